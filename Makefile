@@ -1,0 +1,27 @@
+# The two commands of the README. Each one installs what is missing, configures and builds.
+.PHONY: run test test-asan bench setup
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@scripts/setup
+
+run: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	./build/release/src/crumple $(ARGS)
+
+test: setup
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+	ctest --preset ci -j $(JOBS)
+
+test-asan: setup
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	for b in build/release/bench/bench_*; do $$b; done

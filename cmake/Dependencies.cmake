@@ -1,0 +1,27 @@
+# Every outside library is wrapped in an imported target, so the rest of the build
+# names one target per library and never a raw include path.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(SQLite3 REQUIRED)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(crumple::bullet ALIAS PkgConfig::BULLET)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(crumple_recast INTERFACE)
+target_include_directories(crumple_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(crumple_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+add_library(crumple::recast ALIAS crumple_recast)
+
+if(CRUMPLE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(CRUMPLE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

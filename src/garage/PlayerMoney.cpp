@@ -1,0 +1,71 @@
+#include "garage/PlayerMoney.h"
+
+#include <optional>
+
+#include "garage/Utilities.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
+
+namespace crumple::garage {
+
+namespace {
+constexpr const char* MoneyKey = "money";
+}
+
+void PlayerMoney::OnStart() {
+    if (withSound) {
+        auto& source = Object().AddComponent<platform::AudioSource>();
+        source.playOnAwake = false;
+        source.clip = platform::LoadAudioClip(GetScene().GetEngine().Assets(), clickSound);
+        audioSource_ = source;
+    }
+    Load();
+}
+
+void PlayerMoney::Load() {
+    platform::PrefsStore& prefs = GetScene().GetEngine().Prefs();
+    std::optional<std::string> expected;
+    if (prefs.HasKey(MoneyKey)) {
+        money = prefs.GetInt(MoneyKey, money);
+        expected = Utilities::Md5Sum(std::to_string(money));
+    }
+    std::optional<std::string> stored;
+    if (prefs.HasKey(Utilities::moneyVerifyField)) {
+        stored = prefs.GetString(Utilities::moneyVerifyField);
+    }
+    if (expected && expected != stored) {
+        money = 0;
+        Save();
+    }
+    ShowMoney();
+}
+
+void PlayerMoney::Save() {
+    platform::PrefsStore& prefs = GetScene().GetEngine().Prefs();
+    prefs.SetInt(MoneyKey, money);
+    prefs.SetString(Utilities::moneyVerifyField, Utilities::Md5Sum(std::to_string(money)));
+}
+
+void PlayerMoney::ShowMoney() {
+    if (moneyTxt)
+        moneyTxt->text = std::to_string(money);
+}
+
+void PlayerMoney::AddMoney(int _money, bool sound) {
+    money += _money;
+    Save();
+    ShowMoney();
+    if (withSound && sound && audioSource_)
+        audioSource_->Play();
+}
+
+void PlayerMoney::DescribeFields(platform::FieldList<PlayerMoney>& fields) {
+    fields.Field("withSound", &PlayerMoney::withSound)
+        .Field("moneyTxt", &PlayerMoney::moneyTxt)
+        .Field("money", &PlayerMoney::money)
+        .Field("clickSound", &PlayerMoney::clickSound);
+}
+
+}  // namespace crumple::garage

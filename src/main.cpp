@@ -1,0 +1,9 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return crumple::cli::RunCommandLine(args, std::cout, std::cerr, {&std::getenv});
+}

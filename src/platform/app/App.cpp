@@ -1,0 +1,65 @@
+#include "platform/app/App.h"
+
+#include "platform/app/PlatformComponents.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/SceneData.h"
+
+namespace crumple::platform {
+
+App::App(AppSettings settings, std::unique_ptr<PrefsStore> prefs, Log log)
+    : settings_(std::move(settings)),
+      log_(std::move(log)),
+      prefs_(std::move(prefs)),
+      assets_(settings_.assetRoot, registry_) {
+    RegisterPlatformComponents(registry_);
+    LoadEmptyScene();
+}
+
+App::~App() {
+    // The scene's objects may call back into the engine while they are destroyed.
+    scene_.reset();
+}
+
+Scene& App::LoadSceneNow(const std::string& name) {
+    auto data = assets_.LoadScene("scenes/" + name);
+    return ReplaceScene(name, data.get());
+}
+
+Scene& App::LoadEmptyScene(const std::string& name) {
+    return ReplaceScene(name, nullptr);
+}
+
+Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
+    // Each scene load draws from its own, reproducible stream.
+    std::uint64_t seed = settings_.seed * 0x9e3779b97f4a7c15ull + scenesLoaded_++;
+    auto next = std::make_unique<Scene>(*this, name, seed);
+    for (auto& setup : sceneSetups_)
+        setup(*next);
+    if (scene_) {
+        scene_->MovePersistentObjectsTo(*next);
+        scene_.reset();
+    }
+    scene_ = std::move(next);
+    time_.MarkSceneLoaded();
+    if (data) {
+        scene_->Populate(*data);
+        scene_->NotifyLoaded();
+    }
+    return *scene_;
+}
+
+void App::Frame(float seconds) {
+    int steps = time_.BeginFrame(seconds);
+    scene_->RunFrame(steps);
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        try {
+            LoadSceneNow(name);
+        } catch (const DataError& e) {
+            log_.Error(std::string("cannot load scene '") + name + "': " + e.what());
+        }
+    }
+}
+
+}  // namespace crumple::platform

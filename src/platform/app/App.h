@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/scene/AssetLibrary.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace crumple::platform {
+
+class PrefsStore;
+
+struct AppSettings {
+    std::filesystem::path assetRoot;
+    std::uint64_t seed = 1;  ///< seeds each scene's random source
+};
+
+/// The running game: its clock, log, saved data, data files and the loaded scene, driven one
+/// frame at a time. A window, a headless run and a test all drive it the same way.
+class App final : public Engine {
+public:
+    /// Called for every new scene before its objects are built, to add its systems.
+    using SceneSetup = std::function<void(Scene&)>;
+
+    App(AppSettings settings, std::unique_ptr<PrefsStore> prefs, Log log = Log());
+    ~App() override;
+
+    GameTime& Time() override { return time_; }
+    Log& GetLog() override { return log_; }
+    PrefsStore& Prefs() override { return *prefs_; }
+    AssetLibrary& Assets() override { return assets_; }
+    ComponentRegistry& Registry() { return registry_; }
+    void LoadScene(const std::string& name) override { pendingScene_ = name; }
+
+    void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }
+    /// Replaces the scene at once; throws DataError for a broken scene file and keeps the old one.
+    Scene& LoadSceneNow(const std::string& name);
+    /// An empty scene, for tests and tools that build objects in code.
+    Scene& LoadEmptyScene(const std::string& name = "Empty");
+    Scene& CurrentScene() { return *scene_; }
+
+    /// Runs one frame of `seconds` wall time; a scene load asked for during it happens after it.
+    void Frame(float seconds);
+
+private:
+    Scene& ReplaceScene(const std::string& name, const SceneData* data);
+
+    AppSettings settings_;
+    GameTime time_;
+    Log log_;
+    std::unique_ptr<PrefsStore> prefs_;
+    ComponentRegistry registry_;
+    AssetLibrary assets_;
+    std::vector<SceneSetup> sceneSetups_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pendingScene_;
+    std::uint64_t scenesLoaded_ = 0;
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,48 @@
+#include "platform/core/Log.h"
+
+#include <iostream>
+
+namespace crumple::platform {
+
+namespace {
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+bool MemoryLogSink::Contains(std::string_view text) const {
+    for (const auto& line : lines) {
+        if (line.text.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void StderrLogSink::Write(LogLevel level, std::string_view line) {
+    std::cerr << "[" << LevelName(level) << "] " << line << '\n';
+}
+
+Log::Log() : sink_(std::make_shared<StderrLogSink>()) {}
+
+Log::Log(std::shared_ptr<LogSink> sink, LogLevel minimum)
+    : sink_(std::move(sink)), minimum_(minimum) {}
+
+void Log::Write(LogLevel level, std::string_view line) {
+    if (level < minimum_ || !sink_)
+        return;
+    sink_->Write(level, line);
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace crumple::platform {
+
+class ComponentRegistry;
+struct SceneData;
+
+/// The game's data under the assets folder: scene and template files (checked when first loaded
+/// and kept), settings files and named resources. Asset names are paths relative to the folder,
+/// without the extension ("templates/cars/Hatchback").
+class AssetLibrary {
+public:
+    AssetLibrary(std::filesystem::path root, const ComponentRegistry& registry);
+    ~AssetLibrary();
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    /// A scene file, checked: throws DataError naming the file, the JSON path and the reason.
+    std::shared_ptr<const SceneData> LoadScene(std::string_view name);
+    /// A template file: like a scene with exactly one root object.
+    std::shared_ptr<const SceneData> LoadTemplate(std::string_view name);
+    /// A settings file under settings/, parsed; throws DataError when it is missing or broken.
+    nlohmann::json LoadSettings(std::string_view name) const;
+    /// The file resources/<name>.<ext> for the first extension that exists.
+    std::optional<std::filesystem::path> FindResource(
+        std::string_view name, std::initializer_list<std::string_view> extensions) const;
+
+private:
+    std::shared_ptr<const SceneData> Load(std::string_view name, bool singleRoot);
+    std::filesystem::path FileOf(std::string_view folderName, std::string_view extension) const;
+
+    std::filesystem::path root_;
+    const ComponentRegistry& registry_;
+    std::map<std::string, std::shared_ptr<SceneData>, std::less<>> cache_;
+};
+
+/// Reads a JSON file; throws DataError for a missing or unreadable file and for bad JSON.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+}  // namespace crumple::platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+
+namespace crumple::platform {
+
+class Collider;
+class Scene;
+class SceneObject;
+class Transform;
+struct Collision;
+
+/// A piece of behaviour or data on one scene object. The scene calls the hooks below; within a
+/// frame the order is: physics-step hooks and contact reports for each step, then OnFrame, then
+/// timed routines, then OnLateFrame, then rendering with visibility reports, then end-of-frame
+/// routines.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    const Lifetime& GetLifetime() const { return lifetime_; }
+
+    bool IsEnabled() const { return enabled_; }
+    /// Disabling calls OnDisable and stops the component's routines; enabling calls OnEnable.
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in the hierarchy, and created.
+    bool IsActiveAndEnabled() const { return live_; }
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    /// When created: during cloning or scene loading, before that call returns (or when the
+    /// object first becomes active). Every object of the clone or scene exists by then.
+    virtual void OnCreate() {}
+    /// Each time the component becomes enabled and active.
+    virtual void OnEnable() {}
+    /// Once, when it first becomes enabled and active, before its first frame.
+    virtual void OnStart() {}
+    /// Once per physics step, before the world steps.
+    virtual void OnFixedStep() {}
+    /// Once per frame.
+    virtual void OnFrame() {}
+    /// Once per frame, after every OnFrame and the timed routines.
+    virtual void OnLateFrame() {}
+    virtual void OnDisable() {}
+    /// When the component or its object is destroyed; only for created components.
+    virtual void OnDestroy() {}
+    /// The first physics step in which this object's body touches another.
+    virtual void OnCollisionBegin(const Collision&) {}
+    /// Each later step while they still touch.
+    virtual void OnCollisionStay(const Collision&) {}
+    /// Once for each collider that enters one of this object's triggers.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject* object_ = nullptr;
+    Lifetime lifetime_;
+    std::size_t sceneIndex_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+    bool started_ = false;
+};
+
+}  // namespace crumple::platform

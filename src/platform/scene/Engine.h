@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace crumple::platform {
+
+class AssetLibrary;
+class GameTime;
+class Log;
+class PrefsStore;
+
+/// The services of the running game that scenes and their components reach through their scene.
+/// The application implements it; so do test fixtures.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual GameTime& Time() = 0;
+    virtual Log& GetLog() = 0;
+    virtual PrefsStore& Prefs() = 0;
+    virtual AssetLibrary& Assets() = 0;
+    /// Replaces the loaded scene with the named one at the end of the current frame.
+    virtual void LoadScene(const std::string& name) = 0;
+};
+
+}  // namespace crumple::platform

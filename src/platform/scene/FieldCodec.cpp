@@ -1,0 +1,57 @@
+#include "platform/scene/FieldCodec.h"
+
+#include "platform/scene/AssetLibrary.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneData.h"
+
+namespace crumple::platform {
+
+void CheckTriple(const nlohmann::json& v, const CheckContext& ctx) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+        ctx.Fail("expected three numbers [x, y, z]");
+}
+
+Vec3 ReadTriple(const nlohmann::json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+const ObjectData& CheckObjectPath(const nlohmann::json& v, const CheckContext& ctx) {
+    if (!v.is_string())
+        ctx.Fail("expected a path such as \"Car/Body\", or null");
+    const ObjectData* object = ctx.Data().Resolve(v.get<std::string>());
+    if (!object)
+        ctx.Fail("no object at path '" + v.get<std::string>() + "'");
+    return *object;
+}
+
+bool HasComponentMatching(const ObjectData& object, bool (*matches)(const Component&)) {
+    for (const auto& c : object.components) {
+        if (matches(*c.type->prototype))
+            return true;
+    }
+    return false;
+}
+
+void CheckTemplate(const nlohmann::json& v, const CheckContext& ctx) {
+    if (v.is_null())
+        return;
+    if (!v.is_string())
+        ctx.Fail("expected a template name, or null");
+    try {
+        ctx.Assets().LoadTemplate(v.get<std::string>());
+    } catch (const DataError& e) {
+        ctx.Fail("template '" + v.get<std::string>() + "' cannot be used: " + e.what());
+    }
+}
+
+void ApplyTemplate(const nlohmann::json& v, TemplateRef& out, const ApplyContext& ctx) {
+    if (v.is_null()) {
+        out = {};
+        return;
+    }
+    out.name = v.get<std::string>();
+    out.data = ctx.Assets().LoadTemplate(out.name);
+}
+
+}  // namespace crumple::platform

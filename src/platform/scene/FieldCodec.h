@@ -1,0 +1,185 @@
+#pragma once
+
+#include <climits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Template.h"
+
+namespace crumple::platform {
+
+/// How a field type is read from JSON: Check validates a value when the file is loaded (and
+/// fails through the context), Apply writes the checked value into a built component.
+/// Modules add specialisations for their own value types.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_boolean())
+            ctx.Fail("expected true or false");
+    }
+    static void Apply(const nlohmann::json& v, bool& out, const ApplyContext&) {
+        out = v.get<bool>();
+    }
+};
+
+template <>
+struct FieldCodec<int> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_number_integer())
+            ctx.Fail("expected a whole number");
+        auto n = v.get<long long>();
+        if (n < INT_MIN || n > INT_MAX)
+            ctx.Fail("number out of range");
+    }
+    static void Apply(const nlohmann::json& v, int& out, const ApplyContext&) {
+        out = v.get<int>();
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        FieldCodec<int>::Check(v, ctx);
+    }
+    static void Apply(const nlohmann::json& v, E& out, const ApplyContext&) {
+        out = static_cast<E>(v.get<int>());
+    }
+};
+
+template <>
+struct FieldCodec<float> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_number())
+            ctx.Fail("expected a number");
+    }
+    static void Apply(const nlohmann::json& v, float& out, const ApplyContext&) {
+        out = v.get<float>();
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_string())
+            ctx.Fail("expected a text");
+    }
+    static void Apply(const nlohmann::json& v, std::string& out, const ApplyContext&) {
+        out = v.get<std::string>();
+    }
+};
+
+/// Three numbers, [x, y, z].
+void CheckTriple(const nlohmann::json& v, const CheckContext& ctx);
+Vec3 ReadTriple(const nlohmann::json& v);
+
+template <>
+struct FieldCodec<Vec3> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) { CheckTriple(v, ctx); }
+    static void Apply(const nlohmann::json& v, Vec3& out, const ApplyContext&) {
+        out = ReadTriple(v);
+    }
+};
+
+/// Rotations are written as Euler angles in degrees, [x, y, z].
+template <>
+struct FieldCodec<Quat> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) { CheckTriple(v, ctx); }
+    static void Apply(const nlohmann::json& v, Quat& out, const ApplyContext&) {
+        out = Quat::Euler(ReadTriple(v));
+    }
+};
+
+/// Checks that a reference path names an object of the file; returns it for type checks.
+const ObjectData& CheckObjectPath(const nlohmann::json& v, const CheckContext& ctx);
+/// Whether the object's data holds a component whose type `matches` (given its prototype).
+bool HasComponentMatching(const ObjectData& object, bool (*matches)(const Component&));
+
+/// References are '/' paths from a root of the same file, or null for none.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (v.is_null())
+            return;
+        const ObjectData& object = CheckObjectPath(v, ctx);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (!HasComponentMatching(object, [](const Component& c) {
+                    return dynamic_cast<const T*>(&c) != nullptr;
+                }))
+                ctx.Fail("'" + v.get<std::string>() + "' has no component of the expected type");
+        }
+    }
+    static void Apply(const nlohmann::json& v, Ref<T>& out, const ApplyContext& ctx) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        SceneObject* object = ctx.Resolve(v.get<std::string>());
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = object;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            out = object ? &object->GetTransform() : nullptr;
+        } else {
+            out = object ? object->GetComponent<T>() : nullptr;
+        }
+    }
+};
+
+void CheckTemplate(const nlohmann::json& v, const CheckContext& ctx);
+void ApplyTemplate(const nlohmann::json& v, TemplateRef& out, const ApplyContext& ctx);
+
+/// Templates are named by their asset name; null for none.
+template <>
+struct FieldCodec<TemplateRef> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) { CheckTemplate(v, ctx); }
+    static void Apply(const nlohmann::json& v, TemplateRef& out, const ApplyContext& ctx) {
+        ApplyTemplate(v, out, ctx);
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_array())
+            ctx.Fail("expected an array");
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            FieldCodec<T>::Check(v[i], ctx.At(std::to_string(i)));
+        }
+    }
+    static void Apply(const nlohmann::json& v, std::vector<T>& out, const ApplyContext& ctx) {
+        out.clear();
+        out.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            FieldCodec<T>::Apply(v[i], out[i], ctx);
+    }
+};
+
+}  // namespace crumple::platform
+
+namespace crumple::platform {
+
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx) {
+        if (!v.is_array())
+            ctx.Fail("expected an array");
+        for (std::size_t i = 0; i < v.size(); ++i)
+            FieldCodec<bool>::Check(v[i], ctx.At(std::to_string(i)));
+    }
+    static void Apply(const nlohmann::json& v, std::vector<bool>& out, const ApplyContext&) {
+        out.assign(v.begin(), v.end());
+    }
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RoutineScheduler.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/scene/Template.h"
+
+namespace crumple::platform {
+
+struct SceneData;
+
+/// One loaded scene: it owns its objects, their components and routines, its random source and
+/// its systems, and runs their hooks in the frame order.
+class Scene {
+public:
+    Scene(Engine& engine, std::string sceneName, std::uint64_t seed);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Engine& GetEngine() const { return engine_; }
+    GameTime& Time() const;
+    Log& GetLog() const;
+    Random& GetRandom() { return random_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    /// Clones a template's root object at a world position and rotation (under `parent` when
+    /// given). Every OnCreate and OnEnable hook of the clone has run when it returns.
+    SceneObject& Instantiate(const TemplateRef& original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    /// Builds every object of a scene file, then creates and enables them all.
+    void Populate(const SceneData& data);
+
+    /// A new, empty, active object under `parent` (or at the root).
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame, or once `delaySeconds` of
+    /// scaled time have passed.
+    void Destroy(SceneObject& object, float delaySeconds = 0);
+    /// Destroys the object and its children now: hooks run, references empty at once.
+    void DestroyImmediate(SceneObject& object);
+    /// Keeps a root object (with its children) when another scene is loaded.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    /// The root object with this name, or the descendant named by a '/' path from a root.
+    SceneObject* Find(std::string_view path) const;
+    std::vector<SceneObject*> Roots() const;
+    /// The first component of type T on an object active in the hierarchy, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_) {
+            if (c && c->Object().ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (c && c->Object().ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    found.push_back(t);
+        }
+        return found;
+    }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        }
+        return nullptr;
+    }
+
+    /// Runs one frame with `fixedSteps` physics steps, in the documented order. The engine's
+    /// clock must already have begun the frame.
+    void RunFrame(int fixedSteps);
+    /// Tells the systems that a scene file finished loading.
+    void NotifyLoaded();
+    /// Moves the objects kept with DontDestroyOnLoad into `next`.
+    void MovePersistentObjectsTo(Scene& next);
+
+    /// Creates every not-yet-created component of the subtree and enables the live ones:
+    /// all OnCreate hooks first, then all OnEnable hooks.
+    void Activate(SceneObject& root) { RefreshSubtree(root); }
+
+    /// Delivers an event to each live component of the object.
+    template <class F>
+    void SendToObject(SceneObject& object, F&& hook) {
+        std::vector<Ref<Component>> targets;
+        for (auto& c : object.components_)
+            targets.emplace_back(c.get());
+        for (auto& ref : targets) {
+            if (Component* c = ref.Get(); c && c->live_)
+                hook(*c);
+        }
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double at;
+    };
+
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void UpdateLive(Component& component);
+    void RemoveComponentNow(SceneObject& object, Component& component);
+    void RunPendingStarts();
+    template <class F>
+    void ForEachStarted(F&& hook);
+    void DestroyDue();
+    void Compact();
+    static void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    void RefreshSubtree(SceneObject& root) { RefreshSubtrees({&root}); }
+    void RefreshSubtrees(const std::vector<SceneObject*>& roots);
+    std::vector<SceneObject*> Build(const SceneData& data, Transform* parent);
+
+    Engine& engine_;
+    std::string name_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<TimedDestroy> pendingDestroys_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    bool compactNeeded_ = false;
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace crumple::platform {
+
+class Scene;
+
+/// A named node of a scene: a transform, components, a tag, a physics layer and an active flag.
+/// Its scene owns it; destroy it through the scene.
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string objectName);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag;
+
+    Scene& GetScene() const { return *scene_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    const Lifetime& GetLifetime() const { return lifetime_; }
+    bool IsAlive() const { return lifetime_.Alive(); }
+
+    int Layer() const { return layer_; }
+    /// Physics layer, 0 to 31.
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    /// Activating runs the hooks of components that become live; deactivating disables them.
+    void SetActive(bool active);
+
+    /// Adds a component; on an active object it is created and enabled before this returns.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    /// Takes the component away at once: it is disabled and destroyed and gets no more hooks.
+    void RemoveComponent(Component& component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                found.push_back(t);
+        }
+        return found;
+    }
+    /// Searches this object, then its parents.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->Parent()) {
+            if (auto* found = t->Object().GetComponent<T>())
+                return found;
+        }
+        return nullptr;
+    }
+    /// Searches this object, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* found = GetComponent<T>())
+            return found;
+        for (const Transform* child : transform_.Children()) {
+            if (auto* found = child->Object().GetComponentInChildren<T>())
+                return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren() const {
+        std::vector<T*> found = GetComponents<T>();
+        for (const Transform* child : transform_.Children()) {
+            auto more = child->Object().GetComponentsInChildren<T>();
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+
+    Scene* scene_;
+    Transform transform_;
+    Lifetime lifetime_;
+    std::vector<std::unique_ptr<Component>> components_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    /// Set while a clone is being built, so that no hook runs before its fields are filled.
+    bool underConstruction_ = false;
+    bool persistent_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace crumple::platform
