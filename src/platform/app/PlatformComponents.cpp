@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 
 namespace crumple::platform {
@@ -10,5 +11,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Text>("Text");
 }
+
+void AddPlatformSystems(Scene& scene) { (void)scene; }
 
 }  // namespace crumple::platform

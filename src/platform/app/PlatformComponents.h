@@ -3,8 +3,13 @@
 namespace crumple::platform {
 
 class ComponentRegistry;
+class Scene;
 
 /// Makes the engine's own component types known to scene and template files.
 void RegisterPlatformComponents(ComponentRegistry& registry);
+
+/// Adds the engine's per-scene systems (physics world, navigation) to a new scene, before its
+/// objects are built.
+void AddPlatformSystems(Scene& scene);
 
 }  // namespace crumple::platform
