@@ -6,6 +6,8 @@
 namespace crumple::platform {
 
 void AudioSource::Play() {
+    if (!clip)
+        return;  // nothing to hear; a source added in code gets its clip after it is enabled
     playing_ = true;
     playbackTime_ = 0;
     ++playCount_;
@@ -17,7 +19,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && !awakePlayed_) {
+    if (playOnAwake && !awakePlayed_ && clip) {
         awakePlayed_ = true;
         Play();
     }
@@ -26,7 +28,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnFrame() {
     if (!playing_)
         return;
-    double length = clip ? clip->Length() : 0;
+    double length = clip->Length();
     playbackTime_ += GetScene().Time().DeltaTime();
     if (playbackTime_ < length)
         return;

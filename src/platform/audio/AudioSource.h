@@ -13,10 +13,11 @@ namespace crumple::platform {
 class AudioSource : public Component {
 public:
     std::shared_ptr<const AudioClip> clip;
-    bool playOnAwake = true;  ///< starts playing when first enabled
+    bool playOnAwake = true;  ///< starts playing when first enabled with a clip
     bool loop = false;
     float volume = 1.0f;  ///< 0 to 1
 
+    /// Starts the clip from its beginning; does nothing without a clip.
     void Play();
     void Stop();
     bool IsPlaying() const { return playing_; }

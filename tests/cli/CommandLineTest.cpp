@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CommandLine.h"
+#include "garage/Utilities.h"
+#include "support/TempDir.h"
+
+namespace crumple::cli {
+namespace {
+
+using crumple::testing::TempDir;
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    /// Runs crumple with the saved data in the test's own folder unless told otherwise.
+    Result Run(std::vector<std::string> args, bool withDataDir = true) {
+        if (withDataDir) {
+            args.insert(args.begin(), data.Path().string());
+            args.insert(args.begin(), "--data-dir");
+        }
+        std::ostringstream out, err;
+        Environment environment{[this](const char* name) -> const char* {
+            return std::string(name) == "XDG_DATA_HOME" ? xdg.c_str() : nullptr;
+        }};
+        int status = RunCommandLine(args, out, err, environment);
+        return {status, out.str(), err.str()};
+    }
+
+    TempDir data;
+    std::string xdg = data.Path().string() + "/xdg";
+};
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerAndSucceed) {
+    for (auto args : {std::vector<std::string>{"--help"}, std::vector<std::string>{},
+                      std::vector<std::string>{"prefs", "--help"}}) {
+        Result r = Run(args, false);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
+    }
+    Result version = Run({"--version"}, false);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("crumple "), std::string::npos);
+}
+
+TEST_F(CommandLineTest, WrongUsageSaysWhatIsWrongAndFails) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-option"}, {"prefs"}, {"prefs", "get"}, {"prefs", "set", "KEY"}, {"fly"}};
+    for (const auto& args : cases) {
+        Result r = Run(args, false);
+        EXPECT_NE(r.status, 0) << args.front();
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST_F(CommandLineTest, PrefsSetGetAndListRoundTrip) {
+    EXPECT_EQ(Run({"prefs", "set", "SelectedCarIndex", "2"}).status, 0);
+    EXPECT_EQ(Run({"prefs", "set", "Name", "Hatch back"}).status, 0);
+    EXPECT_EQ(Run({"prefs", "set", "--text", "Code", "007"}).status, 0);
+
+    EXPECT_EQ(Run({"prefs", "get", "SelectedCarIndex"}).out, "2\n");
+    EXPECT_EQ(Run({"prefs", "get", "Code"}).out, "007\n");
+    Result list = Run({"prefs", "list"});
+    EXPECT_EQ(list.out, "Code = 007\nName = Hatch back\nSelectedCarIndex = 2\n");
+
+    Result missing = Run({"prefs", "get", "Nope"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Nope"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ListingNeverShowsTheCoinTagKey) {
+    Run({"prefs", "set", "money", "100"});
+    Run({"prefs", "set", garage::Utilities::moneyVerifyField, "abc"});
+    Result list = Run({"prefs", "list"});
+    EXPECT_EQ(list.out.find(garage::Utilities::moneyVerifyField), std::string::npos);
+    EXPECT_NE(list.out.find("money = 100"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, PathFollowsDataDirOrTheXdgFolder) {
+    EXPECT_EQ(Run({"prefs", "path"}).out, (data.Path() / "prefs.db").string() + "\n");
+    EXPECT_EQ(Run({"prefs", "path"}, false).out, xdg + "/crumple/prefs.db\n");
+}
+
+TEST_F(CommandLineTest, ADamagedStoreIsReportedMovedAsideAndReplaced) {
+    data.Write("prefs.db", "this is not a database, but the player's only copy");
+    Result r = Run({"prefs", "list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.db.damaged-1"));
+}
+
+}  // namespace
+}  // namespace crumple::cli
