@@ -11,10 +11,12 @@ run: setup
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple $(ARGS)
 
+# The whole suite, optimised with warnings as errors, then again under the sanitizers.
 test: setup
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
 
 test-asan: setup
 	cmake --preset asan
