@@ -55,3 +55,21 @@ void ApplyTemplate(const nlohmann::json& v, TemplateRef& out, const ApplyContext
 }
 
 }  // namespace crumple::platform
+
+namespace crumple::platform {
+
+void FieldCodec<Color>::Check(const nlohmann::json& v, const CheckContext& ctx) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        ctx.Fail("expected a colour [r, g, b, a]");
+    for (const auto& c : v) {
+        if (!c.is_number() || c.get<double>() < 0 || c.get<double>() > 1)
+            ctx.Fail("colour components are numbers from 0 to 1");
+    }
+}
+
+void FieldCodec<Color>::Apply(const nlohmann::json& v, Color& out, const ApplyContext&) {
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+           v.size() == 4 ? v[3].get<float>() : 1.0f};
+}
+
+}  // namespace crumple::platform

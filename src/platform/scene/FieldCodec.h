@@ -183,3 +183,16 @@ struct FieldCodec<std::vector<bool>> {
 };
 
 }  // namespace crumple::platform
+
+#include "platform/core/Color.h"
+
+namespace crumple::platform {
+
+/// Colours are written as [r, g, b] or [r, g, b, a], each 0 to 1.
+template <>
+struct FieldCodec<Color> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx);
+    static void Apply(const nlohmann::json& v, Color& out, const ApplyContext&);
+};
+
+}  // namespace crumple::platform
