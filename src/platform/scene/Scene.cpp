@@ -109,6 +109,13 @@ std::vector<SceneObject*> Scene::Roots() const {
     return roots;
 }
 
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o && o->tag == tag && o->ActiveInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
 void Scene::RunFrame(int fixedSteps) {
     GameTime& time = Time();
     RunPendingStarts();

@@ -53,6 +53,8 @@ public:
     /// The root object with this name, or the descendant named by a '/' path from a root.
     SceneObject* Find(std::string_view path) const;
     std::vector<SceneObject*> Roots() const;
+    /// The first object active in the hierarchy with this tag, in creation order.
+    SceneObject* FindWithTag(std::string_view tag) const;
     /// The first component of type T on an object active in the hierarchy, in creation order.
     template <class T>
     T* FindObjectOfType() const {
