@@ -45,8 +45,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        // Help and version requests arrive here too, with a zero exit code.
-        return app.exit(e, out, err);
+        // Help and version requests arrive here too, with a zero exit code; usage errors exit 2.
+        return app.exit(e, out, err) == 0 ? 0 : 2;
     }
 
     try {
