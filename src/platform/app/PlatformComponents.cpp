@@ -1,13 +1,26 @@
 #include "platform/app/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ShadowProjector.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/Shadow.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace crumple::platform {
 
@@ -18,8 +31,23 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<VehicleController>("VehicleController");
+    registry.Register<WheelCollider>("WheelCollider");
+    registry.Register<Shadow>("Shadow");
+    registry.Register<ShadowProjector>("ShadowProjector");
+    registry.Register<FollowCamera>("FollowCamera");
+    registry.Register<NavMeshAgent>("NavMeshAgent");
 }
 
-void AddPlatformSystems(Scene& scene) { (void)scene; }
+void AddPlatformSystems(Scene& scene) {
+    // The physics world comes first: later systems see the poses of the step just taken.
+    scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
+    scene.AddSystem<VehicleRegistry>(scene);
+    scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+}
 
 }  // namespace crumple::platform

@@ -35,11 +35,13 @@ private:
     void Note(const char* hook) { GetScene().GetLog().Info(label + ":" + hook); }
 };
 
-/// The recorded lines, in order, optionally only those of one hook.
+/// The recorded lines, in order, optionally only those of one hook. Other parts of the engine
+/// log at other levels; the recorder writes information lines only.
 inline std::vector<std::string> Lines(const platform::MemoryLogSink& sink,
                                       const std::string& onlyHook = "") {
     std::vector<std::string> out;
     for (const auto& line : sink.lines) {
+        if (line.level != platform::LogLevel::Info) continue;
         if (onlyHook.empty() || line.text.ends_with(":" + onlyHook))
             out.push_back(line.text);
     }

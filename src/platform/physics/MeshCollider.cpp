@@ -1,0 +1,35 @@
+#include "platform/physics/MeshCollider.h"
+
+#include "platform/scene/SceneObject.h"
+
+namespace crumple::platform {
+
+void MeshCollider::SetMesh(std::vector<Vec3> meshVertices, std::vector<int> meshTriangles) {
+    vertices = std::move(meshVertices);
+    triangles = std::move(meshTriangles);
+    ++meshVersion_;
+    if (IsActiveAndEnabled())
+        MarkShapeChanged();
+}
+
+void MeshCollider::AppendWorldTriangles(std::vector<Vec3>& out) const {
+    const Transform& t = GetTransform();
+    auto count = static_cast<int>(vertices.size());
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        // Bad indices leave their triangle out rather than reading past the vertices.
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+            continue;
+        for (int v : {a, b, c})
+            out.push_back(t.TransformPoint(center + vertices[static_cast<std::size_t>(v)]));
+    }
+}
+
+void MeshCollider::DescribeFields(FieldList<MeshCollider>& f) {
+    DescribeColliderFields(f);
+    f.Field("vertices", &MeshCollider::vertices)
+        .Field("triangles", &MeshCollider::triangles)
+        .Field("convex", &MeshCollider::convex);
+}
+
+}  // namespace crumple::platform

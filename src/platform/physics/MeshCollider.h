@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace crumple::platform {
+
+/// A mesh in the object's local space. Static mesh colliders collide as triangle meshes; on a
+/// moving body (or with `convex`) they collide as the convex hull of their vertices.
+class MeshCollider : public Collider {
+public:
+    std::vector<Vec3> vertices;  ///< local (m), before `center` and scale
+    std::vector<int> triangles;  ///< three vertex indices per triangle
+    bool convex = false;
+
+    /// Replaces the mesh; the body is rebuilt at the next step or query.
+    void SetMesh(std::vector<Vec3> meshVertices, std::vector<int> meshTriangles);
+    /// Counts SetMesh calls, so that the world sees a replaced mesh.
+    int MeshVersion() const { return meshVersion_; }
+    void AppendWorldTriangles(std::vector<Vec3>& out) const override;
+
+    static void DescribeFields(FieldList<MeshCollider>& f);
+
+private:
+    int meshVersion_ = 0;
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,515 @@
+#include "platform/physics/bullet/BulletScene.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <unordered_set>
+
+#include <LinearMath/btTransformUtil.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletAccess.h"
+#include "platform/scene/Scene.h"
+
+namespace crumple::platform {
+
+namespace {
+
+/// Marks the collision objects this world made, so that objects of other modules are told apart.
+constexpr int EntryTag = 0x43524d50;
+constexpr float MinMass = 1e-4f;  ///< (kg) Bullet treats a zero mass as static
+
+/// Bullet keeps (1 - damping) of a velocity per second; drag is a decay rate, exp(-drag t).
+btScalar DampingOf(float drag) {
+    return drag > 0 ? 1 - std::exp(-drag) : 0;
+}
+
+int LayerBit(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
+
+}  // namespace
+
+/// The layer matrix applied in Bullet's broadphase, so that separated layers never even pair.
+class BulletScene::LayerFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const BulletScene& scene) : scene_(scene) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsEntry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsEntry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a && b)
+            return scene_.ShouldMeet(*a, *b);
+        return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+               (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    }
+
+private:
+    const BulletScene& scene_;
+};
+
+/// A Bullet object the live components call for.
+struct BulletScene::Planned {
+    PhysicsEntry::Kind kind;
+    const void* key;
+    Rigidbody* rigidbody;
+    std::vector<Collider*> colliders;
+};
+
+Collider* PhysicsEntry::ColliderAt(int childIndex) const {
+    if (kind == Kind::Body) {
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < children.size())
+            return children[static_cast<std::size_t>(childIndex)];
+        return children.empty() ? nullptr : children.front();
+    }
+    return colliders.empty() ? nullptr : colliders.front().Get();
+}
+
+BulletScene::BulletScene(Scene& scene, const PhysicsSettings& settings, bool& dirty)
+    : scene_(scene),
+      settings_(settings),
+      dirty_(dirty),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())),
+      filter_(std::make_unique<LayerFilter>(*this)),
+      reporter_(scene) {
+    world_->setGravity(ToBullet(settings.gravity));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static objects update their bounds when they are moved, not every step.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+BulletScene::~BulletScene() {
+    // Whoever listened was destroyed with the scene's objects.
+    listeners_.clear();
+    for (auto& entry : entries_)
+        Remove(*entry);
+    entries_.clear();
+}
+
+const PhysicsEntry* BulletScene::EntryOf(const btCollisionObject* object) {
+    if (!object || object->getUserIndex() != EntryTag)
+        return nullptr;
+    return static_cast<const PhysicsEntry*>(object->getUserPointer());
+}
+
+bool BulletScene::ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const {
+    if (a.bodyKey && a.bodyKey == b.bodyKey)
+        return false;
+    if (!settings_.LayersCollide(a.layer, b.layer))
+        return false;
+    if (!a.bodyKey && !b.bodyKey)
+        return false;
+    bool trigger = a.kind == PhysicsEntry::Kind::Trigger || b.kind == PhysicsEntry::Kind::Trigger;
+    // Bodies that are both moved by their transforms only meet through triggers.
+    return trigger || a.Dynamic() || b.Dynamic();
+}
+
+void BulletScene::AddListener(StepListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
+}
+
+void BulletScene::RemoveListener(StepListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void BulletScene::EnsureCurrent() {
+    // A listener told of a removed body may ask for bodies while the rebuild is under way.
+    if (rebuilding_)
+        return;
+    // Field edits that no hook announces (a layer, the kinematic flag, the centre of mass) are
+    // looked for once per step; a full check on every query would cost O(bodies) each time.
+    if (dirty_ || (!validated_ && !Valid())) {
+        rebuilding_ = true;
+        Rebuild();
+        rebuilding_ = false;
+    }
+    validated_ = true;
+}
+
+bool BulletScene::Valid() const {
+    return std::all_of(entries_.begin(), entries_.end(),
+                       [&](const auto& entry) { return EntryValid(*entry); });
+}
+
+bool BulletScene::EntryValid(const PhysicsEntry& entry) const {
+    if (entry.bodyKey) {
+        Rigidbody* body = entry.rigidbody.Get();
+        if (!body || !body->IsActiveAndEnabled())
+            return false;
+        if (entry.kind == PhysicsEntry::Kind::Body &&
+            (body->isKinematic != entry.kinematic || body->Object().Layer() != entry.layer ||
+             !(body->centerOfMass == entry.centerOfMass)))
+            return false;
+    }
+    for (std::size_t i = 0; i < entry.colliders.size(); ++i) {
+        Collider* c = entry.colliders[i].Get();
+        if (!c || !c->IsActiveAndEnabled() || !(KeyOf(*c) == entry.keys[i]))
+            return false;
+    }
+    return true;
+}
+
+std::vector<BulletScene::Planned> BulletScene::Plan() const {
+    std::vector<Planned> bodies, statics, triggers;
+    std::map<const Rigidbody*, std::size_t> bodyIndex;
+    for (Rigidbody* body : scene_.FindObjectsOfType<Rigidbody>()) {
+        if (!body->IsActiveAndEnabled())
+            continue;
+        bodyIndex[body] = bodies.size();
+        bodies.push_back({PhysicsEntry::Kind::Body, body, body, {}});
+    }
+    for (Collider* c : scene_.FindObjectsOfType<Collider>()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        Rigidbody* body = c->AttachedRigidbody();
+        if (body && !body->IsActiveAndEnabled())
+            continue;
+        if (c->isTrigger)
+            triggers.push_back({PhysicsEntry::Kind::Trigger, c, body, {c}});
+        else if (body)
+            bodies[bodyIndex.at(body)].colliders.push_back(c);
+        else
+            statics.push_back({PhysicsEntry::Kind::Static, c, nullptr, {c}});
+    }
+    bodies.insert(bodies.end(), statics.begin(), statics.end());
+    bodies.insert(bodies.end(), triggers.begin(), triggers.end());
+    return bodies;
+}
+
+bool BulletScene::Matches(const PhysicsEntry& entry, const Planned& plan) const {
+    if (entry.kind != plan.kind || entry.bodyKey != plan.rigidbody ||
+        entry.colliders.size() != plan.colliders.size())
+        return false;
+    for (std::size_t i = 0; i < plan.colliders.size(); ++i) {
+        if (entry.colliders[i].Get() != plan.colliders[i])
+            return false;
+    }
+    return EntryValid(entry);
+}
+
+void BulletScene::Rebuild() {
+    dirty_ = false;
+    std::map<const void*, std::unique_ptr<PhysicsEntry>> old;
+    for (auto& entry : entries_)
+        old.emplace(entry->key, std::move(entry));
+    entries_.clear();
+    std::unordered_set<const void*> live;
+    for (const Planned& plan : Plan()) {
+        auto found = old.find(plan.key);
+        std::unique_ptr<PhysicsEntry> previous;
+        if (found != old.end()) {
+            previous = std::move(found->second);
+            old.erase(found);
+        }
+        std::unique_ptr<PhysicsEntry> entry;
+        if (previous && Matches(*previous, plan)) {
+            entry = std::move(previous);
+        } else {
+            entry = Create(plan, previous.get());
+            if (previous)
+                Remove(*previous);
+        }
+        if (!entry)
+            continue;
+        live.insert(entry->key);
+        for (const auto& c : entry->colliders)
+            live.insert(c.Get());
+        entries_.push_back(std::move(entry));
+    }
+    // In creation order: the order objects leave Bullet's lists changes later steps.
+    std::vector<PhysicsEntry*> gone;
+    for (auto& [key, entry] : old)
+        gone.push_back(entry.get());
+    std::sort(gone.begin(), gone.end(),
+              [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->serial < b->serial; });
+    for (PhysicsEntry* entry : gone)
+        Remove(*entry);
+    reporter_.Retain(live);
+}
+
+std::unique_ptr<PhysicsEntry> BulletScene::Create(const Planned& plan,
+                                                  const PhysicsEntry* previous) {
+    auto entry = std::make_unique<PhysicsEntry>();
+    entry->kind = plan.kind;
+    entry->serial = nextSerial_++;
+    entry->key = plan.key;
+    entry->bodyKey = plan.rigidbody;
+    entry->rigidbody = plan.rigidbody;
+    for (Collider* c : plan.colliders) {
+        entry->colliders.emplace_back(c);
+        entry->keys.push_back(KeyOf(*c));
+    }
+    if (plan.kind == PhysicsEntry::Kind::Body)
+        CreateBody(*entry, previous);
+    else
+        CreateSingle(*entry);
+    if (!entry->object)
+        return nullptr;
+    entry->object->setUserIndex(EntryTag);
+    entry->object->setUserPointer(entry.get());
+    return entry;
+}
+
+btTransform BulletScene::BodyPose(const PhysicsEntry& entry) const {
+    const Transform& t = entry.rigidbody->GetTransform();
+    Quat rotation = t.Rotation();
+    return btTransform(ToBullet(rotation), ToBullet(t.Position() + rotation * entry.centerOfMass));
+}
+
+void BulletScene::CreateBody(PhysicsEntry& entry, const PhysicsEntry* previous) {
+    Rigidbody& rb = *entry.rigidbody;
+    entry.layer = rb.Object().Layer();
+    entry.kinematic = rb.isKinematic;
+    entry.centerOfMass = rb.centerOfMass;
+    entry.mass = rb.mass;
+    btTransform pose = BodyPose(entry);
+    btTransform toBody = pose.inverse();
+    auto* compound = entry.shapes.Add(std::make_unique<btCompoundShape>());
+    for (const auto& ref : entry.colliders) {
+        if (btCollisionShape* shape = BuildShape(*ref, true, entry.shapes)) {
+            compound->addChildShape(toBody * ColliderPose(*ref), shape);
+            entry.children.push_back(ref.Get());
+        }
+    }
+    btCollisionShape* shape = compound;
+    if (entry.children.empty())
+        shape = entry.shapes.Add(std::make_unique<btEmptyShape>());
+    float mass = entry.kinematic ? 0.0f : std::max(rb.mass, MinMass);
+    btVector3 inertia(0, 0, 0);
+    if (!entry.kinematic)
+        shape->calculateLocalInertia(mass, inertia);
+    if (entry.children.empty())
+        inertia = btVector3(mass, mass, mass) * 0.1f;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = pose;
+    auto body = std::make_unique<btRigidBody>(info);
+    if (entry.kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else if (!entry.children.empty()) {
+        // Fast cars would pass through thin walls in one step without a swept test.
+        btVector3 min, max;
+        compound->getAabb(btTransform::getIdentity(), min, max);
+        btScalar radius = (max - min).absolute()[(max - min).minAxis()] * 0.5f;
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius * 0.4f);
+    }
+    if (previous && previous->Body()) {
+        body->setLinearVelocity(previous->Body()->getLinearVelocity());
+        body->setAngularVelocity(previous->Body()->getAngularVelocity());
+    } else {
+        body->setLinearVelocity(ToBullet(rb.pendingVelocity_));
+        body->setAngularVelocity(ToBullet(rb.pendingAngularVelocity_));
+    }
+    rb.pendingVelocity_ = Vec3::Zero();
+    rb.pendingAngularVelocity_ = Vec3::Zero();
+    entry.lastPosition = rb.GetTransform().Position();
+    entry.lastRotation = rb.GetTransform().Rotation();
+    btRigidBody* raw = body.get();
+    entry.object = std::move(body);
+    ApplyBodySettings(entry);
+    world_->addRigidBody(raw, LayerBit(entry.layer), btBroadphaseProxy::AllFilter);
+    raw->setGravity(rb.useGravity && !entry.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+}
+
+void BulletScene::CreateSingle(PhysicsEntry& entry) {
+    Collider& c = *entry.colliders.front();
+    entry.layer = c.Object().Layer();
+    bool moving = entry.bodyKey != nullptr;
+    btCollisionShape* shape = BuildShape(c, moving, entry.shapes);
+    if (!shape)
+        return;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape);
+    object->setWorldTransform(ColliderPose(c));
+    object->setInterpolationWorldTransform(object->getWorldTransform());
+    int flags =
+        moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    // Rays of other modules (Bullet's vehicle raycaster) must not stop at triggers.
+    int mask = btBroadphaseProxy::AllFilter;
+    if (entry.kind == PhysicsEntry::Kind::Trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        mask = 0;
+    }
+    object->setCollisionFlags(flags);
+    if (moving)
+        object->setActivationState(DISABLE_DEACTIVATION);
+    world_->addCollisionObject(object.get(), LayerBit(entry.layer), mask);
+    entry.object = std::move(object);
+}
+
+void BulletScene::Remove(PhysicsEntry& entry) {
+    if (!entry.object)
+        return;
+    if (btRigidBody* body = entry.Body()) {
+        for (StepListener* listener : std::vector<StepListener*>(listeners_))
+            listener->BodyRemoved(*body);
+    }
+    world_->removeCollisionObject(entry.object.get());
+    entry.object.reset();
+}
+
+void BulletScene::ApplyBodySettings(PhysicsEntry& entry) {
+    Rigidbody& rb = *entry.rigidbody;
+    btRigidBody& body = *entry.Body();
+    body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+    body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    bool gravity = rb.useGravity && !entry.kinematic;
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(gravity ? world_->getGravity() : btVector3(0, 0, 0));
+    if (!entry.kinematic && rb.mass != entry.mass && rb.mass > 0) {
+        entry.mass = rb.mass;
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(rb.mass, inertia);
+        body.setMassProps(rb.mass, inertia);
+        body.updateInertiaTensor();
+    }
+}
+
+btRigidBody* BulletScene::BodyOf(const Rigidbody& rigidbody) {
+    if (!rigidbody.IsActiveAndEnabled())
+        return nullptr;
+    EnsureCurrent();
+    for (const auto& entry : entries_) {
+        if (entry->kind == PhysicsEntry::Kind::Body && entry->key == &rigidbody)
+            return entry->Body();
+    }
+    return nullptr;
+}
+
+void BulletScene::PlaceBody(const Rigidbody& rigidbody) {
+    if (!BodyOf(rigidbody))
+        return;
+    for (const auto& entry : entries_) {
+        if (entry->key == &rigidbody)
+            SyncBody(*entry, 0);
+    }
+}
+
+void BulletScene::SyncBody(PhysicsEntry& entry, float seconds) {
+    btRigidBody& body = *entry.Body();
+    const Transform& t = entry.rigidbody->GetTransform();
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    if (entry.kinematic) {
+        btTransform pose = BodyPose(entry);
+        body.setWorldTransform(pose);
+        btVector3 linear, angular;
+        if (seconds > 0) {
+            btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(), pose, seconds,
+                                               linear, angular);
+            entry.preStepVelocity = linear;
+        }
+    } else if (!(position == entry.lastPosition) || !(rotation == entry.lastRotation)) {
+        // Someone moved the transform: the body jumps there and keeps its velocity.
+        btTransform pose = BodyPose(entry);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        world_->updateSingleAabb(&body);
+    }
+    entry.lastPosition = position;
+    entry.lastRotation = rotation;
+}
+
+void BulletScene::SyncSingle(PhysicsEntry& entry) {
+    Collider* c = entry.colliders.front().Get();
+    btTransform pose = ColliderPose(*c);
+    if (pose == entry.object->getWorldTransform())
+        return;
+    entry.object->setWorldTransform(pose);
+    if (!entry.bodyKey)
+        entry.object->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(entry.object.get());
+}
+
+void BulletScene::SyncBeforeStep(float seconds) {
+    EnsureCurrent();
+    for (auto& entry : entries_) {
+        if (entry->kind == PhysicsEntry::Kind::Body) {
+            ApplyBodySettings(*entry);
+            SyncBody(*entry, seconds);
+            if (!entry->kinematic)
+                entry->preStepVelocity = entry->Body()->getLinearVelocity();
+        } else {
+            SyncSingle(*entry);
+        }
+    }
+}
+
+void BulletScene::WriteBack() {
+    for (auto& entry : entries_) {
+        if (entry->Dynamic()) {
+            const btTransform& pose = entry->Body()->getWorldTransform();
+            Quat rotation = FromBullet(pose.getRotation());
+            Vec3 position = FromBullet(pose.getOrigin()) - rotation * entry->centerOfMass;
+            Transform& t = entry->rigidbody->GetTransform();
+            t.SetPositionAndRotation(position, rotation);
+            entry->lastPosition = t.Position();
+            entry->lastRotation = t.Rotation();
+        }
+    }
+    // Triggers ride on their bodies, so that queries between steps see them in place.
+    for (auto& entry : entries_) {
+        if (entry->kind == PhysicsEntry::Kind::Trigger && entry->bodyKey)
+            SyncSingle(*entry);
+    }
+    // Bullet updates bounds before it moves the bodies; queries until the next step need the
+    // bounds where the bodies are now.
+    world_->updateAabbs();
+}
+
+void BulletScene::Step(float seconds) {
+    validated_ = false;
+    SyncBeforeStep(seconds);
+    for (StepListener* listener : std::vector<StepListener*>(listeners_))
+        listener->BeforeStep(seconds);
+    // One step of exactly `seconds`, with no interpolation, so that runs repeat exactly.
+    world_->stepSimulation(seconds, 0, seconds);
+    for (StepListener* listener : std::vector<StepListener*>(listeners_))
+        listener->AfterStep(seconds);
+    WriteBack();
+    reporter_.Collect(*dispatcher_);
+    reporter_.Dispatch();
+}
+
+std::uint64_t BulletScene::StateHash() const {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](btScalar value) {
+        auto f = static_cast<float>(value);
+        hash ^= std::bit_cast<std::uint32_t>(f);
+        hash *= 1099511628211ull;
+    };
+    auto mixVector = [&](const btVector3& v) {
+        mix(v.x());
+        mix(v.y());
+        mix(v.z());
+    };
+    for (const auto& entry : entries_) {
+        const btRigidBody* body = entry->Body();
+        if (!body)
+            continue;
+        const btTransform& pose = body->getWorldTransform();
+        mixVector(pose.getOrigin());
+        btQuaternion q = pose.getRotation();
+        mix(q.x());
+        mix(q.y());
+        mix(q.z());
+        mix(q.w());
+        mixVector(body->getLinearVelocity());
+        mixVector(body->getAngularVelocity());
+    }
+    return hash;
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,119 @@
+#pragma once
+
+// Internal to the physics module: the Bullet world of a scene and the objects made for its
+// colliders and rigidbodies.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Quat.h"
+#include "platform/physics/bullet/ContactReporter.h"
+#include "platform/physics/bullet/ShapeFactory.h"
+#include "platform/scene/Ref.h"
+
+namespace crumple::platform {
+
+class Collider;
+class PhysicsSettings;
+class Rigidbody;
+class Scene;
+class StepListener;
+
+/// One Bullet object: a body (a Rigidbody with the colliders of its hierarchy), a static
+/// collider, or a trigger (static, or riding on a body).
+struct PhysicsEntry {
+    enum class Kind { Body, Static, Trigger };
+
+    Kind kind = Kind::Static;
+    int serial = 0;                 ///< creation order, for reports in a stable order
+    const void* key = nullptr;      ///< the Rigidbody of a body, else the collider
+    const void* bodyKey = nullptr;  ///< the Rigidbody it moves with; null for static geometry
+    Ref<Rigidbody> rigidbody;       ///< the same Rigidbody
+    std::vector<Ref<Collider>> colliders;  ///< every collider it was built from
+    std::vector<ShapeKey> keys;            ///< their shapes as built
+    std::vector<Collider*> children;       ///< a body's compound children, in order
+    int layer = 0;
+    bool kinematic = false;
+    float mass = 0;
+    Vec3 centerOfMass;
+    ShapeStore shapes;
+    std::unique_ptr<btCollisionObject> object;
+    Vec3 lastPosition;  ///< the transform's pose when last synced (a body's object)
+    Quat lastRotation;
+    btVector3 preStepVelocity{0, 0, 0};
+
+    /// The collider of a compound child (or the only collider).
+    Collider* ColliderAt(int childIndex) const;
+    btRigidBody* Body() const { return btRigidBody::upcast(object.get()); }
+    bool Dynamic() const { return kind == Kind::Body && !kinematic; }
+};
+
+/// The Bullet world of one scene: builds its objects from the live colliders and rigidbodies,
+/// keeps them in step with the transforms and reports contacts.
+class BulletScene {
+public:
+    BulletScene(Scene& scene, const PhysicsSettings& settings, bool& dirty);
+    ~BulletScene();
+    BulletScene(const BulletScene&) = delete;
+    BulletScene& operator=(const BulletScene&) = delete;
+
+    btDiscreteDynamicsWorld& World() const { return *world_; }
+    /// Rebuilds what changed since the last call: call before reading bodies.
+    void EnsureCurrent();
+    /// The body of a live Rigidbody, or null.
+    btRigidBody* BodyOf(const Rigidbody& rigidbody);
+    /// Moves the body to its object's pose now (after a teleport).
+    void PlaceBody(const Rigidbody& rigidbody);
+    void Step(float seconds);
+    std::uint64_t StateHash() const;
+
+    /// The entry of an object this world made, or null.
+    static const PhysicsEntry* EntryOf(const btCollisionObject* object);
+    /// Whether two entries may touch: layers, own body, static pairs.
+    bool ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const;
+    const std::vector<std::unique_ptr<PhysicsEntry>>& Entries() const { return entries_; }
+
+    void AddListener(StepListener& listener);
+    void RemoveListener(StepListener& listener);
+
+private:
+    struct Planned;
+    class LayerFilter;
+
+    bool Valid() const;
+    bool EntryValid(const PhysicsEntry& entry) const;
+    void Rebuild();
+    std::vector<Planned> Plan() const;
+    bool Matches(const PhysicsEntry& entry, const Planned& plan) const;
+    std::unique_ptr<PhysicsEntry> Create(const Planned& plan, const PhysicsEntry* previous);
+    void CreateBody(PhysicsEntry& entry, const PhysicsEntry* previous);
+    void CreateSingle(PhysicsEntry& entry);
+    void Remove(PhysicsEntry& entry);
+    btTransform BodyPose(const PhysicsEntry& entry) const;
+    void ApplyBodySettings(PhysicsEntry& entry);
+    void SyncBeforeStep(float seconds);
+    void SyncBody(PhysicsEntry& entry, float seconds);
+    void SyncSingle(PhysicsEntry& entry);
+    void WriteBack();
+
+    Scene& scene_;
+    const PhysicsSettings& settings_;
+    bool& dirty_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<LayerFilter> filter_;
+    std::vector<std::unique_ptr<PhysicsEntry>> entries_;
+    std::vector<StepListener*> listeners_;
+    ContactReporter reporter_;
+    int nextSerial_ = 1;
+    bool rebuilding_ = false;
+    bool validated_ = false;  ///< the bodies were checked against their components this step
+};
+
+}  // namespace crumple::platform

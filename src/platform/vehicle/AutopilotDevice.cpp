@@ -1,0 +1,72 @@
+#include "platform/vehicle/AutopilotDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+#include "platform/core/GameTime.h"
+#include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::platform {
+
+namespace {
+
+std::optional<Vec3> NearestTarget(Scene& scene, const CarView& car) {
+    std::optional<Vec3> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (VehicleController* other : scene.FindObjectsOfType<VehicleController>()) {
+        if (&other->Object() == car.object || !other->canControl)
+            continue;
+        Vec3 p = other->GetTransform().Position();
+        float d = (p - car.position).SquaredLength();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+/// Signed angle from the car's heading to the target on the ground plane, right positive.
+float HeadingError(const CarView& car, Vec3 target) {
+    Vec3 to = target - car.position;
+    float ahead = car.forward.x * to.x + car.forward.z * to.z;
+    float right = car.forward.z * to.x - car.forward.x * to.z;
+    return std::atan2(right, ahead) * 180.0f / std::numbers::pi_v<float>;
+}
+
+}  // namespace
+
+DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
+    DriverControls c;
+    std::optional<Vec3> target = NearestTarget(scene, car);
+    if (!target) {
+        stuckFor_ = 0;
+        backOutLeft_ = 0;
+        c.brake = car.direction > 0 ? 1.0f : 0.0f;
+        return c;
+    }
+    float seconds = scene.Time().DeltaTime();
+    float steer = std::clamp(HeadingError(car, *target) / fullSteerAngle, -1.0f, 1.0f);
+    if (backOutLeft_ > 0) {
+        backOutLeft_ -= seconds;
+        // Reversing turns the car the other way round, so steer against the target's side.
+        c.brake = 1;
+        c.steer = -steer;
+        return c;
+    }
+    stuckFor_ = car.speed < stuckSpeed ? stuckFor_ + seconds : 0;
+    if (stuckFor_ >= stuckSeconds) {
+        stuckFor_ = 0;
+        backOutLeft_ = backOutSeconds;
+    }
+    // With the car still in reverse, the gas pedal brakes until it rolls forward again.
+    c.throttle = 1;
+    c.steer = steer;
+    return c;
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,87 @@
+#include "PhysicsFixture.h"
+
+namespace crumple::testing {
+namespace {
+
+using platform::Vec3;
+
+class TriggerTest : public PhysicsFixture {
+protected:
+    TriggerTest() { World().SetGravity(Vec3::Zero()); }
+
+    platform::SceneObject& Mover(const std::string& name, Vec3 position, Vec3 velocity,
+                                 int layer = 0) {
+        auto& box = Box(name, position, {1, 1, 1}, 1, layer);
+        box.GetComponent<platform::Rigidbody>()->SetVelocity(velocity);
+        return box;
+    }
+};
+
+TEST_F(TriggerTest, EachColliderPassingThroughIsReportedOnceToBothSides) {
+    auto& zone = Sphere("Zone", {0, 0, 0}, 2, true);
+    auto& zoneReports = Record(zone);
+    auto& first = Mover("First", {-5, 0, 0}, {5, 0, 0});
+    auto& second = Mover("Second", {-8, 0, 0}, {5, 0, 0});
+    auto& firstReports = Record(first);
+    auto& secondReports = Record(second);
+
+    Steps(150);
+    auto* trigger = zone.GetComponent<platform::Collider>();
+    EXPECT_EQ(zoneReports.entered,
+              (std::vector<platform::Collider*>{first.GetComponent<platform::Collider>(),
+                                                second.GetComponent<platform::Collider>()}));
+    EXPECT_EQ(firstReports.entered, std::vector<platform::Collider*>{trigger});
+    EXPECT_EQ(secondReports.entered, std::vector<platform::Collider*>{trigger});
+    // A trigger never pushes and never sends contact reports.
+    EXPECT_TRUE(firstReports.reports.empty());
+    EXPECT_TRUE(zoneReports.reports.empty());
+    EXPECT_NEAR(first.GetComponent<platform::Rigidbody>()->Velocity().x, 5, 1e-4f);
+    EXPECT_GT(second.GetTransform().Position().x, 5);
+}
+
+TEST_F(TriggerTest, StayingInsideReportsOnceAndReenteringReportsAgain) {
+    auto& zone = Sphere("Zone", {0, 0, 0}, 2, true);
+    auto& zoneReports = Record(zone);
+    auto& box = Box("Box", {0, 0, 0}, {1, 1, 1}, 1);
+    auto* body = box.GetComponent<platform::Rigidbody>();
+
+    Steps(30);
+    EXPECT_EQ(zoneReports.entered.size(), 1u);
+    body->Teleport({10, 0, 0}, platform::Quat::Identity(), true);
+    Steps(3);
+    EXPECT_EQ(zoneReports.entered.size(), 1u);
+    body->Teleport({0, 0, 0}, platform::Quat::Identity(), true);
+    Steps(3);
+    EXPECT_EQ(zoneReports.entered.size(), 2u);
+    // Switching the trigger off and on counts as leaving and entering.
+    zone.GetComponent<platform::Collider>()->SetEnabled(false);
+    Steps(2);
+    zone.GetComponent<platform::Collider>()->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(zoneReports.entered.size(), 3u);
+}
+
+TEST_F(TriggerTest, ATriggerOnABodyMeetsOnlyTheLayersTheMatrixAllows) {
+    auto& car = Box("Car", {0, 0, 0}, {2, 1, 4}, 1000, CarLayer);
+    auto& detector = Scene().CreateObject("Detector", &car.GetTransform());
+    detector.SetLayer(DetectorLayer);
+    auto& sensor = detector.AddComponent<platform::SphereCollider>();
+    sensor.isTrigger = true;
+    // Grown after it was added, the way the driver AI sizes its detector.
+    sensor.radius = 6;
+    auto& pickup = Box("Pickup", {4, 0, 0}, {1, 1, 1}, 0, PickupLayer);
+    Box("Rock", {-4, 0, 0}, {1, 1, 1}, 0, ArenaLayer);
+    Mover("Rival", {0, 0, 5}, {0, 0, 0}, CarLayer);
+    auto& carReports = Record(car);
+    auto& detectorReports = Record(detector);
+    auto& pickupReports = Record(pickup);
+
+    Steps(5);
+    auto* pickupCollider = pickup.GetComponent<platform::Collider>();
+    EXPECT_EQ(detectorReports.entered, std::vector<platform::Collider*>{pickupCollider});
+    EXPECT_EQ(carReports.entered, std::vector<platform::Collider*>{pickupCollider});
+    EXPECT_EQ(pickupReports.entered, std::vector<platform::Collider*>{&sensor});
+}
+
+}  // namespace
+}  // namespace crumple::testing
