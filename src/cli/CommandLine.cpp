@@ -4,12 +4,9 @@
 #include <ostream>
 
 #include "cli/PrefsCommand.h"
+#include "cli/SimCommand.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsError.h"
-
-#ifndef CRUMPLE_VERSION
-#define CRUMPLE_VERSION "0.0.0"
-#endif
 
 namespace crumple::cli {
 
@@ -21,6 +18,28 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved data (default $XDG_DATA_HOME/crumple)");
+    std::string assetDir = CRUMPLE_ASSET_DIR;
+    app.add_option("--assets", assetDir, "Folder of the game's data files")
+        ->check(CLI::ExistingDirectory);
+
+    SimRequest sim;
+    auto* simCommand =
+        app.add_subcommand("sim", "Play headless matches with your car on autopilot");
+    simCommand->add_option("--matches", sim.matches, "Number of matches")
+        ->check(CLI::Range(1, 1000000));
+    simCommand->add_option("--seed", sim.seed,
+                           "Seed of the first match; a seed always plays the same matches");
+    simCommand->add_option("--cars", sim.cars, "Cars in each match, yours included")
+        ->check(CLI::Range(1, 64));
+    simCommand
+        ->add_option("--car", sim.carIndex,
+                     "Your car by its place in the garage; saved as your choice")
+        ->check(CLI::NonNegativeNumber);
+    simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file");
+    simCommand
+        ->add_option("--time-limit", sim.timeLimit,
+                     "Simulated seconds before a match counts as unfinished")
+        ->check(CLI::PositiveNumber);
 
     PrefsRequest prefs;
     auto* prefsCommand = app.add_subcommand("prefs", "Look into or change the saved data");
@@ -56,6 +75,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                             : std::filesystem::path(dataDir);
         if (prefsCommand->parsed())
             return RunPrefsCommand(prefs, dataFolder, out, err);
+        // Until there is a window to play in, the bare command plays one match headless.
+        return RunSimCommand(sim, dataFolder, assetDir, out, err);
     } catch (const platform::PrefsError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;
@@ -63,9 +84,6 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-    // Until there is an arena to drive in, the bare command explains itself.
-    out << app.help();
-    return 0;
 }
 
 }  // namespace crumple::cli

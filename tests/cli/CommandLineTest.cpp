@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/CommandLine.h"
@@ -38,8 +40,9 @@ protected:
 };
 
 TEST_F(CommandLineTest, HelpAndVersionAnswerAndSucceed) {
-    for (auto args : {std::vector<std::string>{"--help"}, std::vector<std::string>{},
-                      std::vector<std::string>{"prefs", "--help"}}) {
+    for (auto args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"prefs", "--help"},
+          std::vector<std::string>{"sim", "--help"}}) {
         Result r = Run(args, false);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
@@ -93,6 +96,36 @@ TEST_F(CommandLineTest, ADamagedStoreIsReportedMovedAsideAndReplaced) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.db.damaged-1"));
+}
+
+TEST_F(CommandLineTest, SimPlaysAMatchSavesTheCarChoiceAndWritesItsReport) {
+    auto report = data.Path() / "report.json";
+    Result r =
+        Run({"sim", "--seed", "2", "--car", "1", "--time-limit", "3", "--report", report.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("cars: 6 / 6"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("coins: 5000 -> "), std::string::npos) << r.out;
+    EXPECT_EQ(Run({"prefs", "get", "SelectedCarIndex"}).out, "1\n");
+
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_EQ(json["summary"]["matches"], 1);
+    EXPECT_EQ(json["matches"].size(), 1u);
+    EXPECT_EQ(json["matches"][0]["cars"], 6);
+    EXPECT_FALSE(json["matches"][0]["finished"]);  // nobody wins in three seconds
+    EXPECT_EQ(json["summary"]["unfinished"], 1);
+}
+
+TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {
+    for (auto args : {std::vector<std::string>{"sim", "--matches", "0"},
+                      std::vector<std::string>{"sim", "--cars", "many"},
+                      std::vector<std::string>{"sim", "--time-limit", "-1"}}) {
+        EXPECT_EQ(Run(args).status, 2) << args[1];
+    }
+    Result r = Run(
+        {"sim", "--time-limit", "0.1", "--report", (data.Path() / "no/such/dir.json").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("report"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// One whole six-car match in the arena, headless, with the player's car on autopilot.
+// Read "simulated_s/s": simulated seconds per wall-clock second on one core.
+#include <benchmark/benchmark.h>
+
+#include "match/MatchComponents.h"
+#include "match/MatchRunner.h"
+#include "platform/app/App.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+using namespace crumple;
+
+void BM_SixCarMatch(benchmark::State& state) {
+    double simulated = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        platform::App app({CRUMPLE_ASSET_DIR, seed++}, platform::PrefsStore::InMemory());
+        match::RegisterGameComponents(app.Registry());
+        match::MatchSettings settings;
+        settings.carsCount = 6;
+        match::MatchReport report = match::MatchRunner(app, settings).Run();
+        simulated += report.duration;
+        benchmark::DoNotOptimize(report);
+    }
+    state.counters["simulated_s/s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["match_s"] =
+        benchmark::Counter(simulated / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SixCarMatch)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "cli/SimCommand.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "match/MatchComponents.h"
+#include "match/MatchRunner.h"
+#include "platform/app/App.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/DataError.h"
+
+namespace crumple::cli {
+
+namespace {
+
+std::string Seconds(double s) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << s << " s";
+    return text.str();
+}
+
+nlohmann::json ToJson(const match::MatchReport& r) {
+    nlohmann::json eliminations = nlohmann::json::array();
+    for (const auto& e : r.eliminations) {
+        eliminations.push_back(
+            {{"time", e.time}, {"car", e.car}, {"player", e.player}, {"carsLeft", e.carsLeft}});
+    }
+    return {{"finished", r.finished},       {"won", r.won},
+            {"placing", r.placing},         {"reward", r.reward},
+            {"duration", r.duration},       {"cars", r.cars},
+            {"coinsBefore", r.coinsBefore}, {"coinsAfter", r.coinsAfter},
+            {"eliminations", eliminations}};
+}
+
+void PrintProgress(std::ostream& out, int done, int total) {
+    constexpr int Width = 30;
+    int filled = total > 0 ? done * Width / total : Width;
+    out << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+        << std::string(static_cast<std::size_t>(Width - filled), '.') << "] " << done << "/"
+        << total << std::flush;
+    if (done == total)
+        out << '\n';
+}
+
+void PrintResult(std::ostream& out, const match::MatchReport& r) {
+    if (!r.finished) {
+        out << "result: unfinished after " << Seconds(r.duration) << '\n';
+    } else {
+        out << "result: " << (r.won ? "win" : "fail") << ", place " << r.placing << " of " << r.cars
+            << ", reward " << r.reward << " after " << Seconds(r.duration) << '\n';
+    }
+    out << "coins: " << r.coinsBefore << " -> " << r.coinsAfter << '\n';
+}
+
+}  // namespace
+
+int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
+                  const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
+    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
+    if (request.carIndex)
+        prefs->SetInt("SelectedCarIndex", *request.carIndex);
+    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    match::RegisterGameComponents(app.Registry());
+
+    match::MatchSettings settings;
+    settings.carsCount = request.cars;
+    settings.timeLimit = request.timeLimit;
+    bool verbose = request.matches == 1;
+    match::MatchRunner::Observer observer;
+    if (verbose) {
+        observer.eliminated = [&out](const match::Elimination& e) {
+            out << "[" << Seconds(e.time) << "] " << e.car << " is out, " << e.carsLeft
+                << " left\n";
+        };
+        observer.counterChanged = [&out](int left, int all) {
+            out << "cars: " << left << " / " << all << '\n';
+        };
+    }
+
+    std::vector<match::MatchReport> reports;
+    try {
+        for (int i = 0; i < request.matches; ++i) {
+            reports.push_back(match::MatchRunner(app, settings).Run(observer));
+            if (verbose) {
+                PrintResult(out, reports.back());
+            } else {
+                PrintProgress(out, i + 1, request.matches);
+            }
+        }
+    } catch (const platform::DataError& e) {
+        err << "crumple: " << e.what() << '\n';
+        return 1;
+    }
+
+    int wins = 0, unfinished = 0, placings = 0, finished = 0;
+    double totalDuration = 0, longest = 0;
+    long long earned = 0;
+    for (const auto& r : reports) {
+        wins += r.won ? 1 : 0;
+        unfinished += r.finished ? 0 : 1;
+        if (r.finished) {
+            placings += r.placing;
+            ++finished;
+        }
+        totalDuration += r.duration;
+        longest = std::max(longest, r.duration);
+        earned += r.coinsAfter - r.coinsBefore;
+    }
+    nlohmann::json summary = {
+        {"matches", request.matches},
+        {"seed", request.seed},
+        {"wins", wins},
+        {"unfinished", unfinished},
+        {"meanPlacing", finished ? static_cast<double>(placings) / finished : 0.0},
+        {"meanDuration",
+         reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
+        {"longestDuration", longest},
+        {"coinsEarned", earned}};
+    if (!verbose) {
+        out << "wins: " << wins << " of " << request.matches << ", mean placing "
+            << std::setprecision(3) << summary["meanPlacing"].get<double>() << ", unfinished "
+            << unfinished << '\n'
+            << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
+            << Seconds(longest) << '\n'
+            << "coins earned: " << earned << '\n';
+    }
+    if (!request.reportFile.empty()) {
+        nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};
+        for (const auto& r : reports)
+            report["matches"].push_back(ToJson(r));
+        std::ofstream file(request.reportFile);
+        file << report.dump(2) << '\n';
+        if (!file) {
+            err << "crumple: cannot write the report to " << request.reportFile << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace crumple::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace crumple::cli {
+
+/// `crumple sim`: headless matches with the player's car on autopilot.
+struct SimRequest {
+    int matches = 1;
+    std::uint64_t seed = 1;
+    std::optional<int> cars;      ///< overrides the arena's number of cars
+    std::optional<int> carIndex;  ///< saved as the player's car choice before the first match
+    std::string reportFile;       ///< JSON report, when set
+    double timeLimit = 300;       ///< simulated seconds per match
+};
+
+int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
+                  const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err);
+
+}  // namespace crumple::cli

@@ -1,0 +1,89 @@
+#include "combat/CarDamage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/CarHealth.h"
+#include "platform/core/GameTime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/scene/Scene.h"
+#include "shell/Utils.h"
+
+namespace crumple::combat {
+
+void CarDamage::OnCreate() {
+    carHealth = Object().GetComponent<CarHealth>();
+    NextCollisionTime = static_cast<float>(GetScene().Time().Time());
+    currentDamageRatio = BaseDamageValue;
+}
+
+void CarDamage::OnUpgrade(bool isUpgrade) {
+    currentDamageRatio = isUpgrade ? damageRatio : BaseDamageValue;
+}
+
+void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
+    float now = static_cast<float>(GetScene().Time().Time());
+    if (now < NextCollisionTime)
+        return;
+    for (const auto& own : localColliders) {
+        if (own.Get() == collision.otherCollider)
+            return;
+    }
+    float s = collision.relativeVelocity.Length();
+    float f = std::clamp(s / maxDmamageSpeed, 0.0f, 1.0f);
+    float r = GetScene().GetRandom().Range(minRandomRatio, maxRandomRatio);
+    int layer = collision.otherLayer;
+    platform::Vec3 n =
+        collision.contacts.empty() ? platform::Vec3::Zero() : collision.contacts.front().normal;
+    float threshold = minRelativeSpeedToDamage;
+    damageAction = nullptr;
+    float d = r * (f * collisionDamage);
+
+    if (shell::Utils::IsMaskContainsLayer(damageSelf, layer)) {
+        platform::Vec3 up = GetTransform().Up();
+        if (platform::Dot(-up, n) < DownThrashold)
+            threshold = minRelativeSpeedToDamage * DownSpeedRatio;
+        platform::Ref<CarHealth> self = carHealth;
+        damageAction = [self](int amount) {
+            if (self)
+                self->Damage(amount);
+        };
+    } else if (shell::Utils::IsMaskContainsLayer(damageOther, layer)) {
+        d *= currentDamageRatio;
+        platform::SceneObject* root = collision.otherRoot;
+        if (root && platform::Dot(root->GetTransform().Forward(), n) > forwardThrashold) {
+            d *= ForwardDamageRatio;
+        }
+        if (root) {
+            if (auto* victim = root->GetComponent<CarHealth>()) {
+                platform::Ref<CarHealth> target(victim);
+                damageAction = [target](int amount) {
+                    if (target)
+                        target->Damage(amount);
+                };
+            }
+        }
+    } else {
+        return;
+    }
+    if (s <= threshold)
+        return;
+    if (damageAction)
+        damageAction(static_cast<int>(d));
+    NextCollisionTime = now + Cooldown;
+}
+
+void CarDamage::DescribeFields(platform::FieldList<CarDamage>& fields) {
+    fields.Field("collisionDamage", &CarDamage::collisionDamage)
+        .Field("minRelativeSpeedToDamage", &CarDamage::minRelativeSpeedToDamage)
+        .Field("maxDmamageSpeed", &CarDamage::maxDmamageSpeed)
+        .Field("minRandomRatio", &CarDamage::minRandomRatio)
+        .Field("maxRandomRatio", &CarDamage::maxRandomRatio)
+        .Field("damageRatio", &CarDamage::damageRatio)
+        .Field("localColliders", &CarDamage::localColliders)
+        .Field("damageSelf", &CarDamage::damageSelf)
+        .Field("damageOther", &CarDamage::damageOther);
+}
+
+}  // namespace crumple::combat

@@ -1,0 +1,105 @@
+#include "combat/CarHealth.h"
+
+#include <algorithm>
+
+#include "combat/HealthGui.h"
+#include "match/GameController.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::combat {
+
+void CarHealth::OnCreate() {
+    isDead = false;
+    currentHealth = maxHealth;
+    lowHealth = static_cast<int>(static_cast<float>(maxHealth) * LowHealthRatio);
+    veryLowHealth = static_cast<int>(static_cast<float>(maxHealth) * VeryLowHealthRatio);
+    carController = Object().GetComponent<platform::VehicleController>();
+    if (healthBar)
+        healthSprite = healthBar->Object().GetComponentInChildren<platform::SpriteRenderer>();
+    healthUI = GetScene().FindObjectOfType<HealthGui>();
+    currentDamageRatio = damageRatio;
+}
+
+void CarHealth::Damage(int value) {
+    ChangeHealth(-static_cast<int>(currentDamageRatio * static_cast<float>(value)));
+}
+
+void CarHealth::ChangeHealth(int value) {
+    if (isDead)
+        return;
+    long long sum = static_cast<long long>(currentHealth) + value;
+    currentHealth = static_cast<int>(std::clamp<long long>(sum, 0, maxHealth));
+    RefreshDisplay();
+    if (smoke) {
+        if (value < 0 && currentHealth < lowHealth) {
+            smoke->emitting = true;
+        } else if (value >= 1 && currentHealth > lowHealth) {
+            smoke->emitting = false;
+        }
+    }
+    if (currentHealth <= 0)
+        Eliminate();
+}
+
+platform::Color CarHealth::HealthColor() const {
+    if (currentHealth < veryLowHealth)
+        return Red;
+    if (currentHealth < lowHealth)
+        return Yellow;
+    return Green;
+}
+
+void CarHealth::RefreshDisplay() {
+    float fraction = static_cast<float>(currentHealth) / static_cast<float>(maxHealth);
+    platform::Color color = HealthColor();
+    if (healthBar) {
+        healthBar->localScale.x = fraction;
+        if (healthSprite)
+            healthSprite->color = color;
+    } else if (healthUI) {
+        healthUI->SetHealth(fraction, color);
+    }
+}
+
+void CarHealth::Eliminate() {
+    isDead = true;
+    carController->canControl = false;
+    carController->engineRunning = false;
+    carController->handbrakeInput = 1;
+    if (fire)
+        fire->Object().SetActive(true);
+    if (auto* controller = match::GameController::Instance()) {
+        std::erase(controller->targets, carController);
+        StartRoutine(controller->Failed(carController));
+    }
+    if (healthBar)
+        healthBar->Object().SetActive(false);
+}
+
+void CarHealth::OnUpgrade(bool isUpgrade) {
+    currentDamageRatio = isUpgrade ? upgradeDamageRatio : damageRatio;
+}
+
+void CarHealth::DestroyHealthBar() {
+    if (!healthBar)
+        return;
+    if (platform::Transform* root = healthBar->Parent()) {
+        GetScene().DestroyImmediate(root->Object());
+    } else {
+        GetScene().DestroyImmediate(healthBar->Object());
+    }
+}
+
+void CarHealth::DescribeFields(platform::FieldList<CarHealth>& fields) {
+    fields.Field("maxHealth", &CarHealth::maxHealth)
+        .Field("damageRatio", &CarHealth::damageRatio)
+        .Field("upgradeDamageRatio", &CarHealth::upgradeDamageRatio)
+        .Field("smoke", &CarHealth::smoke)
+        .Field("fire", &CarHealth::fire)
+        .Field("healthBar", &CarHealth::healthBar);
+}
+
+}  // namespace crumple::combat

@@ -1,0 +1,127 @@
+#include "match/GameController.h"
+
+#include <string>
+
+#include "garage/PlayerMoney.h"
+#include "match/Anouncer.h"
+#include "match/Reward.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::match {
+
+int GameController::PlacingReward(int carsLeft) {
+    switch (carsLeft) {
+        case 3:
+            return 1000;
+        case 2:
+            return 2500;
+        case 1:
+            return 5000;
+        default:
+            return 0;
+    }
+}
+
+void GameController::OnCreate() {
+    instance_ = this;
+}
+
+void GameController::OnStart() {
+    StartRoutine(CountRosterAtEndOfFirstFrame());
+}
+
+platform::Routine GameController::CountRosterAtEndOfFirstFrame() {
+    if (!anouncer)
+        anouncer = GetScene().FindObjectOfType<Anouncer>();
+    // The spawner fills the roster during this first frame.
+    co_await platform::EndOfFrame{};
+    all = static_cast<int>(targets.size());
+}
+
+void GameController::OnFrame() {
+    liveTargets->text = std::to_string(targets.size()) + " / " + std::to_string(all);
+}
+
+void GameController::PruneRoster() {
+    std::erase_if(targets, [](const platform::Ref<platform::VehicleController>& car) {
+        return !car || !car->Object().ActiveInHierarchy() || !car->canControl;
+    });
+}
+
+platform::Transform* GameController::GetRandomEnemy(
+    const platform::VehicleController& carController) {
+    PruneRoster();
+    std::vector<platform::VehicleController*> enemies;
+    for (const auto& car : targets) {
+        if (car.Get() != &carController)
+            enemies.push_back(car.Get());
+    }
+    if (enemies.empty())
+        return nullptr;
+    int pick = GetScene().GetRandom().Range(0, static_cast<int>(enemies.size()));
+    return &enemies[static_cast<std::size_t>(pick)]->GetTransform();
+}
+
+platform::Routine GameController::Failed(platform::Ref<platform::VehicleController> carController) {
+    // The routine runs on the eliminated car's health, so it checks that the referee is still
+    // there.
+    platform::Ref<GameController> self(this);
+    if (!stop)
+        co_await platform::NextFrame{};
+    if (!self)
+        co_return;
+    int carsLeft = static_cast<int>(targets.size());
+    bool playerOut = carController && carController == player.Get();
+    if (!playerOut && carsLeft != 1)
+        co_return;
+    // Only the first result of a match counts: a lost player does not win afterwards when the
+    // opponents wreck each other, and a winner is not shown a fail menu.
+    if (resultDecided_)
+        co_return;
+    resultDecided_ = true;
+
+    if (playerOut) {
+        finalReward = PlacingReward(carsLeft);
+        if (finalReward == 0) {
+            if (auto* panel = loseReward->GetTransform().Parent())
+                panel->Object().SetActive(false);
+        }
+        co_await platform::WaitSeconds{2};
+        if (!self)
+            co_return;
+        failMenu->SetActive(true);
+        playerMoney->AddMoney(finalReward, false);
+        loseReward->text = std::to_string(finalReward);
+    } else {
+        finalReward = 10000;
+        co_await platform::WaitSeconds{2};
+        if (!self)
+            co_return;
+        winMenu->SetActive(true);
+        playerMoney->AddMoney(finalReward, false);
+        winReward->text = std::to_string(finalReward);
+    }
+    stop = true;
+}
+
+void GameController::DoubleScore() {
+    playerMoney->AddMoney(finalReward, false);
+    std::string doubled = std::to_string(finalReward * 2);
+    winReward->text = doubled;
+    loseReward->text = doubled;
+}
+
+void GameController::DescribeFields(platform::FieldList<GameController>& fields) {
+    fields.Field("anouncer", &GameController::anouncer)
+        .Field("playerMoney", &GameController::playerMoney)
+        .Field("reward", &GameController::reward)
+        .Field("winMenu", &GameController::winMenu)
+        .Field("failMenu", &GameController::failMenu)
+        .Field("liveTargets", &GameController::liveTargets)
+        .Field("winReward", &GameController::winReward)
+        .Field("loseReward", &GameController::loseReward);
+}
+
+}  // namespace crumple::match

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+
+namespace crumple::platform {
+class SceneObject;
+class Text;
+class Transform;
+class VehicleController;
+}  // namespace crumple::platform
+
+namespace crumple::garage {
+class PlayerMoney;
+}
+
+namespace crumple::match {
+
+class Anouncer;
+class Reward;
+
+/// The referee of one battle: the roster of cars still in the fight, the live counter, the
+/// result of each elimination with its placing reward, and the random enemy the AI drivers
+/// chase. One per arena scene.
+class GameController : public platform::Component {
+public:
+    /// The controller of the loaded arena, set when one is created; empty once it is destroyed.
+    static GameController* Instance() { return instance_.Get(); }
+
+    /// The roster: every car still in the match, in the order they were added.
+    std::vector<platform::Ref<platform::VehicleController>> targets;
+    platform::Ref<Anouncer> anouncer;
+    platform::Ref<garage::PlayerMoney> playerMoney;
+    platform::Ref<Reward> reward;
+    platform::Ref<platform::VehicleController> player;
+    platform::Ref<platform::SceneObject> winMenu;
+    platform::Ref<platform::SceneObject> failMenu;
+    platform::Ref<platform::Text> liveTargets;
+    platform::Ref<platform::Text> winReward;
+    platform::Ref<platform::Text> loseReward;
+    int all = 0;          ///< roster size at the start of the match
+    int finalReward = 0;  ///< coins of the result being shown; paid again by DoubleScore
+    bool stop = false;    ///< a result menu has been shown
+
+    /// The transform of a random live car other than `carController`, or null when none is left.
+    /// Prunes destroyed, inactive and uncontrollable cars from the roster first.
+    platform::Transform* GetRandomEnemy(const platform::VehicleController& carController);
+    /// The elimination routine for a car that has just left the roster; run by that car's health.
+    platform::Routine Failed(platform::Ref<platform::VehicleController> carController);
+    /// Pays the shown reward once more (after a rewarded video) and shows it doubled.
+    void DoubleScore();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    static void DescribeFields(platform::FieldList<GameController>& fields);
+
+    /// The coins for the player's elimination with `carsLeft` other cars still running.
+    static int PlacingReward(int carsLeft);
+
+private:
+    platform::Routine CountRosterAtEndOfFirstFrame();
+    void PruneRoster();
+
+    inline static platform::Ref<GameController> instance_;
+    bool resultDecided_ = false;
+};
+
+}  // namespace crumple::match

@@ -1,0 +1,32 @@
+#include "match/MatchComponents.h"
+
+#include "combat/CameraFacingBillboard.h"
+#include "combat/CarDamage.h"
+#include "combat/CarHealth.h"
+#include "combat/HealthGui.h"
+#include "garage/GarageComponents.h"
+#include "match/AICarController.h"
+#include "match/Anouncer.h"
+#include "match/GameController.h"
+#include "match/Reward.h"
+#include "match/SpawnPoints.h"
+#include "match/WaypointsContainer.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace crumple::match {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    garage::RegisterGarageComponents(registry);
+    registry.Register<GameController>("GameController");
+    registry.Register<SpawnPoints>("SpawnPoints");
+    registry.Register<AICarController>("AICarController");
+    registry.Register<WaypointsContainer>("WaypointsContainer");
+    registry.Register<Reward>("Reward");
+    registry.Register<Anouncer>("Anouncer");
+    registry.Register<combat::CarHealth>("CarHealth");
+    registry.Register<combat::CarDamage>("CarDamage");
+    registry.Register<combat::HealthGui>("HealthGui");
+    registry.Register<combat::CameraFacingBillboard>("CameraFacingBillboard");
+}
+
+}  // namespace crumple::match

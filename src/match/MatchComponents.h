@@ -1,0 +1,12 @@
+#pragma once
+
+namespace crumple::platform {
+class ComponentRegistry;
+}
+
+namespace crumple::match {
+
+/// Makes the match, car combat and shell components known to scene and template files.
+void RegisterGameComponents(platform::ComponentRegistry& registry);
+
+}  // namespace crumple::match

@@ -1,0 +1,120 @@
+#include "match/MatchRunner.h"
+
+#include <memory>
+
+#include "combat/CarHealth.h"
+#include "garage/PlayerMoney.h"
+#include "match/GameController.h"
+#include "match/SpawnPoints.h"
+#include "platform/app/App.h"
+#include "platform/vehicle/AutopilotDevice.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace crumple::match {
+
+namespace {
+
+/// Follows the cars of the match from outside, the way the screen shows them to a player.
+class RosterWatch {
+public:
+    /// Takes the roster as the spawner filled it; cars are named by model and place in it.
+    explicit RosterWatch(const GameController& controller) {
+        int place = 0;
+        for (const auto& car : controller.targets) {
+            ++place;
+            bool player = car == controller.player.Get();
+            std::string model = car->Object().name;
+            cars_.push_back({car, car->Object().GetComponent<combat::CarHealth>(),
+                             player ? "you (" + model + ")" : model + " #" + std::to_string(place),
+                             player, false});
+        }
+    }
+
+    /// Reports the cars eliminated since the last call and changes of the live counter.
+    void Update(const GameController& controller, double now, const MatchRunner::Observer& observer,
+                MatchReport& report) {
+        std::vector<Elimination> fresh;
+        for (auto& car : cars_) {
+            if (car.reported || !car.health || !car.health->isDead)
+                continue;
+            car.reported = true;
+            fresh.push_back({now, car.label, car.player, 0});
+        }
+        int running = 0;
+        for (const auto& car : cars_)
+            running += car.health && !car.health->isDead ? 1 : 0;
+        for (auto& e : fresh) {
+            e.carsLeft = running;
+            if (e.player)
+                report.placing = running + 1;
+            report.eliminations.push_back(e);
+            if (observer.eliminated)
+                observer.eliminated(e);
+        }
+        int counter = static_cast<int>(controller.targets.size());
+        if ((counter != lastCounter_ || controller.all != lastAll_) && observer.counterChanged) {
+            observer.counterChanged(counter, controller.all);
+        }
+        lastCounter_ = counter;
+        lastAll_ = controller.all;
+    }
+
+private:
+    struct Car {
+        platform::Ref<platform::VehicleController> controller;
+        platform::Ref<combat::CarHealth> health;
+        std::string label;
+        bool player;
+        bool reported;
+    };
+    std::vector<Car> cars_;
+    int lastCounter_ = -1;
+    int lastAll_ = -1;
+};
+
+}  // namespace
+
+MatchReport MatchRunner::Run(const Observer& observer) {
+    MatchReport report;
+    platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
+    if (settings_.carsCount) {
+        if (auto* spawner = scene.FindObjectOfType<SpawnPoints>())
+            spawner->carsCount = *settings_.carsCount;
+    }
+    if (settings_.autopilot) {
+        if (auto* registry = platform::VehicleRegistry::Of(scene)) {
+            registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());
+        }
+    }
+    app_.Frame(settings_.frameSeconds);  // the first frame spawns the cars and loads the wallet
+    GameController* controller = GameController::Instance();
+    if (!controller)
+        return report;
+    report.cars = controller->all;
+    report.coinsBefore = controller->playerMoney->GetMoney();
+
+    RosterWatch watch(*controller);
+    platform::GameTime& time = app_.Time();
+    while (!controller->stop && time.TimeSinceSceneLoad() < settings_.timeLimit) {
+        watch.Update(*controller, time.TimeSinceSceneLoad(), observer, report);
+        app_.Frame(settings_.frameSeconds);
+        if (observer.frame)
+            observer.frame();
+    }
+    watch.Update(*controller, time.TimeSinceSceneLoad(), observer, report);
+    report.duration = time.TimeSinceSceneLoad();
+    report.finished = controller->stop;
+    if (report.finished) {
+        report.won = controller->winMenu->ActiveSelf();
+        if (report.won)
+            report.placing = 1;
+        report.reward = controller->finalReward;
+    } else {
+        report.placing = 0;
+    }
+    report.coinsAfter = controller->playerMoney->GetMoney();
+    return report;
+}
+
+}  // namespace crumple::match

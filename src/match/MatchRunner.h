@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crumple::platform {
+class App;
+}
+
+namespace crumple::match {
+
+/// One car leaving the match.
+struct Elimination {
+    double time = 0;  ///< simulated seconds since the arena loaded
+    std::string car;  ///< the car's object name
+    bool player = false;
+    int carsLeft = 0;  ///< cars still running after it
+};
+
+/// What one headless match came to.
+struct MatchReport {
+    bool finished = false;  ///< a result menu was shown before the time limit
+    bool won = false;
+    int placing = 0;      ///< 1 for a win; 0 when unfinished
+    int reward = 0;       ///< the placing reward paid
+    double duration = 0;  ///< simulated seconds until the result was shown, or the time limit
+    int coinsBefore = 0;
+    int coinsAfter = 0;
+    int cars = 0;
+    std::vector<Elimination> eliminations;
+};
+
+struct MatchSettings {
+    std::string scene = "Arena";
+    std::optional<int> carsCount;       ///< overrides the arena's own number of cars
+    double timeLimit = 300;             ///< simulated seconds
+    bool autopilot = true;              ///< the player's car drives itself
+    float frameSeconds = 1.0f / 50.0f;  ///< one physics step per frame
+};
+
+/// Plays one match in the loaded app without a window, frame by frame on the engine's clock.
+class MatchRunner {
+public:
+    /// Called as the match goes: each elimination, and each change of the live counter.
+    struct Observer {
+        std::function<void(const Elimination&)> eliminated;
+        std::function<void(int carsLeft, int all)> counterChanged;
+        /// After every frame of the match, for checks from outside.
+        std::function<void()> frame;
+    };
+
+    MatchRunner(platform::App& app, MatchSettings settings)
+        : app_(app), settings_(std::move(settings)) {}
+
+    /// Loads the arena and plays until a result menu shows or the time limit passes.
+    MatchReport Run(const Observer& observer = {});
+
+private:
+    platform::App& app_;
+    MatchSettings settings_;
+};
+
+}  // namespace crumple::match

@@ -1,0 +1,84 @@
+#include "match/SpawnPoints.h"
+
+#include "combat/CarHealth.h"
+#include "match/AICarController.h"
+#include "match/GameController.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/ShadowProjector.h"
+#include "platform/scene/Scene.h"
+#include "platform/vehicle/Shadow.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::match {
+
+void SpawnPoints::OnStart() {
+    spawnPointList = spawnPoint;
+    carTemplateList = carTemplates;
+    platform::Log& log = GetScene().GetLog();
+    if (spawnPointList.empty() || carTemplateList.empty()) {
+        log.Error("the arena has no spawn points or no car templates; no cars were made");
+        return;
+    }
+    SpawnPlayer();
+    for (int i = 1; i < carsCount; ++i) {
+        if (spawnPointList.empty() || carTemplateList.empty()) {
+            log.Error("the arena has too few spawn points or car templates for " +
+                      std::to_string(carsCount) + " cars");
+            return;
+        }
+        SpawnOpponent();
+    }
+}
+
+void SpawnPoints::SpawnPlayer() {
+    platform::Scene& scene = GetScene();
+    int p = scene.GetRandom().Range(0, static_cast<int>(spawnPointList.size()));
+    int t = scene.GetEngine().Prefs().GetInt("SelectedCarIndex", 0);
+    if (t < 0 || t >= static_cast<int>(carTemplateList.size())) {
+        // A saved choice from another build of the garage: drive the first car, keep the save.
+        scene.GetLog().Warning("saved car choice " + std::to_string(t) +
+                               " is not a car of this arena; using car 0");
+        t = 0;
+    }
+    const platform::Transform& point = *spawnPointList.at(static_cast<std::size_t>(p));
+    auto& car =
+        platform::VehicleController::Spawn(scene, carTemplateList.at(static_cast<std::size_t>(t)),
+                                           point.Position(), point.Rotation(), true, true, true);
+    GameController& controller = *GameController::Instance();
+    controller.targets.emplace_back(car);
+    // Gone before it ever runs: its setup would hand the car back to the computer.
+    if (auto* driver = car.Object().GetComponent<AICarController>())
+        car.Object().RemoveComponent(*driver);
+    car.externalController = false;
+    controller.player = car;
+    car.Object().GetComponent<combat::CarHealth>()->DestroyHealthBar();
+    spawnPointList.erase(spawnPointList.begin() + p);
+}
+
+void SpawnPoints::SpawnOpponent() {
+    platform::Scene& scene = GetScene();
+    int q = scene.GetRandom().Range(0, static_cast<int>(spawnPointList.size()));
+    // The upper bound leaves out the last template while two or more remain.
+    int k = scene.GetRandom().Range(0, static_cast<int>(carTemplateList.size()) - 1);
+    const platform::Transform& point = *spawnPointList.at(static_cast<std::size_t>(q));
+    auto& car =
+        platform::VehicleController::Spawn(scene, carTemplateList.at(static_cast<std::size_t>(k)),
+                                           point.Position(), point.Rotation(), false, true, true);
+    GameController::Instance()->targets.emplace_back(car);
+    carTemplateList.erase(carTemplateList.begin() + k);
+    spawnPointList.erase(spawnPointList.begin() + q);
+    if (auto* shadow = car.Object().GetComponent<platform::Shadow>()) {
+        if (shadow->projShadow)
+            scene.DestroyImmediate(shadow->projShadow->Object());
+        car.Object().RemoveComponent(*shadow);
+    }
+}
+
+void SpawnPoints::DescribeFields(platform::FieldList<SpawnPoints>& fields) {
+    fields.Field("carTemplates", &SpawnPoints::carTemplates)
+        .Field("spawnPoint", &SpawnPoints::spawnPoint)
+        .Field("carsCount", &SpawnPoints::carsCount);
+}
+
+}  // namespace crumple::match

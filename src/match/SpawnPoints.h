@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
+
+namespace crumple::match {
+
+/// Creates the cars of a match when the arena starts: the player's saved choice first, then
+/// opponents of different models, each at a random free spawn point, and enters them on the
+/// roster.
+class SpawnPoints : public platform::Component {
+public:
+    std::vector<platform::TemplateRef> carTemplates;  ///< in the garage's order of cars
+    std::vector<platform::Ref<platform::Transform>> spawnPoint;
+    int carsCount = 1;  ///< cars in the match, the player's included
+    std::vector<platform::Ref<platform::Transform>> spawnPointList;
+    std::vector<platform::TemplateRef> carTemplateList;
+
+    void OnStart() override;
+
+    static void DescribeFields(platform::FieldList<SpawnPoints>& fields);
+
+private:
+    void SpawnPlayer();
+    void SpawnOpponent();
+};
+
+}  // namespace crumple::match

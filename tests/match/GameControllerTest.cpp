@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ArenaFixture.h"
+
+namespace crumple::testing {
+namespace {
+
+/// An arena with the player's car and some opponents, past the first frame.
+struct Match : ArenaFixture {
+    /// The player and `opponents` other cars, past the first frame.
+    void StartMatch(int opponentCount) {
+        player = &AddCar("Player", true);
+        for (int i = 0; i < opponentCount; ++i)
+            opponents.push_back(&AddCar("Car" + std::to_string(i)));
+        app.Frames(1);
+    }
+    bool WinShown() const { return controller->winMenu->ActiveSelf(); }
+    bool FailShown() const { return controller->failMenu->ActiveSelf(); }
+    bool LosePanelShown() const {
+        return controller->loseReward->GetTransform().Parent()->Object().ActiveSelf();
+    }
+
+    platform::VehicleController* player = nullptr;
+    std::vector<platform::VehicleController*> opponents;
+};
+
+class GameControllerTest : public ::testing::Test, protected Match {};
+
+TEST_F(GameControllerTest, LiveCounterShowsRosterOverZeroUntilTheEndOfTheFirstFrame) {
+    AddCar("Player", true);
+    AddCar("A");
+    app.Frames(1);
+    // The counter was written during the first frame, before the roster size was taken.
+    EXPECT_EQ(controller->liveTargets->text, "2 / 0");
+    EXPECT_EQ(controller->all, 2);
+    app.Frames(1);
+    EXPECT_EQ(controller->liveTargets->text, "2 / 2");
+}
+
+TEST_F(GameControllerTest, PlayersEliminationPaysThePlacingReward) {
+    struct Case {
+        int othersLeft;
+        int reward;
+        bool panelShown;
+    };
+    for (Case c : {Case{0, 0, false}, Case{1, 5000, true}, Case{2, 2500, true}, Case{3, 1000, true},
+                   Case{4, 0, false}, Case{5, 0, false}}) {
+        SCOPED_TRACE(c.othersLeft);
+        Match fresh;
+        fresh.StartMatch(5);
+        int before = fresh.wallet->GetMoney();
+        for (int i = 0; i < 5 - c.othersLeft; ++i)
+            fresh.Eliminate(*fresh.opponents[static_cast<std::size_t>(i)]);
+        // With nobody else left, everyone goes out in the same frame, or the player would win.
+        if (c.othersLeft > 0)
+            fresh.app.Frames(2);
+        fresh.Eliminate(*fresh.player);
+        fresh.app.RunFor(1.9);
+        EXPECT_FALSE(fresh.FailShown());
+        fresh.app.RunFor(0.2);
+        EXPECT_TRUE(fresh.FailShown());
+        EXPECT_EQ(fresh.wallet->GetMoney() - before, c.reward);
+        EXPECT_EQ(fresh.controller->loseReward->text, std::to_string(c.reward));
+        EXPECT_EQ(fresh.LosePanelShown(), c.panelShown);
+        EXPECT_TRUE(fresh.controller->stop);
+        EXPECT_FALSE(fresh.WinShown());
+    }
+}
+
+TEST_F(GameControllerTest, OnlyTheEliminationThatLeavesOneCarWins) {
+    StartMatch(3);
+    int before = wallet->GetMoney();
+    Eliminate(*opponents[0]);
+    app.RunFor(3);
+    EXPECT_FALSE(WinShown());
+    EXPECT_EQ(wallet->GetMoney(), before);
+    Eliminate(*opponents[1]);
+    Eliminate(*opponents[2]);
+    app.RunFor(1.9);
+    EXPECT_FALSE(WinShown());
+    app.RunFor(0.2);
+    EXPECT_TRUE(WinShown());
+    EXPECT_EQ(wallet->GetMoney() - before, 10000);
+    EXPECT_EQ(controller->winReward->text, "10000");
+}
+
+TEST_F(GameControllerTest, PlayerAndLastOpponentOutInTheSameFrameIsALossWithTheFigureHidden) {
+    StartMatch(1);
+    int before = wallet->GetMoney();
+    Eliminate(*opponents[0]);
+    Eliminate(*player);
+    app.RunFor(3);
+    EXPECT_TRUE(FailShown());
+    EXPECT_FALSE(WinShown());
+    EXPECT_FALSE(LosePanelShown());
+    EXPECT_EQ(wallet->GetMoney(), before);
+}
+
+TEST_F(GameControllerTest, OnlyTheFirstResultCounts) {
+    StartMatch(3);
+    Eliminate(*player);  // 3 left: fourth place
+    app.RunFor(3);
+    int afterLoss = wallet->GetMoney();
+    Eliminate(*opponents[0]);
+    Eliminate(*opponents[1]);  // the opponents fight on down to one car
+    app.RunFor(3);
+    EXPECT_FALSE(WinShown());
+    EXPECT_EQ(wallet->GetMoney(), afterLoss);
+    EXPECT_EQ(controller->finalReward, 1000);
+}
+
+TEST_F(GameControllerTest, DoubleScorePaysTheRewardAgainAndShowsItDoubled) {
+    StartMatch(2);
+    Eliminate(*player);  // 2 left: 2500
+    app.RunFor(3);
+    int before = wallet->GetMoney();
+    controller->DoubleScore();
+    EXPECT_EQ(wallet->GetMoney() - before, 2500);
+    EXPECT_EQ(controller->winReward->text, "5000");
+    EXPECT_EQ(controller->loseReward->text, "5000");
+    controller->DoubleScore();
+    EXPECT_EQ(wallet->GetMoney() - before, 5000);
+    EXPECT_EQ(controller->loseReward->text, "5000");
+}
+
+TEST_F(GameControllerTest, GetRandomEnemyPrunesTheRosterAndNeverPicksTheAskingCar) {
+    StartMatch(5);
+    // Three entries in a row fail the tests, the last one included.
+    opponents[2]->canControl = false;
+    opponents[3]->Object().SetActive(false);
+    app.Scene().DestroyImmediate(opponents[4]->Object());
+    std::set<platform::Transform*> picked;
+    for (int i = 0; i < 200; ++i) {
+        platform::Transform* t = controller->GetRandomEnemy(*opponents[0]);
+        ASSERT_NE(t, nullptr);
+        picked.insert(t);
+    }
+    EXPECT_EQ(controller->targets.size(), 3u);
+    EXPECT_EQ(picked, (std::set<platform::Transform*>{&player->GetTransform(),
+                                                      &opponents[1]->GetTransform()}));
+}
+
+TEST_F(GameControllerTest, GetRandomEnemyIsNoneWhenOnlyTheAskingCarIsLeft) {
+    StartMatch(0);
+    EXPECT_EQ(controller->GetRandomEnemy(*player), nullptr);
+    controller->targets.clear();
+    EXPECT_EQ(controller->GetRandomEnemy(*player), nullptr);
+}
+
+}  // namespace
+}  // namespace crumple::testing
