@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "combat/CameraFacingBillboard.h"
 #include "combat/HealthGui.h"
 #include "match/ArenaFixture.h"
 #include "platform/render/ParticleSystem.h"
@@ -118,6 +119,40 @@ TEST(CarHealthTest, WithoutItsFloatingBarTheHealthGoesToTheHud) {
     car.health->ChangeHealth(-76);
     EXPECT_FLOAT_EQ(hudImage.fillAmount, 0.24f);
     EXPECT_EQ(hudImage.color, CarHealth::Yellow);
+}
+
+}  // namespace
+}  // namespace crumple::testing
+
+namespace crumple::testing {
+namespace {
+
+TEST(CameraFacingBillboardTest, FacesTheCameraAndHidesWithinFiveUnits) {
+    TestApp app;
+    auto& camera = app.Scene().CreateObject("Camera");
+    camera.tag = "MainCamera";
+    camera.GetTransform().SetEulerAngles({0, 90, 0});
+    auto& bar = app.Scene().CreateObject("HealthBar");
+    auto& background = bar.AddComponent<platform::SpriteRenderer>();
+    auto& fill = app.Scene().CreateObject("Fill", &bar.GetTransform());
+    auto& sprite = app.Scene()
+                       .CreateObject("Sprite", &fill.GetTransform())
+                       .AddComponent<platform::SpriteRenderer>();
+    auto& billboard = bar.AddComponent<combat::CameraFacingBillboard>();
+
+    bar.GetTransform().localPosition = {10, 0, 0};
+    app.Frames(1);
+    EXPECT_EQ(billboard.bar.Get(), &sprite);
+    platform::Vec3 forward = bar.GetTransform().Forward();
+    EXPECT_NEAR(forward.x, -1, 1e-4);  // opposite to the camera's forward axis (+x)
+    EXPECT_TRUE(background.IsEnabled() && sprite.IsEnabled());
+
+    bar.GetTransform().localPosition = {5, 0, 0};  // exactly 5 units: hidden
+    app.Frames(1);
+    EXPECT_FALSE(background.IsEnabled() || sprite.IsEnabled());
+    bar.GetTransform().localPosition = {5.1f, 0, 0};
+    app.Frames(1);
+    EXPECT_TRUE(background.IsEnabled() && sprite.IsEnabled());
 }
 
 }  // namespace
