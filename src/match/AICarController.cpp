@@ -72,7 +72,9 @@ void AICarController::OnFrame() {
     tmpTime += GetScene().Time().DeltaTime();
     if (tmpTime >= timeToChangeTarget) {
         tmpTime = 0;
-        platform::Transform* enemy = GameController::Instance()->GetRandomEnemy(*carController);
+        GameController* controller = GameController::Instance();
+        platform::Transform* enemy =
+            controller ? controller->GetRandomEnemy(*carController) : nullptr;
         targetChase = enemy ? &enemy->Object() : nullptr;
     }
 }

@@ -16,6 +16,10 @@ void SpawnPoints::OnStart() {
     spawnPointList = spawnPoint;
     carTemplateList = carTemplates;
     platform::Log& log = GetScene().GetLog();
+    if (!GameController::Instance()) {
+        log.Error("the arena has no GameController; no cars were made");
+        return;
+    }
     if (spawnPointList.empty() || carTemplateList.empty()) {
         log.Error("the arena has no spawn points or no car templates; no cars were made");
         return;
