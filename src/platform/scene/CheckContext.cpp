@@ -14,17 +14,7 @@ CheckContext CheckContext::At(std::string_view key) const {
 }
 
 SceneObject* ApplyContext::Resolve(std::string_view path) const {
-    auto slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    for (SceneObject* root : roots_) {
-        if (root->name != rootName)
-            continue;
-        if (slash == std::string_view::npos)
-            return root;
-        Transform* t = root->GetTransform().Find(path.substr(slash + 1));
-        return t ? &t->Object() : nullptr;
-    }
-    return nullptr;
+    return FindByPath(roots_, path);
 }
 
 }  // namespace crumple::platform

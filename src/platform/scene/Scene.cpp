@@ -87,17 +87,7 @@ void Scene::DontDestroyOnLoad(SceneObject& object) {
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
-    auto slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    for (SceneObject* root : Roots()) {
-        if (root->name != rootName)
-            continue;
-        if (slash == std::string_view::npos)
-            return root;
-        if (Transform* t = root->GetTransform().Find(path.substr(slash + 1)))
-            return &t->Object();
-    }
-    return nullptr;
+    return FindByPath(Roots(), path);
 }
 
 std::vector<SceneObject*> Scene::Roots() const {
@@ -111,7 +101,8 @@ std::vector<SceneObject*> Scene::Roots() const {
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& o : objects_) {
-        if (o && o->tag == tag && o->ActiveInHierarchy()) return o.get();
+        if (o && o->tag == tag && o->ActiveInHierarchy())
+            return o.get();
     }
     return nullptr;
 }

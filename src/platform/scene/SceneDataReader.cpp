@@ -6,6 +6,7 @@
 #include "platform/scene/CheckContext.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneData.h"
 
 namespace crumple::platform {
@@ -141,10 +142,8 @@ private:
         return v.get<bool>();
     }
     Vec3 Triple(const json& v, const std::string& path) const {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number())
-            Fail(path, "expected three numbers [x, y, z]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        CheckTriple(v, CheckContext(out_, registry_, assets_, path));
+        return ReadTriple(v);
     }
 
     SceneData& out_;

@@ -51,6 +51,20 @@ void SceneObject::RemoveComponent(Component& component) {
     scene_->RemoveComponentNow(*this, component);
 }
 
+SceneObject* FindByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* root : roots) {
+        if (root->name != rootName)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        Transform* t = root->GetTransform().Find(path.substr(slash + 1));
+        return t ? &t->Object() : nullptr;
+    }
+    return nullptr;
+}
+
 void SceneObject::OnParentChanged() {
     scene_->RefreshSubtree(*this);
 }

@@ -117,4 +117,8 @@ private:
     bool destroying_ = false;
 };
 
+/// The object a '/' path names, starting with the name of one of `roots` ("Car/Body/Glass");
+/// null when there is none. Scene files and their references resolve paths this way.
+SceneObject* FindByPath(const std::vector<SceneObject*>& roots, std::string_view path);
+
 }  // namespace crumple::platform
