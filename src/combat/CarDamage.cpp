@@ -12,6 +12,18 @@
 
 namespace crumple::combat {
 
+namespace {
+
+/// The health operation for a contact; harmless if the car is gone by the time it is called.
+std::function<void(int)> DamageOf(platform::Ref<CarHealth> health) {
+    return [health](int amount) {
+        if (health)
+            health->Damage(amount);
+    };
+}
+
+}  // namespace
+
 void CarDamage::OnCreate() {
     carHealth = Object().GetComponent<CarHealth>();
     NextCollisionTime = static_cast<float>(GetScene().Time().Time());
@@ -44,11 +56,7 @@ void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
         platform::Vec3 up = GetTransform().Up();
         if (platform::Dot(-up, n) < DownThrashold)
             threshold = minRelativeSpeedToDamage * DownSpeedRatio;
-        platform::Ref<CarHealth> self = carHealth;
-        damageAction = [self](int amount) {
-            if (self)
-                self->Damage(amount);
-        };
+        damageAction = DamageOf(carHealth);
     } else if (shell::Utils::IsMaskContainsLayer(damageOther, layer)) {
         d *= currentDamageRatio;
         platform::SceneObject* root = collision.otherRoot;
@@ -56,13 +64,8 @@ void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
             d *= ForwardDamageRatio;
         }
         if (root) {
-            if (auto* victim = root->GetComponent<CarHealth>()) {
-                platform::Ref<CarHealth> target(victim);
-                damageAction = [target](int amount) {
-                    if (target)
-                        target->Damage(amount);
-                };
-            }
+            if (auto* victim = root->GetComponent<CarHealth>())
+                damageAction = DamageOf(victim);
         }
     } else {
         return;

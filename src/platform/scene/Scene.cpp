@@ -43,11 +43,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
     CollectSubtree(object, subtree);
     // End the objects' lives first so that the subtree counts as inactive, then run the
     // disable hooks and the destroy hooks, each over the whole subtree.
-    std::vector<Ref<Component>> components;
-    for (SceneObject* o : subtree) {
-        for (auto& c : o->components_)
-            components.emplace_back(c.get());
-    }
+    std::vector<Ref<Component>> components = ComponentsOf(subtree);
     for (SceneObject* o : subtree)
         o->destroying_ = true;
     for (auto& ref : components) {
@@ -266,15 +262,21 @@ void Scene::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
         CollectSubtree(child->Object(), out);
 }
 
+std::vector<Ref<Component>> Scene::ComponentsOf(const std::vector<SceneObject*>& objects) {
+    // References, because the hooks run over them may remove components or destroy objects.
+    std::vector<Ref<Component>> components;
+    for (SceneObject* o : objects) {
+        for (auto& c : o->components_)
+            components.emplace_back(c.get());
+    }
+    return components;
+}
+
 void Scene::RefreshSubtrees(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     for (SceneObject* root : roots)
         CollectSubtree(*root, subtree);
-    std::vector<Ref<Component>> components;
-    for (SceneObject* o : subtree) {
-        for (auto& c : o->components_)
-            components.emplace_back(c.get());
-    }
+    std::vector<Ref<Component>> components = ComponentsOf(subtree);
     for (auto& ref : components) {
         Component* c = ref.Get();
         if (c && !c->created_ && c->Object().ActiveInHierarchy()) {

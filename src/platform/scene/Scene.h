@@ -135,6 +135,7 @@ private:
     void DestroyDue();
     void Compact();
     static void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    static std::vector<Ref<Component>> ComponentsOf(const std::vector<SceneObject*>& objects);
     void RefreshSubtree(SceneObject& root) { RefreshSubtrees({&root}); }
     void RefreshSubtrees(const std::vector<SceneObject*>& roots);
     std::vector<SceneObject*> Build(const SceneData& data, Transform* parent);
