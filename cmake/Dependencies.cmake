@@ -19,6 +19,16 @@ target_include_directories(crumple_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR}
 target_link_libraries(crumple_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 add_library(crumple::recast ALIAS crumple_recast)
 
+# Window and input (SDL2), GL and EGL entry points (libepoxy), glTF models (Assimp), images (stb).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+add_library(crumple::sdl2 ALIAS PkgConfig::SDL2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(crumple::epoxy ALIAS PkgConfig::EPOXY)
+pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+add_library(crumple::assimp ALIAS PkgConfig::ASSIMP)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+add_library(crumple::stb ALIAS PkgConfig::STB)
+
 if(CRUMPLE_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vec3.h"
+#include "platform/render/Bounds.h"
+
+namespace crumple::platform {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr bool operator==(const Vec2&) const = default;
+};
+
+/// A range of the triangle list drawn with one material of the renderer (material i draws
+/// sub-mesh i).
+struct SubMesh {
+    std::uint32_t indexStart = 0;  ///< first entry of `Triangles()`
+    std::uint32_t indexCount = 0;  ///< a multiple of 3
+};
+
+/// Triangle mesh data kept on the CPU. Colours, normals and UVs are either empty or have one
+/// entry per vertex. Every write bumps `Version()`, which is how a backend knows to upload the
+/// mesh again: once in the frame after it changed, never otherwise.
+class Mesh {
+public:
+    std::string name;
+
+    const std::vector<Vec3>& Vertices() const { return vertices_; }
+    const std::vector<Vec3>& Normals() const { return normals_; }
+    const std::vector<Color>& Colors() const { return colors_; }
+    const std::vector<Vec2>& Uvs() const { return uvs_; }
+    const std::vector<std::uint32_t>& Triangles() const { return triangles_; }
+    /// Never empty once triangles are set: without explicit sub-meshes, one spans them all.
+    const std::vector<SubMesh>& SubMeshes() const { return subMeshes_; }
+    const Bounds& GetBounds() const { return bounds_; }
+    std::size_t VertexCount() const { return vertices_.size(); }
+
+    void SetVertices(std::vector<Vec3> vertices);
+    void SetNormals(std::vector<Vec3> normals);
+    void SetColors(std::vector<Color> colors);
+    void SetUvs(std::vector<Vec2> uvs);
+    /// Replaces the triangles (three vertex indices each) and the sub-meshes; an empty
+    /// `subMeshes` means one sub-mesh over all triangles. Throws std::invalid_argument for an
+    /// index outside the vertices or a sub-mesh outside the list.
+    void SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMesh> subMeshes = {});
+
+    /// Smooth normals from the triangles, weighted by triangle area.
+    void RecalculateNormals();
+    void RecalculateBounds();
+
+    /// A hint that the mesh changes often (the backend keeps it in a dynamic buffer).
+    void MarkDynamic() { dynamic_ = true; }
+    bool IsDynamic() const { return dynamic_; }
+
+    /// Changes with every write; a backend uploads when it differs from what it holds.
+    std::uint64_t Version() const { return version_; }
+    /// Bytes a full upload of this mesh sends to the GPU.
+    std::size_t UploadBytes() const;
+
+private:
+    void Touch() { ++version_; }
+
+    std::vector<Vec3> vertices_;
+    std::vector<Vec3> normals_;
+    std::vector<Color> colors_;
+    std::vector<Vec2> uvs_;
+    std::vector<std::uint32_t> triangles_;
+    std::vector<SubMesh> subMeshes_;
+    Bounds bounds_;
+    bool dynamic_ = false;
+    std::uint64_t version_ = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace crumple::platform
