@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/core/Printable.h"
+
 namespace crumple::platform {
 
 namespace {
@@ -31,7 +33,8 @@ bool MemoryLogSink::Contains(std::string_view text) const {
 }
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
-    std::cerr << "[" << LevelName(level) << "] " << line << '\n';
+    // Lines may quote scene or saved data; nothing in them may drive the terminal.
+    std::cerr << "[" << LevelName(level) << "] " << Printable(line) << '\n';
 }
 
 Log::Log() : sink_(std::make_shared<StderrLogSink>()) {}
