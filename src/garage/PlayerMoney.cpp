@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "garage/SavedMoney.h"
 #include "garage/Utilities.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PrefsStore.h"
@@ -9,10 +10,6 @@
 #include "platform/ui/Text.h"
 
 namespace crumple::garage {
-
-namespace {
-constexpr const char* MoneyKey = "money";
-}
 
 void PlayerMoney::OnStart() {
     if (withSound) {
@@ -26,9 +23,10 @@ void PlayerMoney::OnStart() {
 
 void PlayerMoney::Load() {
     platform::PrefsStore& prefs = GetScene().GetEngine().Prefs();
+    SavedMoney::HideTagKey(prefs);
     std::optional<std::string> expected;
-    if (prefs.HasKey(MoneyKey)) {
-        money = prefs.GetInt(MoneyKey, money);
+    if (prefs.HasKey(SavedMoney::MoneyKey)) {
+        money = prefs.GetInt(SavedMoney::MoneyKey, money);
         expected = Utilities::Md5Sum(std::to_string(money));
     }
     std::optional<std::string> stored;
@@ -43,9 +41,7 @@ void PlayerMoney::Load() {
 }
 
 void PlayerMoney::Save() {
-    platform::PrefsStore& prefs = GetScene().GetEngine().Prefs();
-    prefs.SetInt(MoneyKey, money);
-    prefs.SetString(Utilities::moneyVerifyField, Utilities::Md5Sum(std::to_string(money)));
+    SavedMoney::Save(GetScene().GetEngine().Prefs(), money);
 }
 
 void PlayerMoney::ShowMoney() {

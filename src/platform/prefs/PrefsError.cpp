@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/Printable.h"
+
 namespace crumple::platform {
 
 namespace {
@@ -11,7 +13,8 @@ std::string Describe(const std::filesystem::path& file, std::string_view problem
         file.empty() ? std::string("in-memory preferences") : "preferences file " + file.string();
     message += ": ";
     message += problem;
-    return message;
+    // The path and the problem may quote the file's own bytes: table names, keys, SQLite's words.
+    return Printable(message);
 }
 
 }  // namespace

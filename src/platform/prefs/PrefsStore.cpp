@@ -1,14 +1,13 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <limits>
-#include <optional>
-#include <system_error>
 #include <utility>
+
+#include "platform/core/Printable.h"
+#include "platform/prefs/StoreFile.h"
 
 namespace crumple::platform {
 
@@ -20,22 +19,10 @@ constexpr int SchemaVersion = 1;
 constexpr const char* PrefsTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT";
 
-// Only reached when another process holds the file in the middle of a write.
-constexpr int BusyTimeoutMs = 5000;
-
-// Sidecars are moved before the main file: a -wal left beside a fresh store would be replayed into
-// it.
-constexpr const char* Sidecars[] = {"-wal", "-journal", "-shm"};
-
 struct CloseConnection {
     void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
-
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // Leaves a cached statement ready for its next use, also when this one ends in an exception,
 // and drops the bindings, which point into the caller's string_views.
@@ -50,13 +37,7 @@ struct ResetAfterUse {
     }
 };
 
-using Value = std::variant<int, std::string>;
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-    return text == nullptr ? std::string() : std::string(text, size);
-}
+using Value = PrefsStore::Value;
 
 // Other tools may have put reals, blobs or 64-bit numbers in the value column; they are not
 // values of this store, and reading them as one would hand out a wrong number.
@@ -85,178 +66,8 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                                nullptr, SQLITE_UTF8);
 }
 
-std::string Quoted(std::string_view key) {
-    std::string quoted = "\"";
-    quoted += key;
-    quoted += '"';
-    return quoted;
-}
-
-// Errors that say the file itself is bad. Anything else (locked, I/O error, out of memory)
-// may pass, so the file must stay where it is.
-bool MeansDamaged(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Runs a fixed query and hands each row to `onRow`; false when SQLite fails.
-template <typename OnRow>
-bool ForEachRow(sqlite3* db, const char* sql, OnRow onRow) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    const Statement statement(raw);
-    for (;;) {
-        const int result = sqlite3_step(raw);
-        if (result == SQLITE_DONE) {
-            return true;
-        }
-        if (result != SQLITE_ROW) {
-            return false;
-        }
-        onRow(raw);
-    }
-}
-
-struct Inspection {
-    bool isNew = false;
-    std::optional<std::string> damage;
-};
-
-// Decides whether the file is this store's, is still empty, or has to go. Only reads.
-Inspection Inspect(sqlite3* db, const std::filesystem::path& file) {
-    Inspection result;
-    auto unreadable = [&]() {
-        if (!MeansDamaged(sqlite3_errcode(db))) {
-            throw PrefsError(file, std::string("cannot read it: ") + sqlite3_errmsg(db));
-        }
-        result.damage = std::string("cannot be read as a database (") + sqlite3_errmsg(db) + ")";
-        return result;
-    };
-
-    std::string verdict;
-    if (!ForEachRow(db, "PRAGMA integrity_check(1)",
-                    [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); })) {
-        return unreadable();
-    }
-    if (verdict != "ok") {
-        result.damage = "fails SQLite's integrity check (" + verdict + ")";
-        return result;
-    }
-
-    std::vector<std::string> objects;
-    sqlite3_int64 version = 0;
-    std::vector<std::string> columns;
-    bool strict = false;
-    const bool read =
-        ForEachRow(db,
-                   "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' "
-                   "ESCAPE '\\' "
-                   "ORDER BY name",
-                   [&](sqlite3_stmt* row) { objects.push_back(ColumnText(row, 0)); }) &&
-        ForEachRow(db, "PRAGMA user_version",
-                   [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); }) &&
-        ForEachRow(db,
-                   "SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM "
-                   "pragma_table_info('prefs') "
-                   "ORDER BY cid",
-                   [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); }) &&
-        ForEachRow(db,
-                   "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'",
-                   [&](sqlite3_stmt* row) { strict = sqlite3_column_int(row, 0) != 0; });
-    if (!read) {
-        return unreadable();
-    }
-    if (objects.empty() && version == 0) {
-        result.isNew = true;
-        return result;
-    }
-    if (version > SchemaVersion) {
-        result.damage = "was written by a newer build of the game (schema version " +
-                        std::to_string(version) + ")";
-        return result;
-    }
-    // A table that is not STRICT would turn text like "12" into a number, so it counts as foreign
-    // too.
-    const bool ours =
-        version == SchemaVersion && objects == std::vector<std::string>{"table prefs"} &&
-        columns == std::vector<std::string>{"key TEXT 1 1", "value ANY 1 0"} && strict;
-    if (!ours) {
-        std::string found;
-        for (const std::string& object : objects) {
-            found += found.empty() ? object : ", " + object;
-        }
-        result.damage = "holds something other than the game's preferences (schema version " +
-                        std::to_string(version) + ", " +
-                        (found.empty() ? std::string("no tables") : found) + ")";
-    }
-    return result;
-}
-
-std::filesystem::path WithSuffix(std::filesystem::path file, const char* suffix) {
-    file += suffix;
-    return file;
-}
-
-bool Taken(const std::filesystem::path& path) {
-    std::error_code error;
-    // A name that cannot even be looked at counts as taken rather than risk replacing it;
-    // only a clear "not found" means free.
-    return std::filesystem::symlink_status(path, error).type() !=
-           std::filesystem::file_type::not_found;
-}
-
-// Renames without ever replacing what is at `to`: the point of moving aside is to lose nothing.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
-                     std::error_code& error) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        error.assign(errno, std::generic_category());
-        return false;
-    }
-    // The file system cannot refuse to replace; the names were found free just before.
-    if (Taken(to)) {
-        error = std::make_error_code(std::errc::file_exists);
-        return false;
-    }
-    std::filesystem::rename(from, to, error);
-    return !error;
-}
-
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
-    for (int number = 1;; ++number) {
-        const std::filesystem::path target =
-            WithSuffix(file, (".damaged-" + std::to_string(number)).c_str());
-        bool free = !Taken(target);
-        for (const char* sidecar : Sidecars) {
-            free = free && !Taken(WithSuffix(target, sidecar));
-        }
-        if (!free) {
-            continue;
-        }
-        std::error_code error;
-        for (const char* sidecar : Sidecars) {
-            if (Taken(WithSuffix(file, sidecar)) &&
-                !RenameNoReplace(WithSuffix(file, sidecar), WithSuffix(target, sidecar), error)) {
-                throw PrefsError(file, "cannot move " + WithSuffix(file, sidecar).string() +
-                                           " aside: " + error.message());
-            }
-        }
-        if (Taken(file) && !RenameNoReplace(file, target, error)) {
-            throw PrefsError(file,
-                             "cannot move it aside to " + target.string() + ": " + error.message());
-        }
-        return target;
-    }
+std::string SavepointName(int depth) {
+    return "nested" + std::to_string(depth);
 }
 
 }  // namespace
@@ -272,7 +83,8 @@ PrefsStore::~PrefsStore() {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file,
-                                             std::ostream& report) {
+                                             std::ostream& report,
+                                             std::chrono::milliseconds lockWait) {
     if (file.empty()) {
         throw PrefsError(file, "no file name given");
     }
@@ -284,56 +96,68 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file,
                                        ": " + error.message());
         }
     }
-    return OpenChecked(file, &report);
+    return OpenChecked(file, &report, lockWait);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
-    return OpenChecked({}, nullptr);
+    return OpenChecked({}, nullptr, DefaultLockWait);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path& file,
-                                                    std::ostream* report) {
+                                                    std::ostream* report,
+                                                    std::chrono::milliseconds lockWait) {
     // Absolute, so that a file that happens to be called ":memory:" is still a file.
     const std::string name =
         file.empty() ? std::string(":memory:") : std::filesystem::absolute(file).string();
     for (bool movedAside = false;; movedAside = true) {
+        Inspection inspection;
         const std::filesystem::path wal = WithSuffix(file, "-wal");
         const bool walWasThere = !file.empty() && Taken(wal);
-        sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(name.c_str(), &raw,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Connection connection(raw);
-        if (raw == nullptr) {
-            throw PrefsError(file, "out of memory while opening it");
-        }
-        Inspection inspection;
-        if (opened != SQLITE_OK) {
-            if (!MeansDamaged(opened)) {
-                throw PrefsError(file, std::string("cannot open it: ") + sqlite3_errmsg(raw));
+        Connection connection;
+        if (!file.empty()) {
+            inspection.damage = NotAFile(file);
+            if (!inspection.damage) {
+                RequireWritable(file);
             }
-            inspection.damage = std::string("cannot be opened (") + sqlite3_errmsg(raw) + ")";
-        } else {
-            // A damaged file is kept exactly as found, so closing this connection must not
-            // fold the -wal into the main file.
-            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            sqlite3_busy_timeout(raw, BusyTimeoutMs);
-            inspection = Inspect(raw, file);
+        }
+        if (!inspection.damage) {
+            sqlite3* raw = nullptr;
+            const int opened = sqlite3_open_v2(name.c_str(), &raw,
+                                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            connection.reset(raw);
+            if (raw == nullptr) {
+                throw PrefsError(file, "out of memory while opening it");
+            }
+            if (opened != SQLITE_OK) {
+                if (!MeansDamaged(raw)) {
+                    throw PrefsError(file, "cannot open it: " + Explain(raw));
+                }
+                inspection.damage = std::string("cannot be opened (") + sqlite3_errmsg(raw) + ")";
+            } else {
+                // A damaged file is kept exactly as found, so closing this connection must not
+                // fold the -wal into the main file.
+                sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
+                inspection = Inspect(raw, file, SchemaVersion);
+            }
         }
         if (inspection.damage) {
             connection.reset();
             // Reading a file in WAL mode makes SQLite create an empty -wal. That one is not part
             // of what was found, so it is not kept with it.
             std::error_code error;
-            if (!walWasThere && std::filesystem::file_size(wal, error) == 0 && !error) {
+            if (!walWasThere && std::filesystem::is_regular_file(wal, error) &&
+                std::filesystem::file_size(wal, error) == 0 && !error) {
                 std::filesystem::remove(wal, error);
             }
             if (movedAside || report == nullptr) {
                 throw PrefsError(file, *inspection.damage + ", even as a new file");
             }
             const std::filesystem::path target = MoveAside(file);
-            *report << "preferences file " << file.string() << " " << *inspection.damage
-                    << "; moved it to " << target.string()
-                    << " and started with empty preferences\n";
+            *report << Printable("preferences file " + file.string() + " " + *inspection.damage +
+                                 "; moved it to " + target.string() +
+                                 " and started with empty preferences")
+                    << '\n';
             continue;
         }
         std::unique_ptr<PrefsStore> store(new PrefsStore(connection.release(), file));
@@ -352,20 +176,15 @@ void PrefsStore::Configure(bool isNew) {
         throw PrefsError(
             file, "cannot switch to write-ahead logging (the journal mode stays " + mode + ")");
     }
-    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail("cannot make writes durable");
-    }
+    Run("PRAGMA synchronous = FULL", "cannot make writes durable");
     if (isNew) {
         // One transaction, so no file ever has the table without the version or the other way
         // round.
-        const std::string create = std::string("BEGIN IMMEDIATE;") + PrefsTable +
-                                   ";PRAGMA user_version = " + std::to_string(SchemaVersion) +
-                                   ";COMMIT;";
-        if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw PrefsError(file, "cannot create the preferences table: " + message);
-        }
+        Transaction creation(*this);
+        Run(PrefsTable, "cannot create the preferences table");
+        Run("PRAGMA user_version = " + std::to_string(SchemaVersion),
+            "cannot create the preferences table");
+        creation.Commit();
     }
     // From here on the file is ours, and folding the -wal in on close keeps it small.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -385,32 +204,66 @@ sqlite3_stmt* PrefsStore::Prepare(const char* sql) {
     return statement;
 }
 
+void PrefsStore::Run(const std::string& sql, std::string_view what) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(what);
+    }
+}
+
 void PrefsStore::Fail(std::string_view what) const {
-    throw PrefsError(file, std::string(what) + ": " + sqlite3_errmsg(db));
+    throw PrefsError(file, std::string(what) + ": " + Explain(db));
 }
 
-bool PrefsStore::FindValue(std::string_view key) const {
-    if (BindText(selectValue, 1, key) != SQLITE_OK) {
-        Fail("cannot read " + Quoted(key));
+std::string PrefsStore::Named(std::string_view key) const {
+    if (std::find(hiddenKeys.begin(), hiddenKeys.end(), key) != hiddenKeys.end()) {
+        return "a hidden key";
     }
-    const int result = sqlite3_step(selectValue);
-    if (result != SQLITE_ROW && result != SQLITE_DONE) {
-        Fail("cannot read " + Quoted(key));
-    }
-    return result == SQLITE_ROW;
+    std::string quoted = "\"";
+    quoted += key;
+    quoted += '"';
+    return quoted;
 }
 
-void PrefsStore::Save(std::string_view key) {
-    if (BindText(upsertValue, 1, key) != SQLITE_OK || sqlite3_step(upsertValue) != SQLITE_DONE) {
-        Fail("cannot save " + Quoted(key));
+void PrefsStore::HideKey(std::string_view key) {
+    if (std::find(hiddenKeys.begin(), hiddenKeys.end(), key) == hiddenKeys.end()) {
+        hiddenKeys.emplace_back(key);
     }
+}
+
+void PrefsStore::CheckNotMoved(std::string_view what) const {
     // On Linux a deleted or replaced file takes writes without complaint; they would be lost.
     int moved = 0;
     if (!file.empty() &&
         sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
         moved != 0) {
-        throw PrefsError(file, "cannot save " + Quoted(key) +
-                                   ": the file was moved or deleted while the game had it open");
+        throw PrefsError(
+            file, std::string(what) + ": the file was moved or deleted while the game had it open");
+    }
+}
+
+bool PrefsStore::FindValue(std::string_view key) const {
+    if (BindText(selectValue, 1, key) != SQLITE_OK) {
+        Fail("cannot read " + Named(key));
+    }
+    const int result = sqlite3_step(selectValue);
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        Fail("cannot read " + Named(key));
+    }
+    return result == SQLITE_ROW;
+}
+
+void PrefsStore::Save(std::string_view key) {
+    // SQLite rolls a whole transaction back on some failures (a full disk); a set after that
+    // would commit on its own, apart from the sets it belongs with.
+    if (openTransactions > 0 && sqlite3_get_autocommit(db) != 0) {
+        throw PrefsError(file, "cannot save " + Named(key) +
+                                   ": an earlier failed write cancelled the transaction it is in");
+    }
+    if (BindText(upsertValue, 1, key) != SQLITE_OK || sqlite3_step(upsertValue) != SQLITE_DONE) {
+        Fail("cannot save " + Named(key));
+    }
+    if (openTransactions == 0) {
+        CheckNotMoved("cannot save " + Named(key));
     }
 }
 
@@ -419,21 +272,18 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return FindValue(key);
 }
 
-int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+std::optional<Value> PrefsStore::Get(std::string_view key) const {
     const ResetAfterUse use{selectValue};
-    if (!FindValue(key)) {
-        return defaultValue;
-    }
-    const std::optional<Value> value = ColumnValue(selectValue, 0);
+    return FindValue(key) ? ColumnValue(selectValue, 0) : std::nullopt;
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    const std::optional<Value> value = Get(key);
     return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const ResetAfterUse use{selectValue};
-    if (!FindValue(key)) {
-        return std::string(defaultValue);
-    }
-    std::optional<Value> value = ColumnValue(selectValue, 0);
+    std::optional<Value> value = Get(key);
     return value && std::holds_alternative<std::string>(*value)
                ? std::get<std::string>(std::move(*value))
                : std::string(defaultValue);
@@ -442,7 +292,7 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 void PrefsStore::SetInt(std::string_view key, int value) {
     const ResetAfterUse use{upsertValue};
     if (sqlite3_bind_int(upsertValue, 2, value) != SQLITE_OK) {
-        Fail("cannot save " + Quoted(key));
+        Fail("cannot save " + Named(key));
     }
     Save(key);
 }
@@ -450,7 +300,7 @@ void PrefsStore::SetInt(std::string_view key, int value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     const ResetAfterUse use{upsertValue};
     if (BindText(upsertValue, 2, value) != SQLITE_OK) {
-        Fail("cannot save " + Quoted(key));
+        Fail("cannot save " + Named(key));
     }
     Save(key);
 }
@@ -474,6 +324,44 @@ std::vector<PrefsStore::Entry> PrefsStore::List() const {
 
 const std::filesystem::path& PrefsStore::File() const {
     return file;
+}
+
+PrefsStore::Transaction::Transaction(PrefsStore& owner)
+    : store(owner), depth(owner.openTransactions + 1) {
+    // IMMEDIATE takes the write lock now, so a busy file fails here and not halfway through.
+    store.Run(depth == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + SavepointName(depth),
+              "cannot start saving");
+    store.openTransactions = depth;
+}
+
+PrefsStore::Transaction::~Transaction() {
+    if (finished) {
+        return;
+    }
+    // Errors are left unread: SQLite may already have rolled back, and there is nothing to keep.
+    const std::string undo =
+        depth == 1 ? std::string("ROLLBACK")
+                   : "ROLLBACK TO " + SavepointName(depth) + "; RELEASE " + SavepointName(depth);
+    sqlite3_exec(store.db, undo.c_str(), nullptr, nullptr, nullptr);
+    store.openTransactions = depth - 1;
+}
+
+void PrefsStore::Transaction::Commit() {
+    if (finished || store.openTransactions != depth) {
+        throw PrefsError(store.file, finished ? "a transaction was committed twice"
+                                              : "a transaction was committed inside an inner one");
+    }
+    if (sqlite3_get_autocommit(store.db) != 0) {
+        throw PrefsError(store.file,
+                         "cannot save: an earlier failed write cancelled the transaction");
+    }
+    store.Run(depth == 1 ? std::string("COMMIT") : "RELEASE " + SavepointName(depth),
+              "cannot save");
+    finished = true;
+    store.openTransactions = depth - 1;
+    if (depth == 1) {
+        store.CheckNotMoved("cannot save");
+    }
 }
 
 }  // namespace crumple::platform
