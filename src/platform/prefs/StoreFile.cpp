@@ -72,7 +72,8 @@ void RequireWritable(const std::filesystem::path& file) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::filesystem::path part = WithSuffix(file, suffix);
         if (Taken(part) && DeniedWriting(part)) {
-            throw PrefsError(file, part.string() + " is read-only, so the game cannot save to it");
+            const std::string name = *suffix == '\0' ? std::string("the file") : part.string();
+            throw PrefsError(file, name + " is read-only, so the game cannot save to it");
         }
     }
 }
@@ -86,11 +87,12 @@ std::optional<std::string> NotAFile(const std::filesystem::path& file) {
             type == std::filesystem::file_type::regular) {
             continue;
         }
-        const std::string part = *suffix == '\0' ? std::string("it") : std::string("its ") + suffix;
-        if (type == std::filesystem::file_type::directory) {
-            return part + " is a folder, not a file";
+        const bool folder = type == std::filesystem::file_type::directory;
+        if (*suffix == '\0') {
+            return folder ? "is a folder, not a file" : "is not a regular file";
         }
-        return part + " is not a regular file";
+        return std::string(folder ? "has a folder" : "has something other than a file") +
+               " where its " + suffix + " should be";
     }
     return std::nullopt;
 }

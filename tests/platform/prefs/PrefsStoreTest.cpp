@@ -1,20 +1,14 @@
 #include "platform/prefs/PrefsStore.h"
-#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <climits>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "PrefsTestFiles.h"
 
 namespace crumple::platform {
 namespace {
@@ -22,57 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string ReadBytes(const fs::path& file) {
-    std::string bytes(fs::file_size(file), '\0');
-    std::ifstream in(file, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(in) << "cannot read " << file;
-    return bytes;
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path WithSuffix(fs::path file, const char* suffix) {
-    file += suffix;
-    return file;
-}
-
-// Runs SQL on a file the way another program would. With keepWal the connection leaves its
-// -wal behind on close, as a crashed writer does.
-void RunSql(const fs::path& file, const char* sql, bool keepWal = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    if (keepWal) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-// A healthy file must open without a word to the report.
-std::unique_ptr<PrefsStore> OpenQuietly(const fs::path& file) {
-    std::ostringstream report;
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(file, report);
-    EXPECT_EQ(report.str(), "");
-    return store;
-}
-
-int CountLines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-class PrefsStoreTest : public ::testing::Test {
-protected:
-    fs::path PrefsFile() const { return folder / "prefs.db"; }
-
-    const crumple::testing::TempDir temp;
-    const fs::path folder = temp.Path();
-};
+using PrefsStoreTest = PrefsFileTest;
 
 TEST_F(PrefsStoreTest, KeepsIntsAndStringsExactlyAcrossReopen) {
     const int ints[] = {0, 1, -1, 42, -123456, INT_MAX, INT_MIN};
@@ -224,28 +168,6 @@ TEST_F(PrefsStoreTest, AWriteToAFileDeletedUnderneathThrows) {
     }
 }
 
-// Lowers this process's file size limit, which makes writes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
-
 TEST_F(PrefsStoreTest, AFailedWriteThrowsAndKeepsTheOldValue) {
     std::unique_ptr<PrefsStore> store = OpenQuietly(PrefsFile());
     store->SetString("replay", "short");
@@ -263,107 +185,6 @@ TEST_F(PrefsStoreTest, AFailedWriteThrowsAndKeepsTheOldValue) {
     store->SetInt("after", 1);
     store.reset();
     EXPECT_EQ(OpenQuietly(PrefsFile())->GetString("replay"), "short");
-}
-
-struct Damage {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-    const char* reason;
-};
-
-void MakeTruncatedStore(const fs::path& file) {
-    {
-        std::ostringstream ignored;
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(file, ignored);
-        for (int i = 0; i < 200; ++i) {
-            store->SetString("key " + std::to_string(i), std::string(200, 'v'));
-        }
-    }
-    const auto size = fs::file_size(file);
-    ASSERT_GT(size, 8u * 4096u) << "too small to lose pages";
-    fs::resize_file(file, size / 2);
-}
-
-const Damage Damages[] = {
-    {"garbage",
-     [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not a database"); },
-     "not a database"},
-    {"truncated store", MakeTruncatedStore, "malformed"},
-    {"foreign schema",
-     [](const fs::path& file) {
-         RunSql(
-             file,
-             "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('ann', 10);");
-     },
-     "table scores"},
-    {"foreign schema with a -wal",
-     [](const fs::path& file) {
-         RunSql(file,
-                "PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT, points INT);"
-                "INSERT INTO scores VALUES('ann', 10);",
-                true);
-     },
-     "table scores"},
-    {"prefs table that is not strict",
-     [](const fs::path& file) {
-         RunSql(file,
-                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL); PRAGMA "
-                "user_version = 1;");
-     },
-     "table prefs"},
-    {"newer schema version",
-     [](const fs::path& file) {
-         OpenQuietly(file)->SetInt("x", 1);
-         RunSql(file, "PRAGMA user_version = 2;");
-     },
-     "newer build"},
-};
-
-TEST_F(PrefsStoreTest, MovesADamagedFileAsideWhole) {
-    for (const Damage& damage : Damages) {
-        SCOPED_TRACE(damage.name);
-        const fs::path caseFolder = folder / damage.name;
-        fs::create_directories(caseFolder);
-        const fs::path file = caseFolder / "prefs.db";
-        damage.make(file);
-        const std::string mainBytes = ReadBytes(file);
-        const bool hadWal = fs::exists(WithSuffix(file, "-wal"));
-        const std::string walBytes = hadWal ? ReadBytes(WithSuffix(file, "-wal")) : "";
-
-        std::ostringstream report;
-        std::unique_ptr<PrefsStore> store = PrefsStore::Open(file, report);
-
-        const fs::path aside = WithSuffix(file, ".damaged-1");
-        EXPECT_EQ(CountLines(report.str()), 1) << report.str();
-        EXPECT_THAT(report.str(), HasSubstr(file.string() + " "));
-        EXPECT_THAT(report.str(), HasSubstr(aside.string()));
-        EXPECT_THAT(report.str(), HasSubstr(damage.reason));
-        EXPECT_EQ(ReadBytes(aside), mainBytes);
-        EXPECT_EQ(fs::exists(WithSuffix(aside, "-wal")), hadWal);
-        if (hadWal) {
-            EXPECT_EQ(ReadBytes(WithSuffix(aside, "-wal")), walBytes);
-        }
-
-        EXPECT_TRUE(store->List().empty());
-        store->SetInt("fresh", 1);
-        store.reset();
-        EXPECT_EQ(OpenQuietly(file)->GetInt("fresh"), 1);
-    }
-}
-
-TEST_F(PrefsStoreTest, NeverOverwritesAnEarlierDamagedCopy) {
-    WriteBytes(WithSuffix(PrefsFile(), ".damaged-1"), "first damage");
-    WriteBytes(WithSuffix(PrefsFile(), ".damaged-2-wal"), "its wal");
-    WriteBytes(PrefsFile(), "second damage, long enough to be looked at as a database header.....");
-
-    std::ostringstream report;
-    PrefsStore::Open(PrefsFile(), report)->SetInt("fresh", 1);
-
-    EXPECT_THAT(report.str(), HasSubstr(WithSuffix(PrefsFile(), ".damaged-3").string()));
-    EXPECT_EQ(ReadBytes(WithSuffix(PrefsFile(), ".damaged-1")), "first damage");
-    EXPECT_EQ(ReadBytes(WithSuffix(PrefsFile(), ".damaged-2-wal")), "its wal");
-    EXPECT_FALSE(fs::exists(WithSuffix(PrefsFile(), ".damaged-2")));
-    EXPECT_THAT(ReadBytes(WithSuffix(PrefsFile(), ".damaged-3")), HasSubstr("second damage"));
 }
 
 }  // namespace
