@@ -5,6 +5,7 @@
 
 #include "cli/PrefsCommand.h"
 #include "cli/SimCommand.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsError.h"
 
@@ -51,7 +52,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     get->add_option("KEY", prefs.key, "Saved-data key")->required();
     get->callback([&] { prefs.action = PrefsRequest::Action::Get; });
     auto* set = prefsCommand->add_subcommand(
-        "set", "Save VALUE under KEY (a whole number is saved as one)");
+        "set",
+        "Save VALUE under KEY (a whole number is saved as one; money is saved with its tag)");
     set->add_option("KEY", prefs.key, "Saved-data key")->required();
     set->add_option("VALUE", prefs.value, "The value")->required();
     set->add_flag("--text", prefs.valueIsText, "Save VALUE as text even when it is a number");
@@ -78,10 +80,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         // Until there is a window to play in, the bare command plays one match headless.
         return RunSimCommand(sim, dataFolder, assetDir, out, err);
     } catch (const platform::PrefsError& e) {
-        err << "crumple: " << e.what() << '\n';
+        err << "crumple: " << platform::Printable(e.what()) << '\n';
         return 1;
     } catch (const std::runtime_error& e) {
-        err << "crumple: " << e.what() << '\n';
+        err << "crumple: " << platform::Printable(e.what()) << '\n';
         return 1;
     }
 }

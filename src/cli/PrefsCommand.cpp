@@ -4,7 +4,9 @@
 #include <ostream>
 #include <variant>
 
+#include "garage/SavedMoney.h"
 #include "garage/Utilities.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -12,18 +14,89 @@ namespace crumple::cli {
 
 namespace {
 
+// Stands for the coin tag's key, which is a setting of the build and never shown.
+constexpr const char* TagName = "(the coin count's integrity tag)";
+constexpr const char* HiddenValue = "(hidden)";
+
 bool ParseInt(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-void PrintValue(std::ostream& out, const std::variant<int, std::string>& value) {
+void PrintValue(std::ostream& out, const platform::PrefsStore::Value& value) {
     if (const int* i = std::get_if<int>(&value)) {
         out << *i;
     } else {
-        out << std::get<std::string>(value);
+        out << platform::Printable(std::get<std::string>(value));
     }
+}
+
+std::string Quoted(const std::string& key) {
+    return "'" + platform::Printable(key) + "'";
+}
+
+int List(const platform::PrefsStore& store, std::ostream& out) {
+    bool tagged = false;
+    for (const auto& entry : store.List()) {
+        if (entry.key == garage::Utilities::moneyVerifyField) {
+            tagged = true;
+            continue;
+        }
+        out << platform::Printable(entry.key) << " = ";
+        PrintValue(out, entry.value);
+        out << '\n';
+    }
+    if (tagged)
+        out << TagName << " = " << HiddenValue << '\n';
+    return 0;
+}
+
+int Get(const platform::PrefsStore& store, const std::string& key, std::ostream& out,
+        std::ostream& err) {
+    const bool isTag = key == garage::Utilities::moneyVerifyField;
+    const std::string name = isTag ? std::string(TagName) : Quoted(key);
+    if (!store.HasKey(key)) {
+        err << "crumple: no saved value under " << name << '\n';
+        return 1;
+    }
+    if (isTag) {
+        out << HiddenValue << '\n';
+        return 0;
+    }
+    const auto value = store.Get(key);
+    if (!value) {
+        err << "crumple: the value under " << name
+            << " is neither text nor a whole number of 32 bits, so the game does not read it\n";
+        return 1;
+    }
+    PrintValue(out, *value);
+    out << '\n';
+    return 0;
+}
+
+int Set(platform::PrefsStore& store, const PrefsRequest& request, std::ostream& err) {
+    int number = 0;
+    const bool isNumber = !request.valueIsText && ParseInt(request.value, number);
+    if (request.key == garage::Utilities::moneyVerifyField) {
+        err << "crumple: " << TagName
+            << " is not set by hand; 'crumple prefs set money N' writes it with the coins\n";
+        return 2;
+    }
+    if (request.key == garage::SavedMoney::MoneyKey) {
+        if (!isNumber) {
+            err << "crumple: money is a whole number of coins from -2147483648 to 2147483647, not "
+                << Quoted(request.value) << '\n';
+            return 2;
+        }
+        // Through the wallet's own save: a count without its tag would be reset to 0.
+        garage::SavedMoney::Save(store, number);
+    } else if (isNumber) {
+        store.SetInt(request.key, number);
+    } else {
+        store.SetString(request.key, request.value);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -32,48 +105,18 @@ int RunPrefsCommand(const PrefsRequest& request, const std::filesystem::path& da
                     std::ostream& out, std::ostream& err) {
     auto file = platform::PrefsFileIn(dataFolder);
     if (request.action == PrefsRequest::Action::Path) {
-        out << file.string() << '\n';
+        out << platform::Printable(file.string()) << '\n';
         return 0;
     }
     auto store = platform::PrefsStore::Open(file, err);
-    // The coin tag's key is a setting of the build that is never shown.
-    const std::string hiddenKey = garage::Utilities::moneyVerifyField;
+    garage::SavedMoney::HideTagKey(*store);
     switch (request.action) {
-        case PrefsRequest::Action::List: {
-            int hidden = 0;
-            for (const auto& entry : store->List()) {
-                if (entry.key == hiddenKey) {
-                    ++hidden;
-                    continue;
-                }
-                out << entry.key << " = ";
-                PrintValue(out, entry.value);
-                out << '\n';
-            }
-            if (hidden)
-                out << "(and the coin count's integrity tag)\n";
-            return 0;
-        }
-        case PrefsRequest::Action::Get: {
-            for (const auto& entry : store->List()) {
-                if (entry.key != request.key)
-                    continue;
-                PrintValue(out, entry.value);
-                out << '\n';
-                return 0;
-            }
-            err << "crumple: no saved value under '" << request.key << "'\n";
-            return 1;
-        }
-        case PrefsRequest::Action::Set: {
-            int number = 0;
-            if (!request.valueIsText && ParseInt(request.value, number)) {
-                store->SetInt(request.key, number);
-            } else {
-                store->SetString(request.key, request.value);
-            }
-            return 0;
-        }
+        case PrefsRequest::Action::List:
+            return List(*store, out);
+        case PrefsRequest::Action::Get:
+            return Get(*store, request.key, out, err);
+        case PrefsRequest::Action::Set:
+            return Set(*store, request, err);
         case PrefsRequest::Action::Path:
             break;
     }

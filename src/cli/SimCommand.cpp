@@ -1,14 +1,16 @@
 #include "cli/SimCommand.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
+#include "cli/ReplaceFile.h"
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
 #include "platform/app/App.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/DataError.h"
@@ -73,8 +75,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     match::MatchRunner::Observer observer;
     if (verbose) {
         observer.eliminated = [&out](const match::Elimination& e) {
-            out << "[" << Seconds(e.time) << "] " << e.car << " is out, " << e.carsLeft
-                << " left\n";
+            out << "[" << Seconds(e.time) << "] " << platform::Printable(e.car) << " is out, "
+                << e.carsLeft << " left\n";
         };
         observer.counterChanged = [&out](int left, int all) {
             out << "cars: " << left << " / " << all << '\n';
@@ -92,7 +94,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
             }
         }
     } catch (const platform::DataError& e) {
-        err << "crumple: " << e.what() << '\n';
+        err << "crumple: " << platform::Printable(e.what()) << '\n';
         return 1;
     }
 
@@ -132,10 +134,13 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};
         for (const auto& r : reports)
             report["matches"].push_back(ToJson(r));
-        std::ofstream file(request.reportFile);
-        file << report.dump(2) << '\n';
-        if (!file) {
-            err << "crumple: cannot write the report to " << request.reportFile << '\n';
+        try {
+            // Names from the scene files may be any bytes; the report stays valid JSON anyway.
+            ReplaceFile(
+                request.reportFile,
+                report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+        } catch (const std::runtime_error& e) {
+            err << "crumple: cannot write the report to " << platform::Printable(e.what()) << '\n';
             return 1;
         }
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -6,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "garage/Utilities.h"
+#include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 
 namespace crumple::cli {
@@ -77,12 +79,70 @@ TEST_F(CommandLineTest, PrefsSetGetAndListRoundTrip) {
     EXPECT_NE(missing.err.find("Nope"), std::string::npos);
 }
 
-TEST_F(CommandLineTest, ListingNeverShowsTheCoinTagKey) {
-    Run({"prefs", "set", "money", "100"});
-    Run({"prefs", "set", garage::Utilities::moneyVerifyField, "abc"});
+TEST_F(CommandLineTest, SettingMoneyWritesTheCountWithItsTagSoTheNextGameKeepsIt) {
+    ASSERT_EQ(Run({"prefs", "set", "money", "777"}).status, 0);
+    {
+        std::ostringstream report;
+        auto store = platform::PrefsStore::Open(data.Path() / "prefs.db", report);
+        EXPECT_EQ(store->GetInt("money"), 777);
+        EXPECT_EQ(store->GetString(garage::Utilities::moneyVerifyField),
+                  garage::Utilities::Md5Sum("777"));
+    }
+    Result match = Run({"sim", "--time-limit", "0.1"});
+    EXPECT_NE(match.out.find("coins: 777 -> 777"), std::string::npos) << match.out;
+
+    for (auto args : {std::vector<std::string>{"prefs", "set", "money", "lots"},
+                      std::vector<std::string>{"prefs", "set", "money", "99999999999"},
+                      std::vector<std::string>{"prefs", "set", "--text", "money", "5"}}) {
+        Result refused = Run(args);
+        EXPECT_EQ(refused.status, 2) << args.back();
+        EXPECT_NE(refused.err.find("whole number of coins"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(Run({"prefs", "get", "money"}).out, "777\n");
+}
+
+TEST_F(CommandLineTest, TheCoinTagKeyIsNeverShownAndCannotBeSetByHand) {
+    const std::string tagKey = garage::Utilities::moneyVerifyField;
+    ASSERT_EQ(Run({"prefs", "set", "money", "100"}).status, 0);
+    const std::string tag = garage::Utilities::Md5Sum("100");
+
     Result list = Run({"prefs", "list"});
-    EXPECT_EQ(list.out.find(garage::Utilities::moneyVerifyField), std::string::npos);
-    EXPECT_NE(list.out.find("money = 100"), std::string::npos);
+    EXPECT_EQ(list.out, "money = 100\n(the coin count's integrity tag) = (hidden)\n");
+    Result get = Run({"prefs", "get", tagKey});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "(hidden)\n");
+
+    Result set = Run({"prefs", "set", tagKey, "forged"});
+    EXPECT_EQ(set.status, 2);
+    EXPECT_NE(set.err.find("prefs set money N"), std::string::npos) << set.err;
+    for (const Result& r : {list, get, set}) {
+        EXPECT_EQ((r.out + r.err).find(tagKey), std::string::npos) << r.out << r.err;
+        EXPECT_EQ((r.out + r.err).find(tag), std::string::npos) << r.out << r.err;
+    }
+    EXPECT_EQ(Run({"prefs", "get", "money"}).out, "100\n");
+}
+
+TEST_F(CommandLineTest, KeysAndValuesFromTheStoreReachTheTerminalEscaped) {
+    ASSERT_EQ(Run({"prefs", "set", "--text", "\x1b[2Jkey", "\x1b]0;owned\x07 caf\xe9"}).status, 0);
+    EXPECT_EQ(Run({"prefs", "list"}).out, "\\x1b[2Jkey = \\x1b]0;owned\\x07 caf\\xe9\n");
+    EXPECT_EQ(Run({"prefs", "get", "\x1b[2Jkey"}).out, "\\x1b]0;owned\\x07 caf\\xe9\n");
+    Result missing = Run({"prefs", "get", "\x1b[2Jgone"});
+    EXPECT_NE(missing.err.find("'\\x1b[2Jgone'"), std::string::npos) << missing.err;
+}
+
+TEST_F(CommandLineTest, GetTellsAValueTheGameCannotReadFromAMissingOne) {
+    ASSERT_EQ(Run({"prefs", "set", "money", "100"}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.Path() / "prefs.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 1.5 WHERE key = 'money'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Result r = Run({"prefs", "get", "money"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("neither text nor a whole number"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("no saved value"), std::string::npos) << r.err;
 }
 
 TEST_F(CommandLineTest, PathFollowsDataDirOrTheXdgFolder) {

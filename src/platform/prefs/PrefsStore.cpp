@@ -111,8 +111,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path&
         file.empty() ? std::string(":memory:") : std::filesystem::absolute(file).string();
     for (bool movedAside = false;; movedAside = true) {
         Inspection inspection;
-        const std::filesystem::path wal = WithSuffix(file, "-wal");
-        const bool walWasThere = !file.empty() && Taken(wal);
+        const SidecarsFound found(file);
         Connection connection;
         if (!file.empty()) {
             inspection.damage = NotAFile(file);
@@ -143,13 +142,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path&
         }
         if (inspection.damage) {
             connection.reset();
-            // Reading a file in WAL mode makes SQLite create an empty -wal. That one is not part
-            // of what was found, so it is not kept with it.
-            std::error_code error;
-            if (!walWasThere && std::filesystem::is_regular_file(wal, error) &&
-                std::filesystem::file_size(wal, error) == 0 && !error) {
-                std::filesystem::remove(wal, error);
-            }
+            found.RemoveNewOnes();
             if (movedAside || report == nullptr) {
                 throw PrefsError(file, *inspection.damage + ", even as a new file");
             }

@@ -224,6 +224,27 @@ Inspection Inspect(sqlite3* db, const std::filesystem::path& file, int schemaVer
     return result;
 }
 
+SidecarsFound::SidecarsFound(const std::filesystem::path& storeFile)
+    : file(storeFile),
+      walWasThere(!file.empty() && Taken(WithSuffix(file, "-wal"))),
+      shmWasThere(!file.empty() && Taken(WithSuffix(file, "-shm"))) {}
+
+void SidecarsFound::RemoveNewOnes() const {
+    if (file.empty()) {
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path wal = WithSuffix(file, "-wal");
+    if (!walWasThere && std::filesystem::is_regular_file(wal, error) &&
+        std::filesystem::file_size(wal, error) == 0 && !error) {
+        std::filesystem::remove(wal, error);
+    }
+    const std::filesystem::path shm = WithSuffix(file, "-shm");
+    if (!shmWasThere && std::filesystem::is_regular_file(shm, error)) {
+        std::filesystem::remove(shm, error);
+    }
+}
+
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
     for (int number = 1;; ++number) {
         const std::filesystem::path target =

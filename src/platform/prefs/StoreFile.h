@@ -45,6 +45,21 @@ struct Inspection {
 // Throws PrefsError when the file cannot be read for a reason that is not damage.
 Inspection Inspect(sqlite3* db, const std::filesystem::path& file, int schemaVersion);
 
+// Reading a file in WAL mode makes SQLite create an empty -wal and a -shm (an index of the -wal,
+// rebuilt whenever it is missing). Those are not part of a damaged file as it was found, so they
+// are not kept with it.
+class SidecarsFound {
+public:
+    explicit SidecarsFound(const std::filesystem::path& file);
+    // Removes a -shm and an empty -wal that were not there when this object was made.
+    void RemoveNewOnes() const;
+
+private:
+    std::filesystem::path file;
+    bool walWasThere = false;
+    bool shmWasThere = false;
+};
+
 // Renames the file and its sidecars to the first free `<file>.damaged-N` and returns that name.
 // Never replaces anything; throws PrefsError when a rename fails.
 std::filesystem::path MoveAside(const std::filesystem::path& file);

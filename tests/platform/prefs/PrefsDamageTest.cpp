@@ -161,6 +161,7 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreIsMovedAsideWholeOrOpensWithItsData) {
         const std::string mainFound = Snapshot(file);
         const bool hadWal = fs::exists(wal);
         const std::string walFound = hadWal ? Snapshot(wal) : "";
+        const bool hadShm = fs::exists(WithSuffix(file, "-shm"));
 
         std::ostringstream report;
         std::unique_ptr<PrefsStore> store = PrefsStore::Open(file, report);
@@ -179,6 +180,8 @@ TEST_F(PrefsDamageTest, EveryDamagedStoreIsMovedAsideWholeOrOpensWithItsData) {
             EXPECT_EQ(Printable(line), line) << "the report passes raw bytes to the terminal";
             EXPECT_EQ(Snapshot(aside), mainFound);
             EXPECT_EQ(fs::exists(WithSuffix(aside, "-wal")), hadWal);
+            EXPECT_EQ(fs::exists(WithSuffix(aside, "-shm")), hadShm)
+                << "the -shm made by reading the file was moved aside with it";
             if (hadWal) {
                 EXPECT_EQ(Snapshot(WithSuffix(aside, "-wal")), walFound);
             }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace crumple::cli {
+
+/// Writes `content` to a new file beside `file`, makes it durable and renames it over `file`, so
+/// that a crash or a full disk leaves the old file or the whole new one, never a part. Throws
+/// std::runtime_error naming the file and the cause; the new file is removed then.
+void ReplaceFile(const std::filesystem::path& file, std::string_view content);
+
+}  // namespace crumple::cli
