@@ -73,8 +73,8 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
 
-        // On disk when it returns (for the outermost transaction). Throws PrefsError, and then
-        // nothing of the transaction is kept.
+        // On disk when it returns (for the outermost transaction). Throws PrefsError; then
+        // nothing of the transaction is kept once the object is gone.
         void Commit();
 
     private:
