@@ -7,6 +7,8 @@
 
 #include "CarBuilder.h"
 #include "GltfWriter.h"
+#include "PreviewRenderer.h"
+#include "platform/render/model/ModelLoader.h"
 
 using namespace crumple::modelgen;
 
@@ -25,6 +27,12 @@ int main(int argc, char** argv) {
             std::filesystem::path file = assets / "models" / "cars" / (style.name + ".gltf");
             WriteGltf(BuildCar(style, layout), file);
             std::cout << "wrote " << file.string() << "\n";
+            if (!preview.empty()) {
+                // Drawn from the file as the game loads it, so the preview shows what was written.
+                std::filesystem::create_directories(preview);
+                WritePreview(*crumple::platform::LoadModelFile(file),
+                             preview / (style.name + ".png"));
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "crumple-modelgen: " << e.what() << "\n";
