@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/model/Model.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
@@ -21,6 +22,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "platform/vehicle/WheelVisual.h"
 
 namespace crumple::platform {
 
@@ -41,6 +43,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ShadowProjector>("ShadowProjector");
     registry.Register<FollowCamera>("FollowCamera");
     registry.Register<NavMeshAgent>("NavMeshAgent");
+    registry.Register<Model>("Model");
+    registry.Register<WheelVisual>("WheelVisual");
 }
 
 void AddPlatformSystems(Scene& scene) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,16 @@ public:
     std::optional<std::filesystem::path> FindResource(
         std::string_view name, std::initializer_list<std::string_view> extensions) const;
 
+    /// A service kept with this library and built from it on first use, such as another
+    /// module's cache of loaded files (models): T is constructed from the library.
+    template <class T>
+    T& Extension() {
+        std::shared_ptr<void>& slot = extensions_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     std::shared_ptr<const SceneData> Load(std::string_view name, bool singleRoot);
     std::filesystem::path FileOf(std::string_view folderName, std::string_view extension) const;
@@ -41,6 +52,7 @@ private:
     std::filesystem::path root_;
     const ComponentRegistry& registry_;
     std::map<std::string, std::shared_ptr<SceneData>, std::less<>> cache_;
+    std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
 /// Reads a JSON file; throws DataError for a missing or unreadable file and for bad JSON.

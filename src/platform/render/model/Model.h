@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/render/model/ModelRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace crumple::platform {
+
+class SceneObject;
+
+/// Shows a model: when created, builds the model's node tree as child objects of its object
+/// (the model's root node is this object), each drawing node with a MeshFilter holding the
+/// shared mesh and a MeshRenderer holding the shared materials. Every object of one model
+/// shares its meshes and materials until a component asks for its own copy.
+class Model : public Component {
+public:
+    ModelRef model;
+
+    void OnCreate() override;
+    /// Whether the tree has been built under this object.
+    bool IsBuilt() const { return built_; }
+
+    /// Builds `node`'s children under `parent`, on `parent`'s layer.
+    static void BuildChildren(const ModelNode& node, SceneObject& parent);
+
+    static void DescribeFields(FieldList<Model>& fields) { fields.Field("model", &Model::model); }
+
+private:
+    bool built_ = false;
+};
+
+}  // namespace crumple::platform

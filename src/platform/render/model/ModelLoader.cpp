@@ -1,0 +1,196 @@
+#include "platform/render/model/ModelLoader.h"
+
+#include <map>
+
+#include <assimp/GltfMaterial.h>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <assimp/Importer.hpp>
+
+// Kept private to this file, so another module may embed its own copy of the decoder.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "platform/scene/DataError.h"
+
+namespace crumple::platform {
+
+namespace {
+
+/// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
+class Converter {
+public:
+    Converter(const aiScene& scene, std::filesystem::path file)
+        : scene_(scene), file_(std::move(file)) {}
+
+    ModelNode Node(const aiNode& node) {
+        ModelNode out;
+        out.name = node.mName.C_Str();
+        aiVector3D scale, position;
+        aiQuaternion rotation;
+        node.mTransformation.Decompose(scale, rotation, position);
+        out.position = {position.x, position.y, position.z};
+        out.rotation = Quat(rotation.x, rotation.y, rotation.z, rotation.w).Normalized();
+        out.scale = {scale.x, scale.y, scale.z};
+        if (node.mNumMeshes > 0) {
+            std::vector<unsigned> parts(node.mMeshes, node.mMeshes + node.mNumMeshes);
+            out.mesh = MeshOf(parts, out.name);
+            for (unsigned part : parts)
+                out.materials.push_back(MaterialOf(scene_.mMeshes[part]->mMaterialIndex));
+            for (const MaterialPtr& m : out.materials) {
+                if (!out.mesh->Colors().empty())
+                    m->vertexColors = true;
+            }
+        }
+        for (unsigned i = 0; i < node.mNumChildren; ++i)
+            out.children.push_back(Node(*node.mChildren[i]));
+        return out;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw DataError(file_.string(), "", reason);
+    }
+
+    /// The node's Assimp meshes (one per material) joined into one mesh with sub-meshes.
+    MeshPtr MeshOf(const std::vector<unsigned>& parts, const std::string& nodeName) {
+        if (auto it = meshes_.find(parts); it != meshes_.end())
+            return it->second;
+        std::vector<Vec3> vertices, normals;
+        std::vector<Color> colors;
+        std::vector<Vec2> uvs;
+        std::vector<std::uint32_t> triangles;
+        std::vector<SubMesh> subMeshes;
+        bool hasNormals = true, hasColors = true, hasUvs = true;
+        for (unsigned part : parts) {
+            const aiMesh& m = *scene_.mMeshes[part];
+            hasNormals = hasNormals && m.HasNormals();
+            hasColors = hasColors && m.HasVertexColors(0);
+            hasUvs = hasUvs && m.HasTextureCoords(0);
+        }
+        for (unsigned part : parts) {
+            const aiMesh& m = *scene_.mMeshes[part];
+            auto base = static_cast<std::uint32_t>(vertices.size());
+            SubMesh sub{static_cast<std::uint32_t>(triangles.size()), 0};
+            for (unsigned f = 0; f < m.mNumFaces; ++f) {
+                const aiFace& face = m.mFaces[f];
+                if (face.mNumIndices != 3)
+                    continue;  // points and lines do not draw as surfaces
+                for (unsigned k = 0; k < 3; ++k) {
+                    if (face.mIndices[k] >= m.mNumVertices)
+                        Fail("mesh '" + std::string(m.mName.C_Str()) + "' of node '" + nodeName +
+                             "' uses vertex " + std::to_string(face.mIndices[k]) +
+                             " but has only " + std::to_string(m.mNumVertices) + " vertices");
+                    triangles.push_back(base + face.mIndices[k]);
+                }
+            }
+            sub.indexCount = static_cast<std::uint32_t>(triangles.size()) - sub.indexStart;
+            subMeshes.push_back(sub);
+            for (unsigned v = 0; v < m.mNumVertices; ++v) {
+                vertices.push_back({m.mVertices[v].x, m.mVertices[v].y, m.mVertices[v].z});
+                if (hasNormals)
+                    normals.push_back({m.mNormals[v].x, m.mNormals[v].y, m.mNormals[v].z});
+                if (hasColors) {
+                    const aiColor4D& c = m.mColors[0][v];
+                    colors.push_back({c.r, c.g, c.b, c.a});
+                }
+                if (hasUvs)
+                    uvs.push_back({m.mTextureCoords[0][v].x, m.mTextureCoords[0][v].y});
+            }
+        }
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = nodeName;
+        mesh->SetVertices(std::move(vertices));
+        mesh->SetColors(std::move(colors));
+        mesh->SetUvs(std::move(uvs));
+        mesh->SetTriangles(std::move(triangles), std::move(subMeshes));
+        if (hasNormals)
+            mesh->SetNormals(std::move(normals));
+        else
+            mesh->RecalculateNormals();
+        mesh->RecalculateBounds();
+        meshes_.emplace(parts, mesh);
+        return mesh;
+    }
+
+    MaterialPtr MaterialOf(unsigned index) {
+        if (auto it = materials_.find(index); it != materials_.end())
+            return it->second;
+        if (index >= scene_.mNumMaterials)
+            Fail("a mesh uses material " + std::to_string(index) + " of " +
+                 std::to_string(scene_.mNumMaterials));
+        const aiMaterial& m = *scene_.mMaterials[index];
+        auto out = std::make_shared<Material>();
+        out->name = m.GetName().C_Str();
+        // The paint goes onto the material the generator names "Paint".
+        out->paintable = out->name == "Paint";
+        aiColor4D color(1, 1, 1, 1);
+        if (m.Get(AI_MATKEY_BASE_COLOR, color) != AI_SUCCESS)
+            m.Get(AI_MATKEY_COLOR_DIFFUSE, color);
+        aiString alphaMode;
+        bool blend = m.Get(AI_MATKEY_GLTF_ALPHAMODE, alphaMode) == AI_SUCCESS &&
+                     std::string(alphaMode.C_Str()) == "BLEND";
+        out->SetColor(Color{color.r, color.g, color.b, color.a});
+        out->blend = blend ? Material::Blend::Transparent : Material::Blend::Opaque;
+        int shading = 0;
+        out->unlit =
+            m.Get(AI_MATKEY_SHADING_MODEL, shading) == AI_SUCCESS && shading == aiShadingMode_Unlit;
+        aiColor3D glow(0, 0, 0);
+        if (m.Get(AI_MATKEY_COLOR_EMISSIVE, glow) == AI_SUCCESS && (glow.r + glow.g + glow.b) > 0)
+            out->SetColor("_EmissionColor", Color{glow.r, glow.g, glow.b, 1});
+        aiString texture;
+        if (m.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS ||
+            m.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS)
+            out->texture = TextureOf(texture.C_Str());
+        materials_.emplace(index, out);
+        return out;
+    }
+
+    TexturePtr TextureOf(const std::string& name) {
+        if (auto it = textures_.find(name); it != textures_.end())
+            return it->second;
+        if (!name.empty() && name.front() == '*')
+            Fail("texture '" + name + "' is embedded; textures are PNG files beside the model");
+        std::filesystem::path image = file_.parent_path() / name;
+        if (!std::filesystem::is_regular_file(image))
+            Fail("texture '" + name + "' is missing (looked for " + image.string() + ")");
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
+        if (!pixels)
+            Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
+        auto out = std::make_shared<Texture>();
+        out->name = image.string();
+        out->width = width;
+        out->height = height;
+        out->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+        stbi_image_free(pixels);
+        textures_.emplace(name, out);
+        return out;
+    }
+
+    const aiScene& scene_;
+    std::filesystem::path file_;
+    std::map<std::vector<unsigned>, MeshPtr> meshes_;
+    std::map<unsigned, MaterialPtr> materials_;
+    std::map<std::string, TexturePtr> textures_;
+};
+
+}  // namespace
+
+ModelPtr LoadModelFile(const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw DataError(file.string(), "", "the model file is missing");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
+    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
+        throw DataError(file.string(), "",
+                        std::string("not a readable model: ") + importer.GetErrorString());
+    auto model = std::make_shared<ModelAsset>();
+    model->file = file.string();
+    model->root = Converter(*scene, file).Node(*scene->mRootNode);
+    return model;
+}
+
+}  // namespace crumple::platform
