@@ -20,6 +20,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/Shadow.h"
@@ -38,6 +39,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<TouchDriveControls>("TouchDriveControls");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<Rigidbody>("Rigidbody");

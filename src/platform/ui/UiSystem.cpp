@@ -82,8 +82,12 @@ Button* UiSystem::ButtonAt(Vec2 screenPoint) const {
 void UiSystem::Hold(int fingerId, Button* button) {
     auto it = held_.find(fingerId);
     Button* current = it == held_.end() ? nullptr : it->second.Get();
-    if (current == button)
+    if (current == button) {
+        // It let go when it was hidden or disabled; a finger moving on it takes hold again.
+        if (button && !button->IsPressed())
+            button->PointerDown();
         return;
+    }
     if (current)
         current->PointerUp(false);
     if (button) {
