@@ -5,7 +5,9 @@ namespace crumple::platform {
 DriverControls KeyboardDevice::Read(Scene& scene, const CarView& car) {
     (void)scene;
     (void)car;
-    auto held = [this](InputAction a) { return bindings.IsHeld(keys, a) ? 1.0f : 0.0f; };
+    const KeyboardState& down = sharedKeys_ ? *sharedKeys_ : keys;
+    const KeyBindings& bound = sharedBindings_ ? *sharedBindings_ : bindings;
+    auto held = [&](InputAction a) { return bound.IsHeld(down, a) ? 1.0f : 0.0f; };
     DriverControls c;
     c.throttle = held(InputAction::Throttle);
     c.brake = held(InputAction::Brake);

@@ -42,6 +42,15 @@ TEST(KeyBindingsTest, RebindingMovesAKeyAndTheKeyboardDeviceFollows) {
     EXPECT_EQ(keyboard.Read(app.Scene(), car).steer, 1);
 }
 
+TEST(KeyBindingsTest, AKeyboardDeviceCanReadTheGamesSharedInputState) {
+    TestApp app;
+    platform::InputState input;
+    platform::KeyboardDevice keyboard(input.keys, input.bindings);
+    input.bindings.Rebind(InputAction::Brake, {Key::B});
+    input.keys.Press(Key::B);
+    EXPECT_EQ(keyboard.Read(app.Scene(), platform::CarView{}).brake, 1);
+}
+
 TEST(KeyBindingsTest, DefaultsCoverEveryActionWithNoKeyTwice) {
     KeyBindings b;
     int bound = 0;
