@@ -28,22 +28,4 @@ public:
     }
 };
 
-/// Feeds an InputState from the devices of a platform.
-class InputBackend {
-public:
-    virtual ~InputBackend() = default;
-    /// Before each frame: reads what must be polled and starts the frame of `state`.
-    virtual void BeginFrame() = 0;
-};
-
-/// No devices at all, for headless runs: tests and scripts write the state themselves.
-class NullInputBackend : public InputBackend {
-public:
-    explicit NullInputBackend(InputState& state) : state_(state) {}
-    void BeginFrame() override { state_.BeginFrame(); }
-
-private:
-    InputState& state_;
-};
-
 }  // namespace crumple::platform

@@ -2,6 +2,7 @@
 
 #include "platform/input/InputState.h"
 #include "platform/input/KeyboardDevice.h"
+#include "platform/input/null/NullInputBackend.h"
 #include "support/TestApp.h"
 
 namespace crumple::testing {
@@ -84,19 +85,20 @@ TEST(KeyBindingsTest, KeyAndActionNamesReadBackAndUnknownNamesAreRefused) {
 
 TEST(KeyBindingsTest, ATapBetweenFramesCountsAsOnePressInTheNextFrame) {
     platform::InputState input;
+    platform::NullInputBackend backend(input);
     input.keys.Press(Key::Escape);
     input.keys.Release(Key::Escape);
     EXPECT_FALSE(input.WasPressed(InputAction::Pause));  // not before the frame starts
-    input.BeginFrame();
+    backend.BeginFrame();
     EXPECT_TRUE(input.WasPressed(InputAction::Pause));
     EXPECT_FALSE(input.IsHeld(InputAction::Pause));
-    input.BeginFrame();
+    backend.BeginFrame();
     EXPECT_FALSE(input.WasPressed(InputAction::Pause));
 
     input.keys.Press(Key::Q);  // held over several frames: pressed in the first only
-    input.BeginFrame();
+    backend.BeginFrame();
     EXPECT_TRUE(input.WasPressed(InputAction::Mine));
-    input.BeginFrame();
+    backend.BeginFrame();
     EXPECT_FALSE(input.WasPressed(InputAction::Mine));
     EXPECT_TRUE(input.IsHeld(InputAction::Mine));
 }

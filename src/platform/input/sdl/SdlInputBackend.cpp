@@ -185,6 +185,14 @@ void SdlInputBackend::Poll(SDL_GameController* controller, Gamepad& pad) {
     pad.pressed = pad.buttons & ~before;
 }
 
+bool SdlInputBackend::HasTouchScreen() const {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT)
+            return true;
+    }
+    return false;
+}
+
 void SdlInputBackend::BeginFrame() {
     SDL_GameControllerUpdate();
     for (auto& [id, controller] : controllers_) {

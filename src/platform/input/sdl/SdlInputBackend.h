@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Vec2.h"
+#include "platform/input/InputBackend.h"
 #include "platform/input/InputState.h"
 
 union SDL_Event;
@@ -33,6 +34,8 @@ public:
     void HandleEvent(const SDL_Event& event);
     /// Takes every pending SDL event and handles it; only for runs where no window pumps them.
     void PollEvents();
+    /// Whether the machine has a touch screen, so that the on-screen controls should show.
+    bool HasTouchScreen() const;
     /// Reads every pad's sticks, triggers and buttons, then starts the frame of the state.
     void BeginFrame() override;
 
