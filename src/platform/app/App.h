@@ -38,7 +38,7 @@ public:
     Log& GetLog() override { return log_; }
     PrefsStore& Prefs() override { return *prefs_; }
     AssetLibrary& Assets() override { return assets_; }
-    ComponentRegistry& Registry() { return registry_; }
+    ComponentRegistry& Registry() override { return registry_; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
 
     void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }

@@ -15,8 +15,14 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchDriveControls.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/VehicleController.h"
@@ -31,6 +37,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Animator>("Animator");
+    registry.Register<RawImage>("RawImage");
+    registry.Register<Button>("Button");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<TouchDriveControls>("TouchDriveControls");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<Rigidbody>("Rigidbody");
@@ -52,6 +63,7 @@ void AddPlatformSystems(Scene& scene) {
     scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
     scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+    scene.AddSystem<UiSystem>(scene);
 }
 
 }  // namespace crumple::platform

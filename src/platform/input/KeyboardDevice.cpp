@@ -2,24 +2,19 @@
 
 namespace crumple::platform {
 
-namespace {
-
-float Held(const KeyboardState& keys, Key a, Key b) {
-    return keys.IsDown(a) || keys.IsDown(b) ? 1.0f : 0.0f;
-}
-
-}  // namespace
-
 DriverControls KeyboardDevice::Read(Scene& scene, const CarView& car) {
     (void)scene;
     (void)car;
+    const KeyboardState& down = sharedKeys_ ? *sharedKeys_ : keys;
+    const KeyBindings& bound = sharedBindings_ ? *sharedBindings_ : bindings;
+    auto held = [&](InputAction a) { return bound.IsHeld(down, a) ? 1.0f : 0.0f; };
     DriverControls c;
-    c.throttle = Held(keys, Key::Up, Key::W);
-    c.brake = Held(keys, Key::Down, Key::S);
+    c.throttle = held(InputAction::Throttle);
+    c.brake = held(InputAction::Brake);
     // Both steering keys together cancel out, as on a pad held in both directions.
-    c.steer = Held(keys, Key::Right, Key::D) - Held(keys, Key::Left, Key::A);
-    c.handbrake = keys.IsDown(Key::Space) ? 1.0f : 0.0f;
-    c.boost = Held(keys, Key::LeftShift, Key::RightShift);
+    c.steer = held(InputAction::SteerRight) - held(InputAction::SteerLeft);
+    c.handbrake = held(InputAction::Handbrake);
+    c.boost = held(InputAction::Nitro);
     return c;
 }
 

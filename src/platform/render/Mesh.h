@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/render/Bounds.h"
 
 namespace crumple::platform {
-
-struct Vec2 {
-    float x = 0, y = 0;
-    constexpr bool operator==(const Vec2&) const = default;
-};
 
 /// A range of the triangle list drawn with one material of the renderer (material i draws
 /// sub-mesh i).

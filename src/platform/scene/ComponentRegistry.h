@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/OperationList.h"
 
 namespace crumple::platform {
 
@@ -32,8 +33,11 @@ struct ComponentType {
     /// checked, before anything is built.
     std::unique_ptr<Component> prototype;
     std::vector<std::unique_ptr<FieldInfo>> fields;
+    /// What interface controls may call on it (see OperationList).
+    std::vector<OperationInfo> operations;
 
     const FieldInfo* Field(std::string_view fieldName) const;
+    const OperationInfo* Operation(std::string_view operationName) const;
 };
 
 /// Collects the fields a component type shows to data files; each type lists them once in a
@@ -80,6 +84,9 @@ public:
         FieldList<T> fields(*type);
         if constexpr (requires { T::DescribeFields(fields); })
             T::DescribeFields(fields);
+        OperationList<T> operations(type->operations);
+        if constexpr (requires { T::DescribeOperations(operations); })
+            T::DescribeOperations(operations);
         types_[std::move(name)] = std::move(type);
     }
 

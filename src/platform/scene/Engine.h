@@ -5,6 +5,7 @@
 namespace crumple::platform {
 
 class AssetLibrary;
+class ComponentRegistry;
 class GameTime;
 class Log;
 class PrefsStore;
@@ -18,6 +19,8 @@ public:
     virtual Log& GetLog() = 0;
     virtual PrefsStore& Prefs() = 0;
     virtual AssetLibrary& Assets() = 0;
+    /// The component types data files may name, with their fields and operations.
+    virtual ComponentRegistry& Registry() = 0;
     /// Replaces the loaded scene with the named one at the end of the current frame.
     virtual void LoadScene(const std::string& name) = 0;
 };

@@ -1,0 +1,181 @@
+#include "platform/app/Settings.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace crumple::platform {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int MinSize = 320;
+constexpr int MaxSize = 16384;
+
+/// Reads the fields of one file into a Settings that starts from the defaults, noting each
+/// field it had to leave at its default.
+class SettingsReader {
+public:
+    explicit SettingsReader(Settings& out) : out_(out) {}
+
+    void Read(const Json& root) {
+        for (const auto& [name, value] : root.items()) {
+            if (name == "resolution")
+                Resolution(value);
+            else if (name == "fullscreen")
+                Flag(name, value, out_.fullscreen);
+            else if (name == "vsync")
+                Flag(name, value, out_.vsync);
+            else if (name == "touchControls")
+                Flag(name, value, out_.touchControls);
+            else if (name == "masterVolume")
+                Volume(name, value, out_.masterVolume);
+            else if (name == "musicVolume")
+                Volume(name, value, out_.musicVolume);
+            else if (name == "effectsVolume")
+                Volume(name, value, out_.effectsVolume);
+            else if (name == "keys")
+                Keys(value);
+            else
+                Problem(name, "unknown field");
+        }
+    }
+
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+private:
+    void Problem(const std::string& field, const std::string& reason) {
+        problems_.push_back(field + ": " + reason);
+    }
+
+    void Flag(const std::string& name, const Json& v, bool& out) {
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else
+            Problem(name, "expected true or false");
+    }
+
+    void Volume(const std::string& name, const Json& v, float& out) {
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1)
+            out = v.get<float>();
+        else
+            Problem(name, "expected a number from 0 to 1");
+    }
+
+    void Resolution(const Json& v) {
+        auto fits = [](const Json& n) {
+            return n.is_number_integer() && n.get<long long>() >= MinSize &&
+                   n.get<long long>() <= MaxSize;
+        };
+        if (v.is_array() && v.size() == 2 && fits(v[0]) && fits(v[1])) {
+            out_.width = v[0].get<int>();
+            out_.height = v[1].get<int>();
+        } else {
+            Problem("resolution", "expected [width, height], whole numbers from " +
+                                      std::to_string(MinSize) + " to " + std::to_string(MaxSize));
+        }
+    }
+
+    void Keys(const Json& v) {
+        if (!v.is_object()) {
+            Problem("keys", "expected an object of actions and their keys");
+            return;
+        }
+        std::vector<std::pair<Key, InputAction>> claimed;  // by this file, for clashes
+        for (const auto& [actionName, keys] : v.items()) {
+            std::string field = "keys/" + actionName;
+            auto action = ActionFromName(actionName);
+            if (!action) {
+                Problem(field, "unknown action");
+                continue;
+            }
+            if (!keys.is_array()) {
+                Problem(field, "expected a list of key names");
+                continue;
+            }
+            std::vector<Key> chosen;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                std::string at = field + "/" + std::to_string(i);
+                auto key =
+                    keys[i].is_string() ? KeyFromName(keys[i].get<std::string>()) : std::nullopt;
+                if (!key) {
+                    Problem(at, "unknown key " + keys[i].dump());
+                    continue;
+                }
+                auto clash = std::ranges::find(claimed, *key, &std::pair<Key, InputAction>::first);
+                if (clash != claimed.end() && clash->second != *action) {
+                    Problem(at, "\"" + KeyName(*key) + "\" is already bound to " +
+                                    ActionName(clash->second));
+                    continue;
+                }
+                claimed.emplace_back(*key, *action);
+                chosen.push_back(*key);
+            }
+            // A list of nothing but mistakes keeps the defaults; an empty list unbinds.
+            if (!chosen.empty() || keys.empty())
+                out_.keys.Rebind(*action, chosen);
+        }
+    }
+
+    Settings& out_;
+    std::vector<std::string> problems_;
+};
+
+bool IsAbsolutePath(const char* value) {
+    return value != nullptr && *value != '\0' && std::filesystem::path(value).is_absolute();
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DefaultSettingsFile(const char* xdgConfigHome,
+                                                         const char* home) {
+    if (IsAbsolutePath(xdgConfigHome))
+        return std::filesystem::path(xdgConfigHome) / "crumple" / "settings.json";
+    if (IsAbsolutePath(home))
+        return std::filesystem::path(home) / ".config" / "crumple" / "settings.json";
+    return std::nullopt;
+}
+
+Settings LoadSettings(const std::filesystem::path& file, Log& log) {
+    Settings settings;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return settings;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!std::filesystem::is_regular_file(file, error) || !(text << in.rdbuf())) {
+        log.Warning("settings: " + file.string() + ": cannot be read; using the default settings");
+        return settings;
+    }
+    Json root;
+    try {
+        root = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        // The parser's message names the line and column (and nothing from outside the file).
+        log.Warning("settings: " + file.string() + ": not valid JSON (" + e.what() +
+                    "); using the default settings");
+        return settings;
+    }
+    if (!root.is_object()) {
+        log.Warning("settings: " + file.string() +
+                    ": expected an object of settings; using the default settings");
+        return settings;
+    }
+    SettingsReader reader(settings);
+    reader.Read(root);
+    if (!reader.Problems().empty()) {
+        std::string line = "settings: " + file.string() + ": ";
+        for (std::size_t i = 0; i < reader.Problems().size(); ++i)
+            line += (i ? "; " : "") + reader.Problems()[i];
+        log.Warning(line + "; using the defaults for these");
+    }
+    return settings;
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/input/KeyBindings.h"
+
+namespace crumple::platform {
+
+class Log;
+
+/// How the player set up the game on this machine. Kept in a JSON file of its own, apart from
+/// the saved game:
+///
+///     {"resolution": [1920, 1080], "fullscreen": true, "vsync": true,
+///      "masterVolume": 1, "musicVolume": 0.6, "effectsVolume": 0.9,
+///      "keys": {"Throttle": ["Up", "W"], "Nitro": ["LeftShift"]},
+///      "touchControls": false}
+///
+/// Every field may be left out; an action left out of "keys" keeps its default keys.
+struct Settings {
+    int width = 1280;  ///< window size (pixels)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    float masterVolume = 1;  ///< 0 to 1, over music and effects
+    float musicVolume = 0.8f;
+    float effectsVolume = 1;
+    KeyBindings keys;
+    /// Shows the on-screen driving controls even without a touch screen.
+    bool touchControls = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+/// $XDG_CONFIG_HOME/crumple/settings.json when that is an absolute path, else
+/// $HOME/.config/crumple/settings.json; nothing when neither is usable. Takes the variables'
+/// values (null when unset) so that the caller decides where they come from.
+std::optional<std::filesystem::path> DefaultSettingsFile(const char* xdgConfigHome,
+                                                         const char* home);
+
+/// Reads the settings file. A missing file gives the defaults quietly. A damaged one, or one
+/// with wrong fields, gives one warning naming the file and each wrong field, the defaults for
+/// what is wrong and the file's values for the rest. The file is never written.
+Settings LoadSettings(const std::filesystem::path& file, Log& log);
+
+}  // namespace crumple::platform

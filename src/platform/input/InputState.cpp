@@ -1,0 +1,18 @@
+#include "platform/input/InputState.h"
+
+#include <algorithm>
+
+namespace crumple::platform {
+
+bool InputState::IsHeld(InputAction action) const {
+    return bindings.IsHeld(keys, action) ||
+           std::ranges::any_of(gamepads.Pads(), [&](const Gamepad& p) { return p.IsHeld(action); });
+}
+
+bool InputState::WasPressed(InputAction action) const {
+    return bindings.WasPressed(keys, action) ||
+           std::ranges::any_of(gamepads.Pads(),
+                               [&](const Gamepad& p) { return p.WasPressed(action); });
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,66 @@
+#include "platform/ui/Button.h"
+
+namespace crumple::platform {
+
+void Button::SetInteractable(bool value) {
+    interactable = value;
+    if (!interactable)
+        ReleaseAll();
+}
+
+Color Button::Tint() const {
+    if (!interactable)
+        return disabledColor;
+    return IsPressed() ? pressedColor : normalColor;
+}
+
+void Button::PointerDown() {
+    if (!interactable || !IsActiveAndEnabled())
+        return;
+    if (holders_++ == 0)
+        onPress.Invoke();
+}
+
+void Button::PointerUp(bool click) {
+    if (holders_ == 0)
+        return;
+    if (--holders_ == 0)
+        onRelease.Invoke();
+    if (click && interactable)
+        onClick.Invoke();
+}
+
+void Button::Click() {
+    if (!interactable || !IsActiveAndEnabled())
+        return;
+    PointerDown();
+    PointerUp(true);
+}
+
+void Button::OnDisable() {
+    ReleaseAll();
+}
+
+void Button::ReleaseAll() {
+    if (holders_ == 0)
+        return;
+    holders_ = 0;
+    onRelease.Invoke();
+}
+
+void Button::DescribeFields(FieldList<Button>& fields) {
+    fields.Field("interactable", &Button::interactable)
+        .Field("normalColor", &Button::normalColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("onClick", &Button::onClick)
+        .Field("onPress", &Button::onPress)
+        .Field("onRelease", &Button::onRelease);
+}
+
+void Button::DescribeOperations(OperationList<Button>& operations) {
+    operations.Operation("SetInteractable", &Button::SetInteractable)
+        .Operation("Click", &Button::Click);
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,42 @@
+#include "platform/ui/TouchDriveControls.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+
+namespace crumple::platform {
+
+namespace {
+
+float Held(const Ref<Button>& button) {
+    const Button* b = button.Get();
+    return b && b->IsPressed() ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+DriverControls TouchDriveControls::Controls() const {
+    DriverControls c;
+    c.throttle = Held(throttle);
+    c.brake = Held(brake);
+    c.steer = Held(steerRight) - Held(steerLeft);
+    c.handbrake = Held(handbrake);
+    c.boost = Held(nitro);
+    return c;
+}
+
+void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {
+    fields.Field("steerLeft", &TouchDriveControls::steerLeft)
+        .Field("steerRight", &TouchDriveControls::steerRight)
+        .Field("throttle", &TouchDriveControls::throttle)
+        .Field("brake", &TouchDriveControls::brake)
+        .Field("handbrake", &TouchDriveControls::handbrake)
+        .Field("nitro", &TouchDriveControls::nitro);
+}
+
+DriverControls TouchControlsDevice::Read(Scene& scene, const CarView& car) {
+    (void)car;
+    const auto* controls = scene.FindObjectOfType<TouchDriveControls>();
+    return controls && controls->IsActiveAndEnabled() ? controls->Controls() : DriverControls{};
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/input/InputDevice.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace crumple::platform {
+
+class Button;
+
+/// The on-screen driving controls of a HUD: the buttons that steer, drive and brake. Any of
+/// them may be held together (steer left while on the throttle); those left empty do nothing.
+class TouchDriveControls : public Component {
+public:
+    Ref<Button> steerLeft;
+    Ref<Button> steerRight;
+    Ref<Button> throttle;
+    Ref<Button> brake;
+    Ref<Button> handbrake;
+    Ref<Button> nitro;
+
+    /// What the held buttons ask of the car now.
+    DriverControls Controls() const;
+
+    static void DescribeFields(FieldList<TouchDriveControls>& fields);
+};
+
+/// Drives the player's car with the scene's on-screen controls; no input while the scene has
+/// none or they are hidden.
+class TouchControlsDevice : public InputDevice {
+public:
+    DriverControls Read(Scene& scene, const CarView& car) override;
+};
+
+}  // namespace crumple::platform

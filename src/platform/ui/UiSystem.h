@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/input/Touch.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/ui/Rect.h"
+
+namespace crumple::platform {
+
+class Button;
+class Canvas;
+class Scene;
+class SceneObject;
+
+/// One element of the interface as the drawing backend sees it this frame, in drawing order.
+struct UiElement {
+    Ref<SceneObject> object;  ///< its Text, Image, RawImage and Button say what to draw
+    Rect screenRect;          ///< screen pixels, after its animation
+    float alpha = 1;          ///< animation alpha of it and its parents (0 to 1)
+    float pixelScale = 1;     ///< screen pixels per reference pixel, for font sizes and outlines
+};
+
+/// Lays out the scene's canvases on the screen, tells which control a point hits, and presses
+/// buttons from the touches of each frame. Pure arithmetic: nothing here draws.
+class UiSystem : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+    /// The drawable area (pixels); 1280 × 720 until the window says otherwise.
+    void SetScreenSize(Vec2 size) { screen_ = size; }
+    Vec2 ScreenSize() const { return screen_; }
+
+    /// Places every active element of every canvas; drawing and hit testing use the result.
+    void Layout();
+    const std::vector<UiElement>& Elements() const { return elements_; }
+    /// The element of `object` in the last layout, or null when it was not laid out (inactive).
+    const UiElement* ElementOf(const SceneObject& object) const;
+
+    /// The topmost interactable button under a screen point, or null when there is none or
+    /// something that takes touches (a panel, a disabled button) covers it.
+    Button* ButtonAt(Vec2 screenPoint) const;
+
+    /// Presses, slides and releases buttons from this frame's touches: a finger holds the button
+    /// it landed on, slides onto the next one it moves over, and clicks on lifting over it.
+    void HandleTouches(const std::vector<Touch>& touches);
+
+    void OnSceneLoaded() override { Layout(); }
+    void Render() override { Layout(); }
+
+private:
+    struct Pose {
+        float scale = 1;
+        Vec2 offset;
+        Vec2 Apply(Vec2 p) const { return p * scale + offset; }
+    };
+    void LayoutCanvas(Canvas& canvas);
+    void LayoutObject(SceneObject& object, const Rect& parentRect, const Pose& parentPose,
+                      float alpha);
+    void Hold(int fingerId, Button* button);
+
+    Scene& scene_;
+    Vec2 screen_ = {1280, 720};
+    std::vector<UiElement> elements_;
+    std::map<int, Ref<Button>> held_;
+};
+
+}  // namespace crumple::platform

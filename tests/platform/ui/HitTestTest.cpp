@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+
+namespace crumple::testing {
+namespace {
+
+using platform::Button;
+using platform::Touch;
+using platform::TouchPhase;
+using platform::Vec2;
+
+std::string At(int x, int y, int w, int h) {
+    return R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+               "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [)" +
+           std::to_string(w) + ", " + std::to_string(h) + "]}";
+}
+
+std::string Bind(const char* event, const char* op, const char* arg = nullptr) {
+    std::string s = std::string("\"") + event +
+                    R"(": {"target": "Hud/Probe", "component": "Probe", "operation": ")" + op +
+                    "\"";
+    if (arg)
+        s += std::string(", \"argument\": ") + arg;
+    return s + "}";
+}
+
+// Steer left and right side by side, a throttle, a disabled nitro, an overlapping pair, a
+// hidden button and a menu panel that covers the right half when shown.
+std::string Hud() {
+    return R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Probe", "components": [{"type": "Probe"}]},
+        {"name": "Left", "components": [)" +
+           At(24, 556, 140, 140) + R"(, {"type": "Button", )" +
+           Bind("onPress", "SetName", "\"left down\"") + ", " +
+           Bind("onRelease", "SetName", "\"left up\"") + ", " + Bind("onClick", "Ping") + R"(}]},
+        {"name": "Right", "components": [)" +
+           At(164, 556, 140, 140) + R"(, {"type": "Button", )" +
+           Bind("onPress", "SetName", "\"right down\"") + ", " +
+           Bind("onRelease", "SetName", "\"right up\"") + R"(}]},
+        {"name": "Throttle", "components": [)" +
+           At(1116, 476, 140, 220) + R"(, {"type": "Button", )" +
+           Bind("onPress", "SetFlag", "true") + ", " + Bind("onRelease", "SetFlag", "false") +
+           R"(}]},
+        {"name": "Nitro", "components": [)" +
+           At(980, 300, 110, 110) +
+           R"(, {"type": "Button", "interactable": false}]},
+        {"name": "Under", "components": [)" +
+           At(500, 100, 100, 100) + R"(, {"type": "Button"}]},
+        {"name": "Over", "components": [)" +
+           At(550, 150, 100, 100) + R"(, {"type": "Button"}]},
+        {"name": "Hidden", "active": false, "components": [)" +
+           At(700, 100, 100, 100) +
+           R"(, {"type": "Button"}]},
+        {"name": "Menu", "active": false, "components": [)" +
+           At(640, 0, 640, 720) +
+           R"(, {"type": "Image", "raycastTarget": true}], "children": [
+            {"name": "Resume", "components": [)" +
+           At(100, 100, 200, 80) + R"(, {"type": "Button", )" + Bind("onClick", "SetCount", "7") +
+           R"(}]}]}
+    ]})";
+}
+
+Touch Finger(int id, TouchPhase phase, Vec2 at) {
+    return {id, phase, at, {0, 0}};
+}
+
+class HitTestTest : public ::testing::Test {
+protected:
+    HitTestTest() { ui.Load(Hud()); }
+    Button* Hit(float x, float y) { return ui.Ui().ButtonAt({x, y}); }
+    Button* ButtonOf(const char* path) { return &ui.Get<Button>(path); }
+    std::vector<std::string>& Calls() { return ui.Get<Probe>("Hud/Probe").calls; }
+    void Touches(std::vector<Touch> touches) { ui.Ui().HandleTouches(touches); }
+    UiFixture ui;
+};
+
+TEST_F(HitTestTest, TheTopmostInteractableControlUnderThePointWins) {
+    EXPECT_EQ(Hit(30, 600), ButtonOf("Hud/Left"));
+    EXPECT_EQ(Hit(163.9f, 600), ButtonOf("Hud/Left"));
+    EXPECT_EQ(Hit(164, 600), ButtonOf("Hud/Right"));  // shared edge: exactly one wins
+    EXPECT_EQ(Hit(575, 175), ButtonOf("Hud/Over"));   // later siblings draw on top
+    EXPECT_EQ(Hit(520, 120), ButtonOf("Hud/Under"));
+    EXPECT_EQ(Hit(1000, 350), nullptr);  // the disabled nitro takes the touch and does nothing
+    EXPECT_EQ(Hit(750, 150), nullptr);   // hidden
+    EXPECT_EQ(Hit(10, 10), nullptr);     // nothing there
+
+    ButtonOf("Hud/Nitro")->SetInteractable(true);
+    EXPECT_EQ(Hit(1000, 350), ButtonOf("Hud/Nitro"));
+    ui.app.Scene().Find("Hud/Hidden")->SetActive(true);
+    ui.Ui().Layout();
+    EXPECT_EQ(Hit(750, 150), ButtonOf("Hud/Hidden"));
+}
+
+TEST_F(HitTestTest, AShownPanelKeepsTouchesOffTheControlsBehindIt) {
+    ui.app.Scene().Find("Hud/Menu")->SetActive(true);
+    ui.Ui().Layout();
+    EXPECT_EQ(Hit(1150, 600), nullptr);  // the throttle is under the menu
+    EXPECT_EQ(Hit(800, 150), ButtonOf("Hud/Menu/Resume"));
+    EXPECT_EQ(Hit(30, 600), ButtonOf("Hud/Left"));  // the left half stays free
+}
+
+TEST_F(HitTestTest, HitsFollowTheScreenScale) {
+    ui.Ui().SetScreenSize({2340, 1080});  // scale 1.5, canvas 1560 wide
+    ui.Ui().Layout();
+    EXPECT_EQ(Hit(24 * 1.5f + 1, 556 * 1.5f + 1), ButtonOf("Hud/Left"));
+    EXPECT_EQ(Hit(30, 600), nullptr);
+}
+
+TEST_F(HitTestTest, FingersHoldSlideAndClickButtonsSeveralAtOnce) {
+    // Left thumb on steer-left while the right thumb holds the throttle.
+    Touches({Finger(1, TouchPhase::Began, {50, 600}), Finger(2, TouchPhase::Began, {1150, 600})});
+    EXPECT_TRUE(ButtonOf("Hud/Left")->IsPressed());
+    EXPECT_TRUE(ButtonOf("Hud/Throttle")->IsPressed());
+    EXPECT_EQ(ButtonOf("Hud/Left")->Tint(), ButtonOf("Hud/Left")->pressedColor);
+
+    // The left thumb slides over to steer-right: one lets go without a click, the other presses.
+    Touches({{1, TouchPhase::Moved, {200, 600}, {150, 0}},
+             Finger(2, TouchPhase::Stationary, {1150, 600})});
+    EXPECT_FALSE(ButtonOf("Hud/Left")->IsPressed());
+    EXPECT_TRUE(ButtonOf("Hud/Right")->IsPressed());
+
+    Touches(
+        {Finger(1, TouchPhase::Ended, {200, 600}), Finger(2, TouchPhase::Canceled, {1150, 600})});
+    EXPECT_FALSE(ButtonOf("Hud/Right")->IsPressed());
+    EXPECT_FALSE(ButtonOf("Hud/Throttle")->IsPressed());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SetName left down", "SetFlag true",
+                                                 "SetName left up", "SetName right down",
+                                                 "SetName right up", "SetFlag false"}));
+
+    // A tap clicks once, after its release.
+    Calls().clear();
+    Touches({Finger(3, TouchPhase::Began, {50, 600})});
+    Touches({Finger(3, TouchPhase::Ended, {50, 600})});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SetName left down", "SetName left up", "Ping"}));
+}
+
+TEST_F(HitTestTest, AHeldControlLetsGoWhenItIsDisabledOrHidden) {
+    Touches({Finger(1, TouchPhase::Began, {1150, 600}), Finger(2, TouchPhase::Began, {50, 600})});
+    ButtonOf("Hud/Throttle")->SetInteractable(false);
+    ui.app.Scene().Find("Hud/Left")->SetActive(false);
+    EXPECT_FALSE(ButtonOf("Hud/Throttle")->IsPressed());
+    EXPECT_FALSE(ButtonOf("Hud/Left")->IsPressed());
+    EXPECT_EQ(ButtonOf("Hud/Throttle")->Tint(), ButtonOf("Hud/Throttle")->disabledColor);
+    // Lifting the fingers later releases nothing twice and clicks nothing.
+    Touches({Finger(1, TouchPhase::Ended, {1150, 600}), Finger(2, TouchPhase::Ended, {50, 600})});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SetFlag true", "SetName left down",
+                                                 "SetFlag false", "SetName left up"}));
+}
+
+}  // namespace
+}  // namespace crumple::testing
