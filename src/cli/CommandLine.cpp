@@ -29,8 +29,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->check(CLI::Range(1, 1000000));
     simCommand->add_option("--seed", sim.seed,
                            "Seed of the first match; a seed always plays the same matches");
-    simCommand->add_option("--cars", sim.cars, "Cars in each match, yours included")
-        ->check(CLI::Range(1, 64));
+    simCommand
+        ->add_option("--cars", sim.cars,
+                     "Cars in each match, yours included; at most what the arena holds")
+        ->check(CLI::PositiveNumber);
     simCommand
         ->add_option("--car", sim.carIndex,
                      "Your car by its place in the garage; saved as your choice")

@@ -1,6 +1,7 @@
 #include "combat/CarHealth.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/HealthGui.h"
 #include "match/GameController.h"
@@ -24,7 +25,12 @@ void CarHealth::OnCreate() {
 }
 
 void CarHealth::Damage(int value) {
-    ChangeHealth(-static_cast<int>(currentDamageRatio * static_cast<float>(value)));
+    // Truncated toward zero; a product beyond the int range (or not a number) would make the
+    // conversion undefined, and health is clamped to 0…maxHealth anyway.
+    float product = std::trunc(currentDamageRatio * static_cast<float>(value));
+    constexpr float Limit = 2147483520.0f;  // the largest float below 2^31
+    int taken = std::isnan(product) ? 0 : static_cast<int>(std::clamp(product, -Limit, Limit));
+    ChangeHealth(-taken);
 }
 
 void CarHealth::ChangeHealth(int value) {

@@ -1,5 +1,7 @@
 #include "match/SpawnPoints.h"
 
+#include <algorithm>
+
 #include "combat/CarHealth.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
@@ -33,6 +35,10 @@ void SpawnPoints::OnStart() {
         }
         SpawnOpponent();
     }
+}
+
+int SpawnPoints::MaxCars() const {
+    return static_cast<int>(std::min(spawnPoint.size(), carTemplates.size() + 1));
 }
 
 void SpawnPoints::SpawnPlayer() {

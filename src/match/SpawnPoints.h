@@ -21,6 +21,10 @@ public:
     std::vector<platform::Ref<platform::Transform>> spawnPointList;
     std::vector<platform::TemplateRef> carTemplateList;
 
+    /// The most cars the arena holds: one per spawn point, and a model of its own for each
+    /// opponent (the player's car may share one).
+    int MaxCars() const;
+
     void OnStart() override;
 
     static void DescribeFields(platform::FieldList<SpawnPoints>& fields);

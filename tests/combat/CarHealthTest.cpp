@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "combat/CameraFacingBillboard.h"
 #include "combat/HealthGui.h"
 #include "match/ArenaFixture.h"
@@ -69,6 +71,31 @@ TEST(CarHealthTest, DamageIsScaledByTheArmourRatioAndTruncated) {
     car.health->OnUpgrade(true);
     car.health->Damage(45);
     EXPECT_EQ(car.health->currentHealth, 78 - 11);
+}
+
+TEST(CarHealthTest, DamageBeyondTheIntRangeIsClampedNotWrapped) {
+    struct Case {
+        const char* name;
+        float ratio;
+        int value;
+        int healthAfter;
+    };
+    const Case cases[] = {
+        {"huge product wrecks", 1e30f, 1000, 0},
+        {"huge negative product heals to full", 1e30f, -1000, 100},
+        {"largest value at ratio 1 wrecks", 1.0f, std::numeric_limits<int>::max(), 0},
+        {"smallest value heals to full", 1.0f, std::numeric_limits<int>::min(), 100},
+        {"infinite ratio wrecks", std::numeric_limits<float>::infinity(), 1, 0},
+        {"no-number ratio takes nothing", std::numeric_limits<float>::quiet_NaN(), 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarWithBar car;
+        car.health->ChangeHealth(-50);
+        car.health->currentDamageRatio = c.ratio;
+        car.health->Damage(c.value);
+        EXPECT_EQ(car.health->currentHealth, c.healthAfter);
+    }
 }
 
 TEST(CarHealthTest, SmokeSwitchesAroundTheLowThresholdWithHysteresisAtExactlyLow) {
