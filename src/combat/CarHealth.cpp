@@ -100,9 +100,13 @@ void CarHealth::DestroyHealthBar() {
 }
 
 void CarHealth::DescribeFields(platform::FieldList<CarHealth>& fields) {
+    // The health fraction divides by maxHealth.
     fields.Field("maxHealth", &CarHealth::maxHealth)
+        .Min(1)
         .Field("damageRatio", &CarHealth::damageRatio)
+        .Min(0)
         .Field("upgradeDamageRatio", &CarHealth::upgradeDamageRatio)
+        .Min(0)
         .Field("smoke", &CarHealth::smoke)
         .Field("fire", &CarHealth::fire)
         .Field("healthBar", &CarHealth::healthBar);

@@ -121,14 +121,21 @@ void GameController::DoubleScore() {
 }
 
 void GameController::DescribeFields(platform::FieldList<GameController>& fields) {
+    // The match uses the wallet, the menus and the texts without a test.
     fields.Field("anouncer", &GameController::anouncer)
         .Field("playerMoney", &GameController::playerMoney)
+        .Required()
         .Field("reward", &GameController::reward)
         .Field("winMenu", &GameController::winMenu)
+        .Required()
         .Field("failMenu", &GameController::failMenu)
+        .Required()
         .Field("liveTargets", &GameController::liveTargets)
+        .Required()
         .Field("winReward", &GameController::winReward)
-        .Field("loseReward", &GameController::loseReward);
+        .Required()
+        .Field("loseReward", &GameController::loseReward)
+        .Required();
 }
 
 }  // namespace crumple::match

@@ -28,6 +28,8 @@ public:
     void OnStart() override;
 
     static void DescribeFields(platform::FieldList<SpawnPoints>& fields);
+    /// Refuses a number of cars the arena's spawn points and models cannot hold.
+    static void CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx);
 
 private:
     void SpawnPlayer();

@@ -4,7 +4,9 @@ namespace crumple::platform {
 
 void WheelCollider::DescribeFields(FieldList<WheelCollider>& fields) {
     fields.Field("radius", &WheelCollider::radius)
+        .Range(0.01, 100)
         .Field("suspensionRestLength", &WheelCollider::suspensionRestLength)
+        .Range(0, 100)
         .Field("suspensionStiffness", &WheelCollider::suspensionStiffness)
         .Field("dampingCompression", &WheelCollider::dampingCompression)
         .Field("dampingRelaxation", &WheelCollider::dampingRelaxation)
