@@ -1,10 +1,10 @@
 #include "combat/CarHealth.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "combat/HealthGui.h"
 #include "match/GameController.h"
+#include "platform/core/Saturate.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
@@ -25,12 +25,8 @@ void CarHealth::OnCreate() {
 }
 
 void CarHealth::Damage(int value) {
-    // Truncated toward zero; a product beyond the int range (or not a number) would make the
-    // conversion undefined, and health is clamped to 0…maxHealth anyway.
-    float product = std::trunc(currentDamageRatio * static_cast<float>(value));
-    constexpr float Limit = 2147483520.0f;  // the largest float below 2^31
-    int taken = std::isnan(product) ? 0 : static_cast<int>(std::clamp(product, -Limit, Limit));
-    ChangeHealth(-taken);
+    // Health is clamped to 0…maxHealth anyway, so a product beyond the int range loses nothing.
+    ChangeHealth(-platform::TruncToInt(currentDamageRatio * static_cast<float>(value)));
 }
 
 void CarHealth::ChangeHealth(int value) {
