@@ -68,12 +68,16 @@ void CarHealth::RefreshDisplay() {
 
 void CarHealth::Eliminate() {
     isDead = true;
-    carController->canControl = false;
-    carController->engineRunning = false;
-    carController->handbrakeInput = 1;
+    // A health on something that is not a car (a modder's crate) burns but leaves no roster.
+    if (carController) {
+        carController->canControl = false;
+        carController->engineRunning = false;
+        carController->handbrakeInput = 1;
+    }
     if (fire)
         fire->Object().SetActive(true);
-    if (auto* controller = match::GameController::Instance()) {
+    auto* controller = match::GameController::Instance();
+    if (controller && carController) {
         std::erase(controller->targets, carController);
         StartRoutine(controller->Failed(carController));
     }

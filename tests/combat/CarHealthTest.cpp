@@ -134,6 +134,21 @@ TEST(CarHealthTest, HealthStaysWithinZeroAndMaxAndZeroEliminatesOnce) {
     EXPECT_EQ(car.health->healthBar->localScale.x, barScale);
 }
 
+TEST(CarHealthTest, AHealthOnSomethingThatIsNotACarEndsWithoutTouchingTheMatch) {
+    ArenaFixture arena;
+    arena.AddCar("Player", true);
+    arena.AddCar("Opponent");
+    auto& crate = arena.app.Scene().CreateObject("Crate").AddComponent<CarHealth>();
+    crate.maxHealth = 10;
+    crate.OnCreate();
+    arena.app.Frames(1);
+    crate.Damage(100);
+    arena.app.RunFor(3);
+    EXPECT_TRUE(crate.isDead);
+    EXPECT_EQ(arena.controller->targets.size(), 2u);
+    EXPECT_FALSE(arena.controller->stop);
+}
+
 TEST(CarHealthTest, WithoutItsFloatingBarTheHealthGoesToTheHud) {
     CarWithBar car;
     auto& hudImage = car.app.Scene().CreateObject("HudBar").AddComponent<platform::Image>();

@@ -48,11 +48,19 @@ void FieldInfo::CheckBounds(const nlohmann::json& value, const CheckContext& ctx
     bool high = limits.max && n > *limits.max;
     if (!low && !high)
         return;
-    if (limits.min && limits.max) {
-        ctx.Fail("expected a number from " + Number(*limits.min) + " to " + Number(*limits.max));
+    std::string lower;
+    if (limits.min) {
+        lower = (limits.minExclusive ? "above "
+                 : limits.max        ? "from "
+                                     : "of at least ") +
+                Number(*limits.min);
     }
-    ctx.Fail(limits.minExclusive ? "expected a number above " + Number(*limits.min)
-                                 : "expected a number of at least " + Number(*limits.min));
+    std::string upper;
+    if (limits.max) {
+        upper = (limits.min ? (limits.minExclusive ? " and at most " : " to ") : "of at most ") +
+                Number(*limits.max);
+    }
+    ctx.Fail("expected a number " + lower + upper);
 }
 
 const FieldInfo* ComponentType::Field(std::string_view fieldName) const {

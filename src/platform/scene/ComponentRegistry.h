@@ -91,6 +91,11 @@ public:
         Last().minExclusive = true;
         return *this;
     }
+    /// Every number of the last field is at most `max`.
+    FieldList& Max(double max) {
+        Last().max = max;
+        return *this;
+    }
     /// Every number of the last field lies from `min` to `max`.
     FieldList& Range(double min, double max) {
         Last().min = min;
