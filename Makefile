@@ -30,7 +30,7 @@ FUZZ_SECONDS ?= 45
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
-	mkdir -p build/fuzz/corpus
+	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
 	cd build/fuzz && ./fuzz/fuzz_scene_loader -seed=1 -max_total_time=$(FUZZ_SECONDS) \
 	  -dict=../../fuzz/scene.dict -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
 	  corpus ../../fuzz/corpus/scene_loader
