@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan bench setup
+.PHONY: run test test-asan fuzz bench setup
 
 JOBS ?= $(shell nproc)
 
@@ -17,11 +17,23 @@ test: setup
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory fuzz
 
 test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The loader's fuzz target, briefly: seeded, from the committed corpus (left unchanged; new
+# inputs go to the build folder). A crash leaves its input in build/fuzz/ and fails the target.
+FUZZ_SECONDS ?= 45
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
+	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
+	cd build/fuzz && ./fuzz/fuzz_scene_loader -seed=1 -max_total_time=$(FUZZ_SECONDS) \
+	  -dict=../../fuzz/scene.dict -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+	  corpus ../../fuzz/corpus/scene_loader
 
 bench: setup
 	cmake --preset release

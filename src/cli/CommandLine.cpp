@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <ostream>
 
 #include "cli/PrefsCommand.h"
@@ -30,8 +31,19 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->check(CLI::Range(1, 1000000));
     simCommand->add_option("--seed", sim.seed,
                            "Seed of the first match; a seed always plays the same matches");
-    simCommand->add_option("--cars", sim.cars, "Cars in each match, yours included")
-        ->check(CLI::Range(1, 64));
+    simCommand
+        ->add_option("--cars", sim.cars,
+                     "Cars in each match, yours included; at most what the arena holds")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int count = 0;
+                auto [end, failure] =
+                    std::from_chars(text.data(), text.data() + text.size(), count);
+                if (failure == std::errc() && end == text.data() + text.size() && count >= 1)
+                    return {};
+                return "a match needs a whole number of cars, 1 or more, not " + text;
+            },
+            "1 OR MORE"));
     simCommand
         ->add_option("--car", sim.carIndex,
                      "Your car by its place in the garage; saved as your choice")

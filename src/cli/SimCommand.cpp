@@ -31,11 +31,19 @@ nlohmann::json ToJson(const match::MatchReport& r) {
         eliminations.push_back(
             {{"time", e.time}, {"car", e.car}, {"player", e.player}, {"carsLeft", e.carsLeft}});
     }
-    return {{"finished", r.finished},       {"won", r.won},
-            {"placing", r.placing},         {"reward", r.reward},
-            {"duration", r.duration},       {"cars", r.cars},
-            {"coinsBefore", r.coinsBefore}, {"coinsAfter", r.coinsAfter},
-            {"eliminations", eliminations}};
+    nlohmann::json match = {{"finished", r.finished},
+                            {"won", r.won},
+                            {"draw", r.draw},
+                            {"placing", r.placing},
+                            {"reward", r.reward},
+                            {"duration", r.duration},
+                            {"cars", r.cars},
+                            {"coinsBefore", r.coinsBefore},
+                            {"coinsAfter", r.coinsAfter},
+                            {"eliminations", eliminations}};
+    if (!r.error.empty())
+        match["error"] = r.error;
+    return match;
 }
 
 void PrintProgress(std::ostream& out, int done, int total) {
@@ -49,11 +57,15 @@ void PrintProgress(std::ostream& out, int done, int total) {
 }
 
 void PrintResult(std::ostream& out, const match::MatchReport& r) {
-    if (!r.finished) {
+    if (!r.error.empty()) {
+        out << "result: stopped after " << Seconds(r.duration) << ": " << r.error << '\n';
+    } else if (!r.finished) {
         out << "result: unfinished after " << Seconds(r.duration) << '\n';
     } else {
-        out << "result: " << (r.won ? "win" : "fail") << ", place " << r.placing << " of " << r.cars
-            << ", reward " << r.reward << " after " << Seconds(r.duration) << '\n';
+        const char* outcome = r.won ? "win" : r.draw ? "draw" : "fail";
+        out << "result: " << outcome << ", place " << r.placing << (r.draw ? " (shared)" : "")
+            << " of " << r.cars << ", reward " << r.reward << " after " << Seconds(r.duration)
+            << '\n';
     }
     out << "coins: " << r.coinsBefore << " -> " << r.coinsAfter << '\n';
 }
@@ -93,17 +105,26 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
                 PrintProgress(out, i + 1, request.matches);
             }
         }
+    } catch (const match::CarCountError& e) {
+        err << "crumple: --cars: " << e.what() << '\n';
+        return 2;
     } catch (const platform::DataError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';
         return 1;
     }
 
-    int wins = 0, unfinished = 0, placings = 0, finished = 0;
+    int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
     long long earned = 0;
     for (const auto& r : reports) {
         wins += r.won ? 1 : 0;
-        unfinished += r.finished ? 0 : 1;
+        draws += r.draw ? 1 : 0;
+        if (!r.error.empty()) {
+            ++stopped;
+            err << "crumple: match " << (&r - reports.data()) + 1 << ": " << r.error << '\n';
+        } else if (!r.finished) {
+            ++unfinished;
+        }
         if (r.finished) {
             placings += r.placing;
             ++finished;
@@ -116,16 +137,18 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         {"matches", request.matches},
         {"seed", request.seed},
         {"wins", wins},
+        {"draws", draws},
         {"unfinished", unfinished},
+        {"stoppedOnError", stopped},
         {"meanPlacing", finished ? static_cast<double>(placings) / finished : 0.0},
         {"meanDuration",
          reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
         {"longestDuration", longest},
         {"coinsEarned", earned}};
     if (!verbose) {
-        out << "wins: " << wins << " of " << request.matches << ", mean placing "
-            << std::setprecision(3) << summary["meanPlacing"].get<double>() << ", unfinished "
-            << unfinished << '\n'
+        out << "wins: " << wins << " of " << request.matches << ", draws " << draws
+            << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
+            << ", unfinished " << unfinished << ", stopped on an error " << stopped << '\n'
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
             << "coins earned: " << earned << '\n';
@@ -144,7 +167,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
             return 1;
         }
     }
-    return 0;
+    // An unfinished match is an outcome of the game; a stopped one is a fault.
+    return stopped > 0 ? 1 : 0;
 }
 
 }  // namespace crumple::cli

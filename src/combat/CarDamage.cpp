@@ -5,6 +5,7 @@
 
 #include "combat/CarHealth.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/Saturate.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Scene.h"
@@ -73,17 +74,24 @@ void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
     if (s <= threshold)
         return;
     if (damageAction)
-        damageAction(static_cast<int>(d));
+        damageAction(platform::TruncToInt(d));
     NextCollisionTime = now + Cooldown;
 }
 
 void CarDamage::DescribeFields(platform::FieldList<CarDamage>& fields) {
+    // The impact speed is divided by maxDmamageSpeed.
     fields.Field("collisionDamage", &CarDamage::collisionDamage)
+        .Min(0)
         .Field("minRelativeSpeedToDamage", &CarDamage::minRelativeSpeedToDamage)
+        .Min(0)
         .Field("maxDmamageSpeed", &CarDamage::maxDmamageSpeed)
+        .Above(0)
         .Field("minRandomRatio", &CarDamage::minRandomRatio)
+        .Min(0)
         .Field("maxRandomRatio", &CarDamage::maxRandomRatio)
+        .Min(0)
         .Field("damageRatio", &CarDamage::damageRatio)
+        .Min(0)
         .Field("localColliders", &CarDamage::localColliders)
         .Field("damageSelf", &CarDamage::damageSelf)
         .Field("damageOther", &CarDamage::damageOther);

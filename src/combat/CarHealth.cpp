@@ -4,6 +4,7 @@
 
 #include "combat/HealthGui.h"
 #include "match/GameController.h"
+#include "platform/core/Saturate.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
@@ -24,7 +25,8 @@ void CarHealth::OnCreate() {
 }
 
 void CarHealth::Damage(int value) {
-    ChangeHealth(-static_cast<int>(currentDamageRatio * static_cast<float>(value)));
+    // Health is clamped to 0…maxHealth anyway, so a product beyond the int range loses nothing.
+    ChangeHealth(-platform::TruncToInt(currentDamageRatio * static_cast<float>(value)));
 }
 
 void CarHealth::ChangeHealth(int value) {
@@ -66,12 +68,16 @@ void CarHealth::RefreshDisplay() {
 
 void CarHealth::Eliminate() {
     isDead = true;
-    carController->canControl = false;
-    carController->engineRunning = false;
-    carController->handbrakeInput = 1;
+    // A health on something that is not a car (a modder's crate) burns but leaves no roster.
+    if (carController) {
+        carController->canControl = false;
+        carController->engineRunning = false;
+        carController->handbrakeInput = 1;
+    }
     if (fire)
         fire->Object().SetActive(true);
-    if (auto* controller = match::GameController::Instance()) {
+    auto* controller = match::GameController::Instance();
+    if (controller && carController) {
         std::erase(controller->targets, carController);
         StartRoutine(controller->Failed(carController));
     }
@@ -94,9 +100,13 @@ void CarHealth::DestroyHealthBar() {
 }
 
 void CarHealth::DescribeFields(platform::FieldList<CarHealth>& fields) {
+    // The health fraction divides by maxHealth.
     fields.Field("maxHealth", &CarHealth::maxHealth)
+        .Min(1)
         .Field("damageRatio", &CarHealth::damageRatio)
+        .Min(0)
         .Field("upgradeDamageRatio", &CarHealth::upgradeDamageRatio)
+        .Min(0)
         .Field("smoke", &CarHealth::smoke)
         .Field("fire", &CarHealth::fire)
         .Field("healthBar", &CarHealth::healthBar);

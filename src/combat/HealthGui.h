@@ -20,7 +20,7 @@ public:
     }
 
     static void DescribeFields(platform::FieldList<HealthGui>& fields) {
-        fields.Field("healthBar", &HealthGui::healthBar);
+        fields.Field("healthBar", &HealthGui::healthBar).Required();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "garage/PlayerMoney.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "garage/SavedMoney.h"
@@ -50,7 +52,11 @@ void PlayerMoney::ShowMoney() {
 }
 
 void PlayerMoney::AddMoney(int _money, bool sound) {
-    money += _money;
+    // A count that would pass the int range stays at its end rather than wrapping to the
+    // other sign.
+    long long sum = static_cast<long long>(money) + _money;
+    money = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
     Save();
     ShowMoney();
     if (withSound && sound && audioSource_)

@@ -214,12 +214,16 @@ void AICarController::CheckStuck() {
 
 void AICarController::DescribeFields(platform::FieldList<AICarController>& fields) {
     fields.Field("_AIType", &AICarController::_AIType)
+        .Range(0, 1)  // FollowWaypoints or ChaseTarget
         .Field("detectorRadius", &AICarController::detectorRadius)
+        .Range(0, platform::MaxTripleValue)
         .Field("limitSpeed", &AICarController::limitSpeed)
         .Field("maximumSpeed", &AICarController::maximumSpeed)
+        .Range(0, 1000)
         .Field("smoothedSteer", &AICarController::smoothedSteer)
         .Field("waypointsContainer", &AICarController::waypointsContainer)
-        .Field("nextWaypointPassRadius", &AICarController::nextWaypointPassRadius);
+        .Field("nextWaypointPassRadius", &AICarController::nextWaypointPassRadius)
+        .Range(0, platform::MaxTripleValue);
 }
 
 }  // namespace crumple::match

@@ -1,5 +1,6 @@
 #include "match/GameController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "garage/PlayerMoney.h"
@@ -44,6 +45,10 @@ void GameController::OnFrame() {
     liveTargets->text = std::to_string(targets.size()) + " / " + std::to_string(all);
 }
 
+bool GameController::PlayerInPlay() const {
+    return player && std::ranges::find(targets, player) != targets.end();
+}
+
 void GameController::PruneRoster() {
     std::erase_if(targets, [](const platform::Ref<platform::VehicleController>& car) {
         return !car || !car->Object().ActiveInHierarchy() || !car->canControl;
@@ -74,7 +79,9 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
         co_return;
     int carsLeft = static_cast<int>(targets.size());
     bool playerOut = carController && carController == player.Get();
-    if (!playerOut && carsLeft != 1)
+    // An opponent's elimination wins only while the player still drives: when the player went
+    // out in the same frame, the player's own routine pays the placing instead.
+    if (!playerOut && (carsLeft != 1 || !PlayerInPlay()))
         co_return;
     // Only the first result of a match counts: a lost player does not win afterwards when the
     // opponents wreck each other, and a winner is not shown a fail menu.
@@ -114,14 +121,21 @@ void GameController::DoubleScore() {
 }
 
 void GameController::DescribeFields(platform::FieldList<GameController>& fields) {
+    // The match uses the wallet, the menus and the texts without a test.
     fields.Field("anouncer", &GameController::anouncer)
         .Field("playerMoney", &GameController::playerMoney)
+        .Required()
         .Field("reward", &GameController::reward)
         .Field("winMenu", &GameController::winMenu)
+        .Required()
         .Field("failMenu", &GameController::failMenu)
+        .Required()
         .Field("liveTargets", &GameController::liveTargets)
+        .Required()
         .Field("winReward", &GameController::winReward)
-        .Field("loseReward", &GameController::loseReward);
+        .Required()
+        .Field("loseReward", &GameController::loseReward)
+        .Required();
 }
 
 }  // namespace crumple::match

@@ -66,6 +66,7 @@ public:
 private:
     platform::Routine CountRosterAtEndOfFirstFrame();
     void PruneRoster();
+    bool PlayerInPlay() const;
 
     inline static platform::Ref<GameController> instance_;
     bool resultDecided_ = false;

@@ -1,12 +1,16 @@
 #include "match/MatchRunner.h"
 
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "combat/CarHealth.h"
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
 #include "match/SpawnPoints.h"
 #include "platform/app/App.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -73,15 +77,40 @@ private:
     int lastAll_ = -1;
 };
 
+/// Why the match cannot go on: a body the physics gave a non-finite value; empty when all is well.
+std::string NonFiniteBodyError(platform::Scene& scene, double now) {
+    auto* world = platform::PhysicsWorld::Of(scene);
+    platform::Rigidbody* body = world ? world->FindNonFiniteBody() : nullptr;
+    if (!body)
+        return {};
+    std::ostringstream text;
+    text << "the physics gave '" << body->Object().name
+         << "' a position or speed that is not a finite number at " << std::fixed
+         << std::setprecision(2) << now << " s; the match was stopped";
+    return text.str();
+}
+
 }  // namespace
+
+void MatchRunner::ApplyCarsCount(platform::Scene& scene) const {
+    auto* spawner = scene.FindObjectOfType<SpawnPoints>();
+    if (!settings_.carsCount || !spawner)
+        return;
+    int asked = *settings_.carsCount;
+    if (asked < 1 || asked > spawner->MaxCars()) {
+        throw CarCountError("the arena '" + settings_.scene + "' holds 1 to " +
+                            std::to_string(spawner->MaxCars()) + " cars (" +
+                            std::to_string(spawner->spawnPoint.size()) + " spawn points, " +
+                            std::to_string(spawner->carTemplates.size()) +
+                            " car models for the opponents); asked for " + std::to_string(asked));
+    }
+    spawner->carsCount = asked;
+}
 
 MatchReport MatchRunner::Run(const Observer& observer) {
     MatchReport report;
     platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
-    if (settings_.carsCount) {
-        if (auto* spawner = scene.FindObjectOfType<SpawnPoints>())
-            spawner->carsCount = *settings_.carsCount;
-    }
+    ApplyCarsCount(scene);
     if (settings_.autopilot) {
         if (auto* registry = platform::VehicleRegistry::Of(scene)) {
             registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());
@@ -101,12 +130,17 @@ MatchReport MatchRunner::Run(const Observer& observer) {
         app_.Frame(settings_.frameSeconds);
         if (observer.frame)
             observer.frame();
+        report.error = NonFiniteBodyError(scene, time.TimeSinceSceneLoad());
+        if (!report.error.empty())
+            break;
     }
     watch.Update(*controller, time.TimeSinceSceneLoad(), observer, report);
     report.duration = time.TimeSinceSceneLoad();
-    report.finished = controller->stop;
+    report.finished = controller->stop && report.error.empty();
     if (report.finished) {
         report.won = controller->winMenu->ActiveSelf();
+        // The player's elimination with nobody left behind: the placing the watch saw is 1.
+        report.draw = !report.won && report.placing == 1;
         if (report.won)
             report.placing = 1;
         report.reward = controller->finalReward;

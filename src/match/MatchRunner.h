@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace crumple::platform {
 class App;
-}
+class Scene;
+}  // namespace crumple::platform
 
 namespace crumple::match {
 
@@ -24,13 +26,25 @@ struct Elimination {
 struct MatchReport {
     bool finished = false;  ///< a result menu was shown before the time limit
     bool won = false;
-    int placing = 0;      ///< 1 for a win; 0 when unfinished
+    /// The player and the last opponent went out in the same frame: they share first place,
+    /// and the fail menu pays what a player with no car left behind gets.
+    bool draw = false;
+    int placing = 0;      ///< 1 for a win or a draw; 0 when unfinished or stopped
     int reward = 0;       ///< the placing reward paid
     double duration = 0;  ///< simulated seconds until the result was shown, or the time limit
     int coinsBefore = 0;
     int coinsAfter = 0;
     int cars = 0;
     std::vector<Elimination> eliminations;
+    /// Why the match was stopped before its end (the physics lost a body to a non-finite
+    /// value); empty for a match that ran normally.
+    std::string error;
+};
+
+/// A match was asked for more cars than its arena can hold.
+class CarCountError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct MatchSettings {
@@ -55,10 +69,14 @@ public:
     MatchRunner(platform::App& app, MatchSettings settings)
         : app_(app), settings_(std::move(settings)) {}
 
-    /// Loads the arena and plays until a result menu shows or the time limit passes.
+    /// Loads the arena and plays until a result menu shows, the time limit passes or the
+    /// physics breaks down. Throws CarCountError when the arena cannot hold the asked number of
+    /// cars, before anything is played.
     MatchReport Run(const Observer& observer = {});
 
 private:
+    void ApplyCarsCount(platform::Scene& scene) const;
+
     platform::App& app_;
     MatchSettings settings_;
 };

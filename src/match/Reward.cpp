@@ -41,7 +41,7 @@ void Reward::OnFrame() {
 }
 
 void Reward::DescribeFields(platform::FieldList<Reward>& fields) {
-    fields.Field("moneyTxt", &Reward::moneyTxt);
+    fields.Field("moneyTxt", &Reward::moneyTxt).Required();
 }
 
 }  // namespace crumple::match

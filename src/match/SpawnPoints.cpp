@@ -1,5 +1,7 @@
 #include "match/SpawnPoints.h"
 
+#include <algorithm>
+
 #include "combat/CarHealth.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
@@ -33,6 +35,19 @@ void SpawnPoints::OnStart() {
         }
         SpawnOpponent();
     }
+}
+
+namespace {
+
+template <class T>
+bool IsA(const platform::Component& component) {
+    return dynamic_cast<const T*>(&component) != nullptr;
+}
+
+}  // namespace
+
+int SpawnPoints::MaxCars() const {
+    return static_cast<int>(std::min(spawnPoint.size(), carTemplates.size() + 1));
 }
 
 void SpawnPoints::SpawnPlayer() {
@@ -79,10 +94,33 @@ void SpawnPoints::SpawnOpponent() {
     }
 }
 
+void SpawnPoints::CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx) {
+    if (!fields.contains("carsCount"))
+        return;
+    auto cars = fields["carsCount"].get<long long>();
+    auto points = fields["spawnPoint"].size();
+    auto models = fields["carTemplates"].size();
+    if (cars > static_cast<long long>(points) || cars - 1 > static_cast<long long>(models)) {
+        ctx.At("carsCount")
+            .Fail("the arena holds at most " + std::to_string(std::min(points, models + 1)) +
+                  " cars: one per spawn point, and a model of its own for each opponent");
+    }
+}
+
 void SpawnPoints::DescribeFields(platform::FieldList<SpawnPoints>& fields) {
+    // Every car is spawned through its controller and has its health bar taken off or kept,
+    // without a test.
     fields.Field("carTemplates", &SpawnPoints::carTemplates)
+        .Required()
+        .Rule([](const nlohmann::json& v, const platform::CheckContext& ctx) {
+            platform::CheckTemplateRootHas(v, ctx, IsA<platform::VehicleController>,
+                                           "VehicleController");
+            platform::CheckTemplateRootHas(v, ctx, IsA<combat::CarHealth>, "CarHealth");
+        })
         .Field("spawnPoint", &SpawnPoints::spawnPoint)
-        .Field("carsCount", &SpawnPoints::carsCount);
+        .Required()
+        .Field("carsCount", &SpawnPoints::carsCount)
+        .Min(1);
 }
 
 }  // namespace crumple::match

@@ -21,9 +21,15 @@ public:
     std::vector<platform::Ref<platform::Transform>> spawnPointList;
     std::vector<platform::TemplateRef> carTemplateList;
 
+    /// The most cars the arena holds: one per spawn point, and a model of its own for each
+    /// opponent (the player's car may share one).
+    int MaxCars() const;
+
     void OnStart() override;
 
     static void DescribeFields(platform::FieldList<SpawnPoints>& fields);
+    /// Refuses a number of cars the arena's spawn points and models cannot hold.
+    static void CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx);
 
 private:
     void SpawnPlayer();

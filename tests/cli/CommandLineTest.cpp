@@ -188,5 +188,16 @@ TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {
     EXPECT_NE(r.err.find("report"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, SimRefusesMoreCarsThanTheArenaHoldsNamingTheLimit) {
+    for (const char* cars : {"8", "64"}) {
+        Result r = Run({"sim", "--cars", cars, "--time-limit", "0.1"});
+        EXPECT_EQ(r.status, 2) << cars;
+        EXPECT_NE(r.err.find("--cars"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("holds 1 to 7 cars"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("result:"), std::string::npos) << "a match was played: " << r.out;
+    }
+    EXPECT_EQ(Run({"sim", "--cars", "7", "--time-limit", "0.1"}).status, 0);
+}
+
 }  // namespace
 }  // namespace crumple::cli

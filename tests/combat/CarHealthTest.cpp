@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "combat/CameraFacingBillboard.h"
 #include "combat/HealthGui.h"
 #include "match/ArenaFixture.h"
@@ -71,6 +73,31 @@ TEST(CarHealthTest, DamageIsScaledByTheArmourRatioAndTruncated) {
     EXPECT_EQ(car.health->currentHealth, 78 - 11);
 }
 
+TEST(CarHealthTest, DamageBeyondTheIntRangeIsClampedNotWrapped) {
+    struct Case {
+        const char* name;
+        float ratio;
+        int value;
+        int healthAfter;
+    };
+    const Case cases[] = {
+        {"huge product wrecks", 1e30f, 1000, 0},
+        {"huge negative product heals to full", 1e30f, -1000, 100},
+        {"largest value at ratio 1 wrecks", 1.0f, std::numeric_limits<int>::max(), 0},
+        {"smallest value heals to full", 1.0f, std::numeric_limits<int>::min(), 100},
+        {"infinite ratio wrecks", std::numeric_limits<float>::infinity(), 1, 0},
+        {"no-number ratio takes nothing", std::numeric_limits<float>::quiet_NaN(), 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarWithBar car;
+        car.health->ChangeHealth(-50);
+        car.health->currentDamageRatio = c.ratio;
+        car.health->Damage(c.value);
+        EXPECT_EQ(car.health->currentHealth, c.healthAfter);
+    }
+}
+
 TEST(CarHealthTest, SmokeSwitchesAroundTheLowThresholdWithHysteresisAtExactlyLow) {
     CarWithBar car;
     car.health->ChangeHealth(-70);  // 30
@@ -105,6 +132,21 @@ TEST(CarHealthTest, HealthStaysWithinZeroAndMaxAndZeroEliminatesOnce) {
     car.health->Damage(10);
     EXPECT_EQ(car.health->currentHealth, 0);
     EXPECT_EQ(car.health->healthBar->localScale.x, barScale);
+}
+
+TEST(CarHealthTest, AHealthOnSomethingThatIsNotACarEndsWithoutTouchingTheMatch) {
+    ArenaFixture arena;
+    arena.AddCar("Player", true);
+    arena.AddCar("Opponent");
+    auto& crate = arena.app.Scene().CreateObject("Crate").AddComponent<CarHealth>();
+    crate.maxHealth = 10;
+    crate.OnCreate();
+    arena.app.Frames(1);
+    crate.Damage(100);
+    arena.app.RunFor(3);
+    EXPECT_TRUE(crate.isDead);
+    EXPECT_EQ(arena.controller->targets.size(), 2u);
+    EXPECT_FALSE(arena.controller->stop);
 }
 
 TEST(CarHealthTest, WithoutItsFloatingBarTheHealthGoesToTheHud) {

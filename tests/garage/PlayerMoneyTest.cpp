@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <optional>
 
 #include "garage/PlayerMoney.h"
@@ -44,6 +45,31 @@ TEST_F(PlayerMoneyTest, FirstLaunchShows5000AndSavesTheFirstChangeWithItsTag) {
     EXPECT_EQ(app.Prefs().GetInt("money"), 6000);
     EXPECT_EQ(StoredTag(), Utilities::Md5Sum("6000"));
     EXPECT_EQ(ShownText(wallet), "6000");
+}
+
+TEST_F(PlayerMoneyTest, TheCountSaturatesAtTheIntRangeInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    struct Case {
+        int start;
+        int add;
+        int expected;
+    };
+    for (Case c :
+         {Case{2147483000, 10000, Max}, Case{Max, Max, Max}, Case{-2147483000, -10000, Min},
+          Case{Min, Min, Min}, Case{Max, Min, -1}, Case{Max, -1, Max - 1}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
+        app.Prefs().SetInt("money", c.start);
+        app.Prefs().SetString(Utilities::moneyVerifyField,
+                              Utilities::Md5Sum(std::to_string(c.start)));
+        auto& wallet = MakeWallet();
+        ASSERT_EQ(wallet.GetMoney(), c.start);
+        wallet.AddMoney(c.add, false);
+        EXPECT_EQ(wallet.GetMoney(), c.expected);
+        EXPECT_EQ(app.Prefs().GetInt("money"), c.expected);
+        EXPECT_EQ(StoredTag(), Utilities::Md5Sum(std::to_string(c.expected)));
+        EXPECT_EQ(ShownText(wallet), std::to_string(c.expected));
+    }
 }
 
 TEST_F(PlayerMoneyTest, ACountWithoutItsTagIsResetToZeroAndSavedWithAFreshTag) {

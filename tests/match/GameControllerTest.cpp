@@ -86,16 +86,38 @@ TEST_F(GameControllerTest, OnlyTheEliminationThatLeavesOneCarWins) {
     EXPECT_EQ(controller->winReward->text, "10000");
 }
 
-TEST_F(GameControllerTest, PlayerAndLastOpponentOutInTheSameFrameIsALossWithTheFigureHidden) {
-    StartMatch(1);
-    int before = wallet->GetMoney();
-    Eliminate(*opponents[0]);
-    Eliminate(*player);
-    app.RunFor(3);
-    EXPECT_TRUE(FailShown());
-    EXPECT_FALSE(WinShown());
-    EXPECT_FALSE(LosePanelShown());
-    EXPECT_EQ(wallet->GetMoney(), before);
+TEST_F(GameControllerTest, APlayerOutInTheSameFrameAsAnOpponentNeverWins) {
+    // The routines resume in the order the cars went out; both orders must give the same result.
+    struct Case {
+        const char* name;
+        int opponents;  ///< opponents in the match; all but one go out with the player
+        bool playerFirst;
+        int reward;
+        bool panelShown;
+    };
+    const Case cases[] = {
+        {"player, then an opponent; one opponent left", 2, true, 5000, true},
+        {"an opponent, then the player; one opponent left", 2, false, 5000, true},
+        {"player, then the last opponent: draw", 1, true, 0, false},
+        {"the last opponent, then the player: draw", 1, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match match;
+        match.StartMatch(c.opponents);
+        int before = match.wallet->GetMoney();
+        if (c.playerFirst)
+            match.Eliminate(*match.player);
+        match.Eliminate(*match.opponents[0]);
+        if (!c.playerFirst)
+            match.Eliminate(*match.player);
+        match.app.RunFor(3);
+        EXPECT_TRUE(match.FailShown());
+        EXPECT_FALSE(match.WinShown());
+        EXPECT_EQ(match.LosePanelShown(), c.panelShown);
+        EXPECT_EQ(match.wallet->GetMoney() - before, c.reward);
+        EXPECT_EQ(match.controller->finalReward, c.reward);
+    }
 }
 
 TEST_F(GameControllerTest, OnlyTheFirstResultCounts) {

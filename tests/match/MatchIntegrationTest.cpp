@@ -16,8 +16,9 @@ namespace {
 
 /// Plays one seeded six-car match in the real arena with real physics, checking after every
 /// frame what must always hold.
-match::MatchReport PlayCheckedMatch(std::uint64_t seed) {
+match::MatchReport PlayCheckedMatch(std::uint64_t seed, int carIndex = 0) {
     TestApp app(CRUMPLE_ASSET_DIR, seed);
+    app.Prefs().SetInt("SelectedCarIndex", carIndex);
     match::RegisterGameComponents(app.app.Registry());
     match::MatchSettings settings;
     settings.carsCount = 6;
@@ -57,20 +58,28 @@ match::MatchReport PlayCheckedMatch(std::uint64_t seed) {
     return report;
 }
 
-TEST(MatchIntegrationTest, ASeededSixCarMatchKeepsItsInvariantsAndPaysWhatItReports) {
-    match::MatchReport report = PlayCheckedMatch(5);
+/// The result must agree with the eliminations the match listed.
+void ExpectHonestResult(const match::MatchReport& report) {
     ASSERT_TRUE(report.finished) << "no result in " << report.duration << " s";
+    EXPECT_TRUE(report.error.empty()) << report.error;
     EXPECT_EQ(report.cars, 6);
     EXPECT_EQ(report.coinsAfter - report.coinsBefore, report.reward);
     if (report.won) {
         EXPECT_EQ(report.reward, 10000);
         EXPECT_EQ(report.eliminations.size(), 5u);
+        for (const auto& e : report.eliminations)
+            EXPECT_FALSE(e.player) << "a won match lists the player's elimination";
     } else {
         EXPECT_EQ(report.reward, match::GameController::PlacingReward(report.placing - 1));
     }
     for (std::size_t i = 1; i < report.eliminations.size(); ++i) {
         EXPECT_LE(report.eliminations[i - 1].time, report.eliminations[i].time);
     }
+}
+
+TEST(MatchIntegrationTest, ASeededSixCarMatchKeepsItsInvariantsAndPaysWhatItReports) {
+    match::MatchReport report = PlayCheckedMatch(5);
+    ExpectHonestResult(report);
 
     match::MatchReport again = PlayCheckedMatch(5);
     ASSERT_EQ(again.eliminations.size(), report.eliminations.size());
@@ -79,6 +88,16 @@ TEST(MatchIntegrationTest, ASeededSixCarMatchKeepsItsInvariantsAndPaysWhatItRepo
         EXPECT_EQ(again.eliminations[i].time, report.eliminations[i].time);
     }
     EXPECT_EQ(again.duration, report.duration);
+}
+
+TEST(MatchIntegrationTest, PlayerAndAnOpponentOutInTheSameFrameIsNoWin) {
+    // This seed and car wreck the player and an opponent in one frame with one opponent left.
+    match::MatchReport report = PlayCheckedMatch(25, 1);
+    ExpectHonestResult(report);
+    ASSERT_GE(report.eliminations.size(), 2u);
+    EXPECT_FALSE(report.won);
+    EXPECT_EQ(report.placing, 2);
+    EXPECT_EQ(report.reward, 5000);
 }
 
 }  // namespace

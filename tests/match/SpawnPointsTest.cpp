@@ -6,6 +6,7 @@
 #include "match/GameController.h"
 #include "match/MatchComponents.h"
 #include "match/SpawnPoints.h"
+#include "platform/scene/DataError.h"
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/TempDir.h"
@@ -42,7 +43,15 @@ public:
         }
         assets.Write("scenes/Arena.json", R"({"objects": [
             {"name": "Live", "components": [{"type": "Text"}]},
-            {"name": "GameController", "components": [{"type": "GameController", "liveTargets": "Live"}]},
+            {"name": "Wallet", "components": [{"type": "PlayerMoney"}]},
+            {"name": "WinMenu", "active": false, "children": [
+                {"name": "Reward", "components": [{"type": "Text"}]}]},
+            {"name": "FailMenu", "active": false, "children": [{"name": "Panel", "children": [
+                {"name": "Reward", "components": [{"type": "Text"}]}]}]},
+            {"name": "GameController", "components": [{"type": "GameController",
+                "liveTargets": "Live", "playerMoney": "Wallet", "winMenu": "WinMenu",
+                "failMenu": "FailMenu", "winReward": "WinMenu/Reward",
+                "loseReward": "FailMenu/Panel/Reward"}]},
             {"name": "Spawns", "components": [{"type": "SpawnPoints", "carsCount": )" +
                                               std::to_string(carsCount) + R"(,
                 "carTemplates": [)" + templates +
@@ -118,9 +127,20 @@ TEST(SpawnPointsTest, OneCarMatchesAndBrokenLimitsNeitherCrashNorOverfill) {
     SpawnArena single(2, 3, 1);
     EXPECT_EQ(single.Start().targets.size(), 1u);
 
-    SpawnArena crowded(5, 3, 6);  // six cars, three spawn points
-    EXPECT_EQ(crowded.Start().targets.size(), 3u);
-    EXPECT_TRUE(crowded.app.log->Contains("too few spawn points"));
+    struct Case {
+        int models, points, cars;
+        const char* limit;
+    };
+    for (Case c : {Case{5, 3, 6, "at most 3 cars"}, Case{2, 8, 4, "at most 3 cars"}}) {
+        SpawnArena crowded(c.models, c.points, c.cars);
+        try {
+            crowded.Start();
+            ADD_FAILURE() << c.cars << " cars were accepted";
+        } catch (const platform::DataError& e) {
+            EXPECT_EQ(e.JsonPath(), "/objects/5/components/0/carsCount");
+            EXPECT_NE(e.Reason().find(c.limit), std::string::npos) << e.what();
+        }
+    }
 
     SpawnArena stale(2, 3, 2);
     stale.app.Prefs().SetInt("SelectedCarIndex", 7);  // saved by a garage with more cars

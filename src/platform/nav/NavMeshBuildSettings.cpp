@@ -6,6 +6,7 @@
 
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/JsonNumber.h"
 
 namespace crumple::platform {
 
@@ -94,11 +95,10 @@ private:
             Fail("/walkableLayers", "expected an array of layer numbers, 0 to 31");
         out_.walkableLayers.bits = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            const auto& layer = value[i];
-            if (!layer.is_number_integer() || layer.get<long long>() < 0 ||
-                layer.get<long long>() > 31)
+            std::optional<long long> layer = WholeNumber(value[i]);
+            if (!layer || *layer < 0 || *layer > 31)
                 Fail("/walkableLayers/" + std::to_string(i), "expected a layer number, 0 to 31");
-            out_.walkableLayers.bits |= 1u << layer.get<unsigned>();
+            out_.walkableLayers.bits |= 1u << static_cast<unsigned>(*layer);
         }
     }
 

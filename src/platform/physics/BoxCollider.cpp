@@ -45,7 +45,7 @@ void BoxCollider::AppendWorldTriangles(std::vector<Vec3>& out) const {
 
 void BoxCollider::DescribeFields(FieldList<BoxCollider>& f) {
     DescribeColliderFields(f);
-    f.Field("size", &BoxCollider::size);
+    f.Field("size", &BoxCollider::size).Min(0);
 }
 
 }  // namespace crumple::platform

@@ -1,5 +1,7 @@
 #include "platform/physics/LayerMask.h"
 
+#include "platform/scene/JsonNumber.h"
+
 namespace crumple::platform {
 
 LayerMask LayerMask::Of(std::initializer_list<int> layers) {
@@ -13,16 +15,16 @@ LayerMask LayerMask::Of(std::initializer_list<int> layers) {
 
 void FieldCodec<LayerMask>::Check(const nlohmann::json& v, const CheckContext& ctx) {
     if (v.is_number_integer()) {
-        auto n = v.get<long long>();
-        if (n < 0 || n > 0xffffffffll)
+        std::optional<long long> n = WholeNumber(v);
+        if (!n || *n < 0 || *n > 0xffffffffll)
             ctx.Fail("a layer mask is 0 to 4294967295");
         return;
     }
     if (!v.is_array())
         ctx.Fail("expected an array of layer numbers or an integer bit mask");
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto& layer = v[i];
-        if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31)
+        std::optional<long long> layer = WholeNumber(v[i]);
+        if (!layer || *layer < 0 || *layer > 31)
             ctx.At(std::to_string(i)).Fail("expected a layer number, 0 to 31");
     }
 }

@@ -25,6 +25,24 @@ void MeshCollider::AppendWorldTriangles(std::vector<Vec3>& out) const {
     }
 }
 
+void MeshCollider::CheckData(const nlohmann::json& fields, const CheckContext& ctx) {
+    if (!fields.contains("triangles"))
+        return;
+    const nlohmann::json& indices = fields["triangles"];
+    if (indices.size() % 3 != 0)
+        ctx.At("triangles").Fail("expected three vertex indices per triangle");
+    std::size_t count = fields.contains("vertices") ? fields["vertices"].size() : 0;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        auto index = indices[i].get<long long>();
+        if (index < 0 || static_cast<std::size_t>(index) >= count) {
+            ctx.At("triangles")
+                .At(std::to_string(i))
+                .Fail("no vertex " + std::to_string(index) + " (the mesh has " +
+                      std::to_string(count) + ")");
+        }
+    }
+}
+
 void MeshCollider::DescribeFields(FieldList<MeshCollider>& f) {
     DescribeColliderFields(f);
     f.Field("vertices", &MeshCollider::vertices)

@@ -19,6 +19,8 @@ public:
     void AppendWorldTriangles(std::vector<Vec3>& out) const override;
 
     static void DescribeFields(FieldList<MeshCollider>& f);
+    /// Refuses triangles that are not whole or name a vertex the mesh does not have.
+    static void CheckData(const nlohmann::json& fields, const CheckContext& ctx);
 
 private:
     int meshVersion_ = 0;

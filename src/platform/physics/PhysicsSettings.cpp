@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsSettings.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/JsonNumber.h"
 
 namespace crumple::platform {
 
@@ -39,8 +41,8 @@ private:
     }
 
     void ReadGravity(const nlohmann::json& v) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number())
+        if (!v.is_array() || v.size() != 3 || !IsFloatNumber(v[0]) || !IsFloatNumber(v[1]) ||
+            !IsFloatNumber(v[2]))
             Fail("/gravity", "expected three numbers, [x, y, z]");
         out_.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
@@ -104,10 +106,10 @@ private:
         if (v.is_string() && v.get<std::string>() == "*")
             return AllLayers;
         if (v.is_number_integer()) {
-            auto n = v.get<long long>();
-            if (n < 0 || n >= PhysicsSettings::LayerCount)
+            std::optional<long long> n = WholeNumber(v);
+            if (!n || *n < 0 || *n >= PhysicsSettings::LayerCount)
                 Fail(path, "a layer number is 0 to 31");
-            layer = static_cast<int>(n);
+            layer = static_cast<int>(*n);
             if (out_.LayerName(layer).empty())
                 Fail(path, "unknown layer " + std::to_string(layer) + " (not under /layers)");
         } else if (v.is_string()) {

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -162,6 +163,24 @@ void PhysicsWorld::FixedStep(float seconds) {
 
 std::uint64_t PhysicsWorld::StateHash() const {
     return bullet_->StateHash();
+}
+
+Rigidbody* PhysicsWorld::FindNonFiniteBody() const {
+    auto finite = [](const btVector3& v) {
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    };
+    for (const auto& entry : bullet_->Entries()) {
+        const btRigidBody* body = entry->Body();
+        if (!body || !entry->rigidbody)
+            continue;
+        const btTransform& pose = body->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        if (!finite(pose.getOrigin()) || !finite(basis[0]) || !finite(basis[1]) ||
+            !finite(basis[2]) || !finite(body->getLinearVelocity()) ||
+            !finite(body->getAngularVelocity()))
+            return entry->rigidbody.Get();
+    }
+    return nullptr;
 }
 
 btDiscreteDynamicsWorld& DynamicsWorldOf(PhysicsWorld& world) {

@@ -51,6 +51,9 @@ public:
     void FixedStep(float seconds) override;
     /// A hash of every body's pose and velocity, for determinism checks.
     std::uint64_t StateHash() const;
+    /// The first body whose position, rotation or velocity is no longer a finite number, or
+    /// null. Bullet carries such a value on silently, so callers check after stepping.
+    Rigidbody* FindNonFiniteBody() const;
 
     /// Called by colliders and rigidbodies when they are enabled, disabled or reshaped: the
     /// bodies are rebuilt before the next step or query.

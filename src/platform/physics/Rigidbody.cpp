@@ -184,9 +184,15 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::DescribeFields(FieldList<Rigidbody>& f) {
+    // A mass of zero or less would make Bullet treat the body as static or divide by it; one of
+    // the order of 1e30 kg overflows its impulses.
     f.Field("mass", &Rigidbody::mass)
+        .Above(0)
+        .Max(1e6)
         .Field("drag", &Rigidbody::drag)
+        .Min(0)
         .Field("angularDrag", &Rigidbody::angularDrag)
+        .Min(0)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("freezeRotation", &Rigidbody::freezeRotation)

@@ -49,7 +49,7 @@ void SphereCollider::AppendWorldTriangles(std::vector<Vec3>& out) const {
 
 void SphereCollider::DescribeFields(FieldList<SphereCollider>& f) {
     DescribeColliderFields(f);
-    f.Field("radius", &SphereCollider::radius);
+    f.Field("radius", &SphereCollider::radius).Range(0, MaxTripleValue);
 }
 
 }  // namespace crumple::platform

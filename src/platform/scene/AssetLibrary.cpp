@@ -32,9 +32,21 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
         throw DataError(file.string(), "", "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
+    // The parser itself does not recurse, but everything that walks the tree later does
+    // (copies, the scene reader, building objects): deep nesting would overflow the stack.
+    auto limitNesting = [&file](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                     event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= MaxJsonNesting) {
+            throw DataError(file.string(), "",
+                            "nested deeper than " + std::to_string(MaxJsonNesting) + " levels");
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text.str(), limitNesting);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers beyond a double (1e400) that nlohmann reports apart.
         throw DataError(file.string(), "", std::string("not valid JSON: ") + e.what());
     }
 }

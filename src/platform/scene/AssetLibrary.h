@@ -55,7 +55,11 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 
-/// Reads a JSON file; throws DataError for a missing or unreadable file and for bad JSON.
+/// How deep objects and arrays may nest in a data file; the game's own files use a dozen.
+constexpr int MaxJsonNesting = 64;
+
+/// Reads a JSON file; throws DataError for a missing or unreadable file, for bad JSON, for
+/// numbers beyond a double and for nesting deeper than MaxJsonNesting.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
 }  // namespace crumple::platform

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +15,37 @@
 
 namespace crumple::platform {
 
+/// A further rule for a field's value (or for each entry, when the value is an array); fails
+/// through the context.
+using FieldRule = std::function<void(const nlohmann::json& value, const CheckContext& ctx)>;
+
+/// What a field's value must satisfy beyond its type, for the values the game uses without a
+/// test of its own.
+struct FieldLimits {
+    /// The field must be given and not null, nor may any entry of an array be null.
+    bool required = false;
+    /// Bounds of every number in the value (each entry of an array, each of [x, y, z]).
+    std::optional<double> min;
+    std::optional<double> max;
+    bool minExclusive = false;
+    std::vector<FieldRule> rules;
+};
+
 /// One field of a component type as data files see it.
 class FieldInfo {
 public:
     explicit FieldInfo(std::string fieldName) : name(std::move(fieldName)) {}
     virtual ~FieldInfo() = default;
-    virtual void Check(const nlohmann::json& value, const CheckContext& ctx) const = 0;
+    /// The value's type and then its limits.
+    void CheckValue(const nlohmann::json& value, const CheckContext& ctx) const;
     virtual void Apply(const nlohmann::json& value, Component& target,
                        const ApplyContext& ctx) const = 0;
     const std::string name;
+    FieldLimits limits;
+
+private:
+    virtual void Check(const nlohmann::json& value, const CheckContext& ctx) const = 0;
+    void CheckBounds(const nlohmann::json& value, const CheckContext& ctx) const;
 };
 
 /// A component type that data files may name.
@@ -35,6 +58,9 @@ struct ComponentType {
     std::vector<std::unique_ptr<FieldInfo>> fields;
     /// What interface controls may call on it (see OperationList).
     std::vector<OperationInfo> operations;
+    /// Rules between fields, given the component's whole JSON object once each field is known
+    /// to be valid; from the type's static `CheckData(json, CheckContext)`, when it has one.
+    FieldRule checkData;
 
     const FieldInfo* Field(std::string_view fieldName) const;
     const OperationInfo* Operation(std::string_view operationName) const;
@@ -50,6 +76,39 @@ public:
     template <class Owner, class V>
     requires std::is_base_of_v<Owner, T> FieldList& Field(const char* name, V Owner::*member) {
         type_.fields.push_back(std::make_unique<Typed<Owner, V>>(name, member));
+        return *this;
+    }
+
+    /// The last field must be set (for arrays: every entry).
+    FieldList& Required() {
+        Last().required = true;
+        return *this;
+    }
+    /// Every number of the last field is at least `min`.
+    FieldList& Min(double min) {
+        Last().min = min;
+        return *this;
+    }
+    /// Every number of the last field is greater than `min`.
+    FieldList& Above(double min) {
+        Last().min = min;
+        Last().minExclusive = true;
+        return *this;
+    }
+    /// Every number of the last field is at most `max`.
+    FieldList& Max(double max) {
+        Last().max = max;
+        return *this;
+    }
+    /// Every number of the last field lies from `min` to `max`.
+    FieldList& Range(double min, double max) {
+        Last().min = min;
+        Last().max = max;
+        return *this;
+    }
+    /// The last field's value, or each of its entries, also passes `rule`.
+    FieldList& Rule(FieldRule rule) {
+        Last().rules.push_back(std::move(rule));
         return *this;
     }
 
@@ -69,6 +128,8 @@ private:
     private:
         V Owner::*member_;
     };
+    FieldLimits& Last() { return type_.fields.back()->limits; }
+
     ComponentType& type_;
 };
 
@@ -87,6 +148,8 @@ public:
         OperationList<T> operations(type->operations);
         if constexpr (requires { T::DescribeOperations(operations); })
             T::DescribeOperations(operations);
+        if constexpr (requires { &T::CheckData; })
+            type->checkData = &T::CheckData;
         types_[std::move(name)] = std::move(type);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <cmath>
+
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneData.h"
@@ -10,6 +12,13 @@ void CheckTriple(const nlohmann::json& v, const CheckContext& ctx) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number())
         ctx.Fail("expected three numbers [x, y, z]");
+    for (const auto& n : v) {
+        if (!IsFloatNumber(n) || std::abs(n.get<double>()) > MaxTripleValue) {
+            ctx.Fail("each of [x, y, z] is a number from -" +
+                     std::to_string(static_cast<int>(MaxTripleValue)) + " to " +
+                     std::to_string(static_cast<int>(MaxTripleValue)));
+        }
+    }
 }
 
 Vec3 ReadTriple(const nlohmann::json& v) {
@@ -43,6 +52,16 @@ void CheckTemplate(const nlohmann::json& v, const CheckContext& ctx) {
     } catch (const DataError& e) {
         ctx.Fail("template '" + v.get<std::string>() + "' cannot be used: " + e.what());
     }
+}
+
+void CheckTemplateRootHas(const nlohmann::json& v, const CheckContext& ctx,
+                          bool (*matches)(const Component&), const std::string& typeName) {
+    if (!v.is_string())
+        return;
+    auto data = ctx.Assets().LoadTemplate(v.get<std::string>());
+    if (data->roots.empty() || !HasComponentMatching(data->roots.front(), matches))
+        ctx.Fail("template '" + v.get<std::string>() + "' has no " + typeName +
+                 " on its root object");
 }
 
 void ApplyTemplate(const nlohmann::json& v, TemplateRef& out, const ApplyContext& ctx) {

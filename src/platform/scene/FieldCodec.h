@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/Vec3.h"
 #include "platform/scene/CheckContext.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/JsonNumber.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
@@ -39,9 +41,10 @@ struct FieldCodec<int> {
     static void Check(const nlohmann::json& v, const CheckContext& ctx) {
         if (!v.is_number_integer())
             ctx.Fail("expected a whole number");
-        auto n = v.get<long long>();
-        if (n < INT_MIN || n > INT_MAX)
-            ctx.Fail("number out of range");
+        std::optional<long long> n = WholeNumber(v);
+        if (!n || *n < INT_MIN || *n > INT_MAX)
+            ctx.Fail("a whole number from " + std::to_string(INT_MIN) + " to " +
+                     std::to_string(INT_MAX) + " was expected");
     }
     static void Apply(const nlohmann::json& v, int& out, const ApplyContext&) {
         out = v.get<int>();
@@ -63,6 +66,8 @@ struct FieldCodec<float> {
     static void Check(const nlohmann::json& v, const CheckContext& ctx) {
         if (!v.is_number())
             ctx.Fail("expected a number");
+        if (!IsFloatNumber(v))
+            ctx.Fail("number out of range");
     }
     static void Apply(const nlohmann::json& v, float& out, const ApplyContext&) {
         out = v.get<float>();
@@ -80,7 +85,11 @@ struct FieldCodec<std::string> {
     }
 };
 
-/// Three numbers, [x, y, z].
+/// The largest coordinate, size or angle a triple may hold, each way: ten kilometres (or
+/// degrees) is far beyond any arena, and keeps the voxel and broadphase arithmetic finite.
+constexpr double MaxTripleValue = 10000;
+
+/// Three numbers, [x, y, z], each within ±MaxTripleValue.
 void CheckTriple(const nlohmann::json& v, const CheckContext& ctx);
 Vec3 ReadTriple(const nlohmann::json& v);
 
@@ -100,6 +109,11 @@ struct FieldCodec<Quat> {
         out = Quat::Euler(ReadTriple(v));
     }
 };
+
+/// Checks that a template value names a template whose root object carries a component that
+/// `matches`; null values are left to the field's own rules. `typeName` is for the message.
+void CheckTemplateRootHas(const nlohmann::json& v, const CheckContext& ctx,
+                          bool (*matches)(const Component&), const std::string& typeName);
 
 /// Checks that a reference path names an object of the file; returns it for type checks.
 const ObjectData& CheckObjectPath(const nlohmann::json& v, const CheckContext& ctx);

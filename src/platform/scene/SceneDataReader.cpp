@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/JsonNumber.h"
 #include "platform/scene/SceneData.h"
 
 namespace crumple::platform {
@@ -49,8 +50,18 @@ public:
                     Fail(component.jsonPath + "/" + key,
                          "unknown field of " + component.type->name);
                 }
-                field->Check(
+                field->CheckValue(
                     value, CheckContext(out_, registry_, assets_, component.jsonPath + "/" + key));
+            }
+            for (const auto& field : component.type->fields) {
+                if (field->limits.required && !component.fields.contains(field->name)) {
+                    Fail(component.jsonPath + "/" + field->name,
+                         "must be set: " + component.type->name + " cannot work without it");
+                }
+            }
+            if (component.type->checkData) {
+                component.type->checkData(
+                    component.fields, CheckContext(out_, registry_, assets_, component.jsonPath));
             }
         }
         for (const auto& child : object.children)
@@ -82,10 +93,10 @@ private:
         if (v.contains("tag"))
             o.tag = Text(v["tag"], path + "/tag");
         if (v.contains("layer")) {
-            const json& layer = v["layer"];
-            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+            std::optional<long long> layer = WholeNumber(v["layer"]);
+            if (!layer || *layer < 0 || *layer > 31)
                 Fail(path + "/layer", "a layer is a whole number from 0 to 31");
-            o.layer = layer.get<int>();
+            o.layer = static_cast<int>(*layer);
         }
         if (v.contains("active"))
             o.active = Flag(v["active"], path + "/active");

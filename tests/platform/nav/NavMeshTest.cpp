@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,30 @@ TEST(NavMeshBuildTest, NothingDrivableGivesNoMeshAndSaysWhy) {
                               {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
     EXPECT_NE(NavMesh::Build(up, settings, error), nullptr) << error;
     EXPECT_NE(NavMesh::Build(down, settings, error), nullptr) << error;
+}
+
+TEST(NavMeshBuildTest, HugeOrBrokenGeometryIsRefusedBeforeRecastSeesIt) {
+    struct Case {
+        const char* name;
+        float half;  ///< half the floor's width (m)
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1e20 m floor", 1e20f, "cells"},
+        {"a floor past the int range of cells", 1e9f, "cells"},
+        {"10 km floor", 5000, "cells"},
+        {"infinite floor", std::numeric_limits<float>::infinity(), "not a finite number"},
+        {"no-number floor", std::numeric_limits<float>::quiet_NaN(), "not a finite number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec3> floor;
+        AddBox(floor, {-c.half, -1, -c.half}, {c.half, 0, c.half});
+        NavMeshBuildSettings settings;
+        std::string error;
+        EXPECT_EQ(NavMesh::Build(floor, settings, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -185,5 +185,43 @@ TEST(PhysicsComponentsTest, DataFilesBuildBodiesAndMeshes) {
     EXPECT_TRUE(bell.front()->isTrigger);
 }
 
+TEST(PhysicsComponentsTest, BodiesAndMeshesBulletCannotUseAreRefusedAtLoad) {
+    struct Case {
+        const char* name;
+        const char* components;
+        const char* jsonPath;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zero mass", R"({"type": "Rigidbody", "mass": 0})", "/0/mass", "above 0"},
+        {"negative drag", R"({"type": "Rigidbody", "drag": -1})", "/0/drag", "at least 0"},
+        {"negative box", R"({"type": "BoxCollider", "size": [1, -2, 1]})", "/0/size/1",
+         "at least 0"},
+        {"huge sphere", R"({"type": "SphereCollider", "radius": 1e12})", "/0/radius", "0 to"},
+        {"broken triangle",
+         R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]],
+             "triangles": [0, 1]})",
+         "/0/triangles", "three vertex indices"},
+        {"missing vertex",
+         R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]],
+             "triangles": [0, 1, 3]})",
+         "/0/triangles/2", "no vertex 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "A", "components": [)") +
+                                         c.components + "]}]}");
+        TestApp app(dir.Path());
+        try {
+            app.app.LoadSceneNow("Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.JsonPath(), std::string("/objects/0/components") + c.jsonPath);
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace crumple::testing

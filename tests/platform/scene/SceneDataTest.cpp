@@ -107,6 +107,9 @@ TEST_P(BadDataTest, FailsNamingTheFileTheJsonPathAndTheReason) {
     EXPECT_NO_THROW(app.app.Assets().LoadTemplate("templates/Bad"));
 }
 
+const std::string DeepArrays =
+    R"({"objects": [{"name": "A", "tag": )" + std::string(70, '[') + std::string(70, ']') + "}]}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDataTest,
     ::testing::Values(
@@ -137,7 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/layer", "0 to 31"},
         BadFile{"bad position",
                 R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [1, 2]}]}]})",
-                "/objects/0/children/0/position", "three numbers"}),
+                "/objects/0/children/0/position", "three numbers"},
+        BadFile{"number beyond a double",
+                R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "", "not valid JSON"},
+        BadFile{"nesting too deep", DeepArrays.c_str(), "", "nested deeper than 64"},
+        BadFile{"layer that wraps to 9", R"({"objects": [{"name": "A", "layer": 4294967305}]})",
+                "/objects/0/layer", "0 to 31"},
+        BadFile{"position beyond the bounds",
+                R"({"objects": [{"name": "A", "position": [0, 0, 100000]}]})",
+                "/objects/0/position", "-10000 to 10000"}),
     [](const ::testing::TestParamInfo<BadFile>& param) {
         std::string n = param.param.name;
         for (char& c : n)

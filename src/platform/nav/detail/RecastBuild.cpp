@@ -99,8 +99,24 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const Soup& soup) {
         cfg.bmin[axis] -= s.cellSize;
         cfg.bmax[axis] += s.cellSize;
     }
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
+}
+
+/// Whether the soup's box fits a grid Recast can build, measured before any int conversion: a
+/// floor kilometres wide, or a vertex that is not a number, would overflow the grid size.
+bool GridFits(const rcConfig& cfg, std::string& error) {
+    double across = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs;
+    double deep = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs;
+    if (across <= MaxGridCells && deep <= MaxGridCells)
+        return true;
+    if (std::isfinite(across) && std::isfinite(deep)) {
+        error = "the geometry spans " + std::to_string(std::llround(across)) + " x " +
+                std::to_string(std::llround(deep)) + " cells, more than " +
+                std::to_string(MaxGridCells) + " each way; raise the cell size";
+    } else {
+        error = "the geometry holds a coordinate that is not a finite number";
+    }
+    return false;
 }
 
 /// Voxelizes the soup and keeps only spans a vehicle can stand on.
@@ -205,17 +221,19 @@ NavTileData PackTile(const rcConfig& cfg, const NavMeshBuildSettings& s, rcPolyM
 
 NavTileData BuildNavTile(const std::vector<Vec3>& triangles, const NavMeshBuildSettings& settings,
                          std::string& error) {
+    if (!std::ranges::all_of(triangles, [](Vec3 v) { return v.IsFinite(); })) {
+        error = "the geometry holds a coordinate that is not a finite number";
+        return {};
+    }
     Soup soup = MakeSoup(triangles);
     if (soup.TriCount() == 0) {
         error = "no triangles to build on";
         return {};
     }
     rcConfig cfg = MakeConfig(settings, soup);
-    if (cfg.width > MaxGridCells || cfg.height > MaxGridCells) {
-        error = "the geometry spans " + std::to_string(cfg.width) + " x " +
-                std::to_string(cfg.height) + " cells; raise the cell size";
+    if (!GridFits(cfg, error))
         return {};
-    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     rcContext ctx(false);
     RecastPtr<rcCompactHeightfield> open = BuildOpenSpace(ctx, cfg, soup, error);
     if (!open)

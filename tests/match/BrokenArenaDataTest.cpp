@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "match/MatchComponents.h"
+#include "match/MatchRunner.h"
+#include "platform/scene/DataError.h"
+#include "support/TempDir.h"
+#include "support/TestApp.h"
+
+namespace crumple::testing {
+namespace {
+
+/// One hand-broken copy of the game's assets: a value changed or removed in one file.
+struct Breakage {
+    std::string name;
+    std::string file;     ///< asset file below the folder
+    std::string pointer;  ///< JSON pointer of the value to change
+    /// The new value as JSON text (it may be text nlohmann cannot hold, like 1e400); none removes
+    /// the value.
+    std::optional<std::string> value;
+    std::string jsonPath;        ///< where the message must point
+    std::string reason;          ///< part of the message's reason
+    std::string namedFile = {};  ///< the file the message names, when not `file`
+};
+
+void PrintTo(const Breakage& b, std::ostream* os) {
+    *os << b.name;
+}
+
+std::string Nested(int depth, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+/// Writes the broken file: the value is swapped for a marker first so that any text can take
+/// its place.
+void Break(const std::filesystem::path& file, const Breakage& b) {
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    nlohmann::json::json_pointer at(b.pointer);
+    if (!b.value) {
+        nlohmann::json& parent = doc[at.parent_pointer()];
+        if (parent.is_array())
+            parent.erase(std::stoul(at.back()));
+        else
+            parent.erase(at.back());
+        std::ofstream(file) << doc.dump(1);
+        return;
+    }
+    const std::string marker = "\"@broken@\"";
+    doc[at] = "@broken@";
+    std::string text = doc.dump(1);
+    text.replace(text.find(marker), marker.size(), *b.value);
+    std::ofstream(file) << text;
+}
+
+const std::string Arena = "scenes/Arena.json";
+const std::string Van = "templates/cars/Van.json";
+const std::string Spawner = "/objects/1/components/0";
+const std::string Referee = "/objects/2/components/0";
+
+const Breakage Breakages[] = {
+    {"number beyond a double", Arena, "/objects/1/children/3/position/0", "1e400", "/",
+     "not valid JSON"},
+    {"arrays nested 100 deep", Arena, "/objects/0/children/0/name", Nested(100, "[", "1", "]"), "/",
+     "nested deeper than 64"},
+    {"objects nested 40 deep", Arena, "/objects/6/children",
+     "[" + Nested(40, R"({"name": "Deep", "children": [)", R"({"name": "End"})", "]}") + "]", "/",
+     "nested deeper than 64"},
+    {"wallet unset", Arena, Referee + "/playerMoney", std::nullopt, Referee + "/playerMoney",
+     "must be set"},
+    {"wallet null", Arena, Referee + "/playerMoney", "null", Referee + "/playerMoney",
+     "must be set"},
+    {"live counter unset", Arena, Referee + "/liveTargets", std::nullopt, Referee + "/liveTargets",
+     "must be set"},
+    {"win menu unset", Arena, Referee + "/winMenu", "null", Referee + "/winMenu", "must be set"},
+    {"fail menu unset", Arena, Referee + "/failMenu", std::nullopt, Referee + "/failMenu",
+     "must be set"},
+    {"lose figure unset", Arena, Referee + "/loseReward", std::nullopt, Referee + "/loseReward",
+     "must be set"},
+    {"reward ticker text unset", Arena, "/objects/4/components/0/moneyTxt", std::nullopt,
+     "/objects/4/components/0/moneyTxt", "must be set"},
+    {"HUD health bar unset", Arena, "/objects/7/children/0/children/3/components/0/healthBar",
+     "null", "/objects/7/children/0/children/3/components/0/healthBar", "must be set"},
+    {"null spawn point", Arena, Spawner + "/spawnPoint/3", "null", Spawner + "/spawnPoint/3",
+     "must be set"},
+    {"spawn points unset", Arena, Spawner + "/spawnPoint", std::nullopt, Spawner + "/spawnPoint",
+     "must be set"},
+    {"null car template", Arena, Spawner + "/carTemplates/0", "null", Spawner + "/carTemplates/0",
+     "must be set"},
+    {"car template without CarHealth", Van, "/objects/0/components/3", std::nullopt,
+     Spawner + "/carTemplates/5", "has no CarHealth", Arena},
+    {"car template without VehicleController", Van, "/objects/0/components/1", std::nullopt,
+     Spawner + "/carTemplates/5", "has no VehicleController", Arena},
+    {"no cars", Arena, Spawner + "/carsCount", "-1", Spawner + "/carsCount", "at least 1"},
+    {"more cars than spawn points", Arena, Spawner + "/carsCount", "11", Spawner + "/carsCount",
+     "at most 7 cars"},
+    {"floor 1e20 m wide", Arena, "/objects/0/children/0/components/0/size", "[1e20, 1, 1e20]",
+     "/objects/0/children/0/components/0/size", "-10000 to 10000"},
+    {"position far outside", Arena, "/objects/1/children/0/position", "[0, 0, 123456]",
+     "/objects/1/children/0/position", "-10000 to 10000"},
+    {"layer wrapping to 9", Arena, "/objects/0/children/0/layer", "4294967305",
+     "/objects/0/children/0/layer", "0 to 31"},
+    {"layer wrapping from the unsigned range", Arena, "/objects/0/children/0/layer",
+     "18446744073709551615", "/objects/0/children/0/layer", "0 to 31"},
+    {"zero mass", Van, "/objects/0/components/0/mass", "0", "/objects/0/components/0/mass",
+     "above 0"},
+    {"negative mass", Van, "/objects/0/components/0/mass", "-2000", "/objects/0/components/0/mass",
+     "above 0"},
+    {"mass beyond a float", Van, "/objects/0/components/0/mass", "1e39",
+     "/objects/0/components/0/mass", "out of range"},
+    {"health 2^64-1", Van, "/objects/0/components/3/maxHealth", "18446744073709551615",
+     "/objects/0/components/3/maxHealth", "whole number from"},
+    {"health 2^32", Van, "/objects/0/components/3/maxHealth", "4294967296",
+     "/objects/0/components/3/maxHealth", "whole number from"},
+    {"zero health", Van, "/objects/0/components/3/maxHealth", "0",
+     "/objects/0/components/3/maxHealth", "at least 1"},
+};
+
+class BrokenArenaDataTest : public ::testing::TestWithParam<Breakage> {
+protected:
+    BrokenArenaDataTest() {
+        std::filesystem::copy(CRUMPLE_ASSET_DIR, assets.Path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    match::MatchReport Play() {
+        TestApp app(assets.Path(), 1);
+        match::RegisterGameComponents(app.app.Registry());
+        match::MatchSettings settings;
+        settings.timeLimit = 2;
+        return match::MatchRunner(app.app, settings).Run();
+    }
+
+    TempDir assets;
+};
+
+TEST_F(BrokenArenaDataTest, TheUnbrokenCopyPlays) {
+    EXPECT_EQ(Play().cars, 6);
+}
+
+TEST_P(BrokenArenaDataTest, IsRefusedAtLoadNamingTheFileThePathAndTheReason) {
+    const Breakage& b = GetParam();
+    Break(assets.Path() / b.file, b);
+    try {
+        Play();
+        FAIL() << "the broken arena was played";
+    } catch (const platform::DataError& e) {
+        std::string message = e.what();
+        std::string named = b.namedFile.empty() ? b.file : b.namedFile;
+        EXPECT_NE(message.find((assets.Path() / named).string()), std::string::npos) << message;
+        EXPECT_NE(message.find("at " + b.jsonPath + ":"), std::string::npos) << message;
+        EXPECT_NE(e.Reason().find(b.reason), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenArenaDataTest, ::testing::ValuesIn(Breakages),
+                         [](const ::testing::TestParamInfo<Breakage>& param) {
+                             std::string n = param.param.name;
+                             for (char& c : n)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace crumple::testing

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "combat/CarHealth.h"
+#include "match/GameController.h"
+#include "match/MatchComponents.h"
+#include "match/MatchRunner.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "support/TestApp.h"
+
+namespace crumple::testing {
+namespace {
+
+/// The real arena with a few cars, and a hook that acts on the cars at a given match time.
+struct ArenaRun {
+    explicit ArenaRun(int cars) {
+        match::RegisterGameComponents(app.app.Registry());
+        settings.carsCount = cars;
+        settings.timeLimit = 20;
+    }
+    /// Plays the match, calling `act` once on the roster after `at` seconds.
+    match::MatchReport Play(double at,
+                            std::function<void(std::vector<platform::VehicleController*>)> act) {
+        bool done = false;
+        match::MatchRunner::Observer observer;
+        observer.frame = [&] {
+            if (done || app.app.Time().TimeSinceSceneLoad() < at)
+                return;
+            done = true;
+            std::vector<platform::VehicleController*> cars;
+            for (const auto& car : match::GameController::Instance()->targets)
+                cars.push_back(car.Get());
+            act(cars);
+        };
+        return match::MatchRunner(app.app, settings).Run(observer);
+    }
+
+    TestApp app{CRUMPLE_ASSET_DIR, 3};
+    match::MatchSettings settings;
+};
+
+void Wreck(platform::VehicleController& car) {
+    car.Object().GetComponent<combat::CarHealth>()->ChangeHealth(-1000000);
+}
+
+TEST(MatchRunnerTest, ThePlayerAndTheLastOpponentOutTogetherIsADrawForFirstPlace) {
+    for (bool playerFirst : {true, false}) {
+        SCOPED_TRACE(playerFirst ? "player first" : "opponent first");
+        ArenaRun run(2);
+        match::MatchReport report = run.Play(1.0, [&](auto cars) {
+            ASSERT_EQ(cars.size(), 2u);  // the player's car comes first on the roster
+            Wreck(*cars[playerFirst ? 0 : 1]);
+            Wreck(*cars[playerFirst ? 1 : 0]);
+        });
+        EXPECT_TRUE(report.finished);
+        EXPECT_FALSE(report.won);
+        EXPECT_TRUE(report.draw);
+        EXPECT_EQ(report.placing, 1);
+        EXPECT_EQ(report.reward, 0);
+        EXPECT_EQ(report.coinsAfter, report.coinsBefore);
+        ASSERT_EQ(report.eliminations.size(), 2u);
+        EXPECT_EQ(report.eliminations[0].time, report.eliminations[1].time);
+    }
+}
+
+TEST(MatchRunnerTest, ANonFiniteBodyStopsTheMatchWithAnError) {
+    ArenaRun run(3);
+    match::MatchReport report = run.Play(1.0, [](auto cars) {
+        float nan = std::numeric_limits<float>::quiet_NaN();
+        cars.at(1)->rigid->SetVelocity({nan, 0, 0});
+    });
+    EXPECT_FALSE(report.finished);
+    EXPECT_EQ(report.placing, 0);
+    EXPECT_NE(report.error.find("not a finite number"), std::string::npos) << report.error;
+    EXPECT_LT(report.duration, 1.5);
+}
+
+TEST(MatchRunnerTest, MoreCarsThanTheArenaHoldsAreRefusedBeforeAnythingIsPlayed) {
+    for (int cars : {0, 8, 64}) {
+        ArenaRun run(cars);
+        try {
+            run.Play(1e9, [](auto) {});
+            FAIL() << cars << " cars were accepted";
+        } catch (const match::CarCountError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds 1 to 7 cars"), std::string::npos)
+                << e.what();
+        }
+    }
+    ArenaRun fits(7);
+    EXPECT_EQ(fits.Play(1e9, [](auto) {}).cars, 7);
+}
+
+}  // namespace
+}  // namespace crumple::testing
