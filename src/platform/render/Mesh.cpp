@@ -38,8 +38,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMes
     if (subMeshes.empty())
         subMeshes.push_back({0, static_cast<std::uint32_t>(triangles.size())});
     for (const SubMesh& s : subMeshes) {
-        if (s.indexCount % 3 != 0 ||
-            std::uint64_t{s.indexStart} + s.indexCount > triangles.size())
+        if (s.indexCount % 3 != 0 || std::uint64_t{s.indexStart} + s.indexCount > triangles.size())
             throw std::invalid_argument("a sub-mesh lies outside the triangle list");
     }
     triangles_ = std::move(triangles);
