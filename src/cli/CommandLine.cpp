@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/PrefsCommand.h"
+#include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsError.h"
@@ -41,6 +42,23 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                      "Simulated seconds before a match counts as unfinished")
         ->check(CLI::PositiveNumber);
 
+    ShotRequest shot;
+    auto* shotCommand =
+        app.add_subcommand("shot", "Render a picture of a scene offscreen and save it as PNG");
+    shotCommand->add_option("--scene", shot.scene, "Scene to show")->capture_default_str();
+    shotCommand->add_option("--time", shot.time, "Simulated seconds first, matches on autopilot")
+        ->check(CLI::Range(0.0, 3600.0))
+        ->capture_default_str();
+    shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
+    shotCommand->add_option("--camera", shot.camera, "follow (behind your car) or overview")
+        ->check(CLI::IsMember({"follow", "overview"}))
+        ->capture_default_str();
+    shotCommand->add_option("--out", shot.out, "PNG file to write")->capture_default_str();
+    shotCommand->add_flag("--colliders", shot.colliders,
+                          "Draw colliders and wheels as flat boxes (for scenes without models)");
+
     PrefsRequest prefs;
     auto* prefsCommand = app.add_subcommand("prefs", "Look into or change the saved data");
     prefsCommand->require_subcommand(1);
@@ -75,6 +93,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                             : std::filesystem::path(dataDir);
         if (prefsCommand->parsed())
             return RunPrefsCommand(prefs, dataFolder, out, err);
+        if (shotCommand->parsed())
+            return RunShotCommand(shot, assetDir, out, err);
         // Until there is a window to play in, the bare command plays one match headless.
         return RunSimCommand(sim, dataFolder, assetDir, out, err);
     } catch (const platform::PrefsError& e) {

@@ -15,7 +15,7 @@ class Light : public Component {
 public:
     Color color{1.0f, 0.95f, 0.85f, 1};  ///< warm sunlight
     float intensity = 1;
-    Color ambient{0.38f, 0.42f, 0.50f, 1};  ///< cool sky light from all sides
+    Color ambient{0.50f, 0.56f, 0.66f, 1};  ///< cool sky light from all sides
 
     /// The direction the light travels, world space, unit.
     Vec3 Direction() const;

@@ -1,0 +1,157 @@
+#include "platform/render/offscreen/OffscreenRenderer.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/render/RenderError.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace crumple::platform {
+
+namespace {
+
+std::string EglError(const char* what) {
+    return std::string("offscreen rendering is not available: ") + what + " (EGL error 0x" + [] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(eglGetError()));
+        return std::string(hex);
+    }() + ")";
+}
+
+}  // namespace
+
+/// The EGL display and context, the framebuffer object and the GL renderer drawing into it;
+/// torn down in the reverse order, with the context current.
+struct OffscreenRenderer::Context {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::unique_ptr<gl::GlRenderer> renderer;
+
+    ~Context() {
+        if (context != EGL_NO_CONTEXT) {
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            renderer.reset();
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteRenderbuffers(1, &color);
+            glDeleteRenderbuffers(1, &depth);
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+        }
+        if (display != EGL_NO_DISPLAY)
+            eglTerminate(display);
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : context_(std::make_unique<Context>()) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        throw RenderError("a picture of " + std::to_string(width) + "×" + std::to_string(height) +
+                          " pixels cannot be rendered");
+    Context& c = *context_;
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+        throw RenderError(
+            "offscreen rendering is not available: EGL has no surfaceless platform (install "
+            "Mesa's EGL, libegl-mesa0)");
+    c.display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (c.display == EGL_NO_DISPLAY || !eglInitialize(c.display, nullptr, nullptr)) {
+        c.display = EGL_NO_DISPLAY;
+        throw RenderError(EglError("the surfaceless EGL display does not start"));
+    }
+    if (!eglBindAPI(EGL_OPENGL_API))
+        throw RenderError(EglError("EGL offers no desktop OpenGL"));
+    // No window will ever be made: any surface type will do (the default asks for windows).
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (!eglChooseConfig(c.display, configAttributes, &config, 1, &configs) || configs < 1) {
+        if (!epoxy_has_egl_extension(c.display, "EGL_KHR_no_config_context"))
+            throw RenderError(EglError("EGL has no OpenGL configuration"));
+        config = EGL_NO_CONFIG_KHR;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_MINOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    c.context = eglCreateContext(c.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (c.context == EGL_NO_CONTEXT)
+        throw RenderError(EglError("no OpenGL 3.3 core context"));
+    if (!eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context))
+        throw RenderError(EglError("the OpenGL context cannot be made current"));
+
+    c.width = width;
+    c.height = height;
+    glGenRenderbuffers(1, &c.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, c.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &c.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &c.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("offscreen rendering is not available: the framebuffer is incomplete");
+    c.renderer = std::make_unique<gl::GlRenderer>(gl::GlslDialect::Core330, width, height);
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+int OffscreenRenderer::Width() const {
+    return context_->width;
+}
+
+int OffscreenRenderer::Height() const {
+    return context_->height;
+}
+
+void OffscreenRenderer::Draw(const DrawList& list) {
+    Context& c = *context_;
+    eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    c.renderer->Draw(list);
+}
+
+std::size_t OffscreenRenderer::MeshBytesUploaded() const {
+    return context_->renderer->MeshBytesUploaded();
+}
+
+Texture OffscreenRenderer::ReadPixels() const {
+    const Context& c = *context_;
+    eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    glFinish();
+    Texture picture;
+    picture.name = "offscreen frame";
+    picture.width = c.width;
+    picture.height = c.height;
+    auto row = static_cast<std::size_t>(c.width) * 4;
+    std::vector<std::uint8_t> upsideDown(row * static_cast<std::size_t>(c.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
+    // GL's rows start at the bottom; pictures start at the top.
+    picture.rgba.resize(upsideDown.size());
+    for (int y = 0; y < c.height; ++y) {
+        std::copy_n(upsideDown.begin() + static_cast<std::ptrdiff_t>(row * (c.height - 1 - y)), row,
+                    picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    return picture;
+}
+
+std::string OffscreenRenderer::Device() const {
+    const Context& c = *context_;
+    eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);
+    const auto* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "unknown";
+}
+
+}  // namespace crumple::platform
