@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
 #include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
@@ -41,6 +42,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option("--time-limit", sim.timeLimit,
                      "Simulated seconds before a match counts as unfinished")
         ->check(CLI::PositiveNumber);
+
+    PlayRequest play;
+    auto* playCommand = app.add_subcommand(
+        "play", "Drive your saved car in the arena in a window (arrows or WASD, space, Esc)");
+    playCommand->add_option("--scene", play.scene, "Scene to play")->capture_default_str();
+    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    playCommand->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+    playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
+    playCommand->add_option("--seed", play.seed, "Seed of the match");
+    playCommand->add_flag("--colliders", play.colliders,
+                          "Draw colliders and wheels as flat boxes (for scenes without models)");
 
     ShotRequest shot;
     auto* shotCommand =
@@ -95,7 +108,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return RunPrefsCommand(prefs, dataFolder, out, err);
         if (shotCommand->parsed())
             return RunShotCommand(shot, assetDir, out, err);
-        // Until there is a window to play in, the bare command plays one match headless.
+        if (playCommand->parsed())
+            return RunPlayCommand(play, dataFolder, assetDir, environment, out, err);
+        // The bare command opens the window where there is a display, else plays headless.
+        if (!simCommand->parsed() && HasDisplay(environment))
+            return RunPlayCommand(play, dataFolder, assetDir, environment, out, err);
         return RunSimCommand(sim, dataFolder, assetDir, out, err);
     } catch (const platform::PrefsError& e) {
         err << "crumple: " << e.what() << '\n';

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/RenderError.h"
+#include "platform/render/gl/GlReadback.h"
 #include "platform/render/gl/GlRenderer.h"
 
 namespace crumple::platform {
@@ -129,22 +130,7 @@ Texture OffscreenRenderer::ReadPixels() const {
     const Context& c = *context_;
     eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
-    glFinish();
-    Texture picture;
-    picture.name = "offscreen frame";
-    picture.width = c.width;
-    picture.height = c.height;
-    auto row = static_cast<std::size_t>(c.width) * 4;
-    std::vector<std::uint8_t> upsideDown(row * static_cast<std::size_t>(c.height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
-    // GL's rows start at the bottom; pictures start at the top.
-    picture.rgba.resize(upsideDown.size());
-    for (int y = 0; y < c.height; ++y) {
-        std::copy_n(upsideDown.begin() + static_cast<std::ptrdiff_t>(row * (c.height - 1 - y)), row,
-                    picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
-    return picture;
+    return gl::ReadFramebuffer(c.width, c.height, "offscreen frame");
 }
 
 std::string OffscreenRenderer::Device() const {
