@@ -126,6 +126,11 @@ std::size_t OffscreenRenderer::MeshBytesUploaded() const {
     return context_->renderer->MeshBytesUploaded();
 }
 
+void OffscreenRenderer::Finish() const {
+    eglMakeCurrent(context_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_->context);
+    glFinish();
+}
+
 Texture OffscreenRenderer::ReadPixels() const {
     const Context& c = *context_;
     eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);

@@ -23,6 +23,8 @@ public:
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
 
+    /// Waits until the GPU has finished every frame drawn so far (for timing).
+    void Finish() const;
     /// The last frame drawn, rows from the top.
     Texture ReadPixels() const;
     /// The GL renderer string, such as "llvmpipe (LLVM 15.0.6, 256 bits)".
