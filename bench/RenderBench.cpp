@@ -3,7 +3,8 @@
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
 // the difference is what drawing costs. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
-// the GPU per frame: 0 in a steady frame, one hull per frame while a hull is dented every frame.
+// the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
+// they come into view), and one hull's vertices per frame while a hull is dented every frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -8,22 +8,22 @@ namespace crumple::platform {
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
     vertices_ = std::move(vertices);
-    Touch();
+    Touch(Array::Vertices);
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
     normals_ = std::move(normals);
-    Touch();
+    Touch(Array::Normals);
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
     colors_ = std::move(colors);
-    Touch();
+    Touch(Array::Colors);
 }
 
 void Mesh::SetUvs(std::vector<Vec2> uvs) {
     uvs_ = std::move(uvs);
-    Touch();
+    Touch(Array::Uvs);
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMesh> subMeshes) {
@@ -43,7 +43,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMes
     }
     triangles_ = std::move(triangles);
     subMeshes_ = std::move(subMeshes);
-    Touch();
+    Touch(Array::Triangles);
 }
 
 void Mesh::RecalculateNormals() {
@@ -61,7 +61,7 @@ void Mesh::RecalculateNormals() {
         n = length > 1e-12f ? n / length : Vec3::Up();
     }
     normals_ = std::move(normals);
-    Touch();
+    Touch(Array::Normals);
 }
 
 void Mesh::RecalculateBounds() {

@@ -55,16 +55,33 @@ void GlMeshCache::Bind(const MeshPtr& mesh) {
 void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
     GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     const float up[4] = {0, 1, 0, 0}, white[4] = {1, 1, 1, 1}, zero[4] = {0, 0, 0, 0};
-    std::size_t bytes = Attribute(0, entry.buffers[0], mesh.Vertices(), 3, usage, zero);
-    bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
-    bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
-    bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
+    // An array is sent when it changed or when its length did (a fresh entry has neither).
+    auto stale = [&](Mesh::Array array, std::size_t size) {
+        auto i = static_cast<std::size_t>(array);
+        bool changed = entry.arrays[i] != mesh.ArrayVersion(array) || entry.sizes[i] != size ||
+                       entry.version == 0;
+        entry.arrays[i] = mesh.ArrayVersion(array);
+        entry.sizes[i] = size;
+        return changed;
+    };
+    std::size_t bytes = 0;
+    if (stale(Mesh::Array::Vertices, mesh.Vertices().size()))
+        bytes += Attribute(0, entry.buffers[0], mesh.Vertices(), 3, usage, zero);
+    if (stale(Mesh::Array::Normals, mesh.Normals().size()))
+        bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
+    if (stale(Mesh::Array::Colors, mesh.Colors().size()))
+        bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
+    if (stale(Mesh::Array::Uvs, mesh.Uvs().size()))
+        bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
     const auto& indices = mesh.Triangles();
-    std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
-                 usage);
-    bytesThisFrame_ += bytes + indexBytes;
+    if (stale(Mesh::Array::Triangles, indices.size())) {
+        std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
+                     usage);
+        bytes += indexBytes;
+    }
+    bytesThisFrame_ += bytes;
 }
 
 unsigned GlMeshCache::Texture(const TexturePtr& texture) {

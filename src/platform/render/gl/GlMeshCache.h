@@ -10,8 +10,9 @@
 namespace crumple::platform::gl {
 
 /// The GPU copies of meshes and textures. A mesh is sent again only when its `Version()` has
-/// moved since its last upload, a texture only once; copies of freed meshes and textures are
-/// released at the end of each frame. Needs the renderer's context to be current.
+/// moved since its last upload, and then only the arrays that changed; a texture only once; copies
+/// of freed meshes and textures are released at the end of each frame. Needs the renderer's context
+/// to be current.
 class GlMeshCache {
 public:
     GlMeshCache() = default;
@@ -32,7 +33,9 @@ public:
 private:
     struct MeshEntry {
         std::weak_ptr<const Mesh> owner;
-        std::uint64_t version = 0;
+        std::uint64_t version = 0;     ///< of the whole mesh when last sent
+        std::uint64_t arrays[5] = {};  ///< of each array when last sent
+        std::size_t sizes[5] = {};     ///< entries of each array when last sent
         unsigned vao = 0;
         unsigned buffers[5] = {};  ///< positions, normals, colours, UVs, indices
     };

@@ -47,7 +47,7 @@ struct OffscreenRenderer::Context {
     }
 };
 
-OffscreenRenderer::OffscreenRenderer(int width, int height)
+OffscreenRenderer::OffscreenRenderer(int width, int height, Api api)
     : context_(std::make_unique<Context>()) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw RenderError("a picture of " + std::to_string(width) + "×" + std::to_string(height) +
@@ -63,11 +63,13 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
         c.display = EGL_NO_DISPLAY;
         throw RenderError(EglError("the surfaceless EGL display does not start"));
     }
-    if (!eglBindAPI(EGL_OPENGL_API))
-        throw RenderError(EglError("EGL offers no desktop OpenGL"));
+    bool es = api == Api::OpenGlEs;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+        throw RenderError(
+            EglError(es ? "EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL"));
     // No window will ever be made: any surface type will do (the default asks for windows).
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE,
+                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
     if (!eglChooseConfig(c.display, configAttributes, &config, 1, &configs) || configs < 1) {
@@ -75,16 +77,19 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
             throw RenderError(EglError("EGL has no OpenGL configuration"));
         config = EGL_NO_CONFIG_KHR;
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+    const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                         3,
                                         EGL_CONTEXT_MINOR_VERSION,
                                         3,
                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                         EGL_NONE};
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                   EGL_NONE};
+    const EGLint* contextAttributes = es ? esAttributes : desktopAttributes;
     c.context = eglCreateContext(c.display, config, EGL_NO_CONTEXT, contextAttributes);
     if (c.context == EGL_NO_CONTEXT)
-        throw RenderError(EglError("no OpenGL 3.3 core context"));
+        throw RenderError(EglError(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context"));
     if (!eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context))
         throw RenderError(EglError("the OpenGL context cannot be made current"));
 
@@ -102,7 +107,8 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw RenderError("offscreen rendering is not available: the framebuffer is incomplete");
-    c.renderer = std::make_unique<gl::GlRenderer>(gl::GlslDialect::Core330, width, height);
+    c.renderer = std::make_unique<gl::GlRenderer>(
+        es ? gl::GlslDialect::Es300 : gl::GlslDialect::Core330, width, height);
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;

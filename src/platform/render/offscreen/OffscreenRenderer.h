@@ -11,8 +11,12 @@ namespace crumple::platform {
 /// window), drawing into a framebuffer object that can be read back as a picture.
 class OffscreenRenderer final : public RenderBackend {
 public:
-    /// Throws RenderError, saying what is missing, when EGL or a 3.3 context cannot be had.
-    OffscreenRenderer(int width, int height);
+    /// Desktop OpenGL 3.3 core, or OpenGL ES 3.0 as phones have it (to check the shaders and
+    /// the renderer keep to what ES offers).
+    enum class Api { OpenGl, OpenGlEs };
+
+    /// Throws RenderError, saying what is missing, when EGL or the context cannot be had.
+    OffscreenRenderer(int width, int height, Api api = Api::OpenGl);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

@@ -37,6 +37,23 @@ TEST_F(OffscreenRenderTest, AKnownSceneHasItsColourInTheCentreAndSkyAbove) {
     EXPECT_GT(top.b, 150);
 }
 
+TEST_F(OffscreenRenderTest, ATextureIsSampledAcrossTheFace) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    auto texture = std::make_shared<platform::Texture>();
+    texture->name = "blue";
+    texture->width = texture->height = 2;
+    for (int i = 0; i < 4; ++i)
+        texture->rgba.insert(texture->rgba.end(), {0, 0, 255, 255});
+    auto& material = box.GetMaterial();
+    material.texture = texture;
+    material.SetColor(Color::White());
+    app.Frames(1);
+    Pixel p = At();
+    EXPECT_LE(p.r, 5);
+    EXPECT_GE(p.b, 250);
+}
+
 TEST_F(OffscreenRenderTest, TheSunLightsTheFacesItShinesOn) {
     fixture.AddCamera({0, 0, -6}, {0, 0, 0});
     fixture.AddSun({0, 0, 1});  // shining the way the camera looks: onto the face we see
@@ -127,11 +144,15 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
 
     auto& own = *b.Object().GetComponent<platform::MeshFilter>()->GetMesh();
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), own.UploadBytes()) << "the object's own copy, once";
     auto vertices = own.Vertices();
     vertices[0].y += 0.1f;
     own.SetVertices(vertices);
+    own.RecalculateNormals();
     app.Frames(1);
-    EXPECT_EQ(renderer->MeshBytesUploaded(), own.UploadBytes()) << "the changed copy, once";
+    EXPECT_EQ(renderer->MeshBytesUploaded(), 2 * vertices.size() * sizeof(Vec3))
+        << "a dent sends its vertices and normals, not the unchanged colours or triangles";
     app.Frames(2);
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
 }
@@ -173,6 +194,35 @@ TEST_F(OffscreenRenderTest, ACarAtItsSpawnPointCoversTheCentreOfTheFollowCamera)
         }
     }
     EXPECT_GT(red, all / 2) << red << " of " << all << " pixels show the car";
+}
+
+TEST(OffscreenEsRenderTest, TheSameShadersDrawTheSameOnOpenGlEs) {
+    std::unique_ptr<platform::OffscreenRenderer> es;
+    try {
+        es = std::make_unique<platform::OffscreenRenderer>(
+            64, 36, platform::OffscreenRenderer::Api::OpenGlEs);
+    } catch (const platform::RenderError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    TestApp app;
+    platform::Scene& scene = app.app.LoadEmptyScene();
+    RenderFixture fixture{scene};
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    fixture.AddSun();
+    fixture.AddBox("Red", {0, 0, 0}, {2, 2, 2}, Color::Red()).GetMaterial().unlit = true;
+    auto& sprite = scene.CreateObject("Sprite");
+    sprite.GetTransform().SetPosition({0, 0, -2});
+    sprite.AddComponent<platform::SpriteRenderer>().color = Color::Green();
+    app.app.SetRenderBackend(es.get());
+    app.Frames(1);
+    app.app.SetRenderBackend(nullptr);
+    auto picture = es->ReadPixels();
+    const auto* centre = &picture.rgba[(18 * 64 + 32) * 4];
+    EXPECT_LE(centre[0], 5);
+    EXPECT_GE(centre[1], 250) << "the green sprite in front";
+    const auto* side = &picture.rgba[(18 * 64 + 37) * 4];
+    EXPECT_GE(side[0], 250);
+    EXPECT_LE(side[1], 5) << "the red box beside it";
 }
 
 }  // namespace
