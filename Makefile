@@ -32,4 +32,4 @@ bench: setup
 readme-shot: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target crumple
-	./build/release/src/crumple shot --camera overview --time 4 --colliders --out docs/arena.png
+	./build/release/src/crumple shot --camera overview --time 4 --out docs/arena.png

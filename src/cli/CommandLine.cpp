@@ -53,7 +53,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
     playCommand->add_option("--seed", play.seed, "Seed of the match");
     playCommand->add_flag("--colliders", play.colliders,
-                          "Draw colliders and wheels as flat boxes (for scenes without models)");
+                          "Draw every collider and wheel as a flat box, models or not");
 
     ShotRequest shot;
     auto* shotCommand =
@@ -70,7 +70,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->capture_default_str();
     shotCommand->add_option("--out", shot.out, "PNG file to write")->capture_default_str();
     shotCommand->add_flag("--colliders", shot.colliders,
-                          "Draw colliders and wheels as flat boxes (for scenes without models)");
+                          "Draw every collider and wheel as a flat box, models or not");
 
     PrefsRequest prefs;
     auto* prefsCommand = app.add_subcommand("prefs", "Look into or change the saved data");

@@ -111,8 +111,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         app.Frame(seconds);
-        if (request.colliders && &app.CurrentScene() != viewed) {
-            platform::ShowColliders(app.CurrentScene());
+        if (&app.CurrentScene() != viewed) {
+            platform::ShowColliders(app.CurrentScene(), request.colliders);
             viewed = &app.CurrentScene();
         }
         if (events.screenshot) {

@@ -15,7 +15,9 @@ struct PlayRequest {
     bool fullscreen = false;
     bool vsync = true;
     std::uint64_t seed = 1;
-    bool colliders = false;  ///< draw every box collider and wheel as a flat box
+    /// Draw every box collider and wheel as a flat box; without it only those of trees that
+    /// have no model of their own.
+    bool colliders = false;
 };
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).

@@ -105,8 +105,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
             registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());
         MainCameraObject(scene);
         app.Frame(FrameSeconds);  // spawns the cars
-        if (request.colliders)
-            platform::ShowColliders(scene);
+        platform::ShowColliders(scene, request.colliders);
         while (app.Time().TimeSinceSceneLoad() + FrameSeconds < request.time - 1e-6)
             app.Frame(FrameSeconds);
         if (request.camera == "overview")

@@ -15,7 +15,9 @@ struct ShotRequest {
     std::uint64_t seed = 1;
     std::string camera = "follow";  ///< "follow" (the main camera) or "overview"
     std::string out = "crumple-shot.png";
-    bool colliders = false;  ///< draw every box collider and wheel as a flat box
+    /// Draw every box collider and wheel as a flat box; without it only those of trees that
+    /// have no model of their own.
+    bool colliders = false;
 };
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,6 +37,19 @@ public:
 
 bool HasView(const Transform& t) {
     return t.Find(ViewName) != nullptr;
+}
+
+/// Whether anything in the tree draws a mesh of its own (a view of ours does not count).
+bool DrawsItself(const Transform& t) {
+    if (t.Object().name == ViewName)
+        return false;
+    if (t.Object().GetComponent<MeshRenderer>())
+        return true;
+    for (const Transform* child : t.Children()) {
+        if (DrawsItself(*child))
+            return true;
+    }
+    return false;
 }
 
 Color CarColor(const Transform& root, const Scene& scene) {
@@ -86,15 +100,23 @@ void AddWheelView(Scene& scene, WheelCollider& wheel) {
 
 }  // namespace
 
-void ShowColliders(Scene& scene) {
+void ShowColliders(Scene& scene, bool all) {
+    auto wanted = [all](Transform& t) { return !HasView(t) && (all || !DrawsItself(t.Root())); };
+    // Decide for every tree before adding boxes: our own boxes must not count as a model.
+    std::vector<BoxCollider*> boxes;
     for (BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
-        if (!box->isTrigger && !HasView(box->GetTransform()))
-            AddBoxView(scene, *box);
+        if (!box->isTrigger && wanted(box->GetTransform()))
+            boxes.push_back(box);
     }
+    std::vector<WheelCollider*> wheels;
     for (WheelCollider* wheel : scene.FindObjectsOfType<WheelCollider>()) {
-        if (!HasView(wheel->GetTransform()))
-            AddWheelView(scene, *wheel);
+        if (wanted(wheel->GetTransform()))
+            wheels.push_back(wheel);
     }
+    for (BoxCollider* box : boxes)
+        AddBoxView(scene, *box);
+    for (WheelCollider* wheel : wheels)
+        AddWheelView(scene, *wheel);
 }
 
 }  // namespace crumple::platform

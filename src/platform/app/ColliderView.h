@@ -8,6 +8,8 @@ class Scene;
 /// coloured box of its size, and every wheel a dark block that follows its suspension, steering
 /// and spin. Static ground is dirt, tilted boxes (ramps) yellow, other static boxes concrete, each
 /// car's boxes one colour of a bright palette. Adds to what is there, once per collider.
-void ShowColliders(Scene& scene);
+/// Without `all`, only the trees that draw nothing of their own get boxes (an arena or a car
+/// whose model has not been made yet).
+void ShowColliders(Scene& scene, bool all = true);
 
 }  // namespace crumple::platform
