@@ -78,8 +78,6 @@ void GlRenderer::Draw(const DrawList& list) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Front faces wind clockwise as seen by the camera: our axes are left-handed.
-    glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     SetBlend(false, false);
     BeginLit(list);
@@ -147,6 +145,13 @@ void GlRenderer::DrawMesh(const MeshDraw& draw) {
     float normal[9];
     draw.model.NormalMatrix(normal);
     glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
+    // Front faces wind clockwise as seen by the camera (our axes are left-handed); a mirroring
+    // scale turns that around.
+    const Matrix4& t = draw.model;
+    float determinant = t.At(0, 0) * (t.At(1, 1) * t.At(2, 2) - t.At(1, 2) * t.At(2, 1)) -
+                        t.At(0, 1) * (t.At(1, 0) * t.At(2, 2) - t.At(1, 2) * t.At(2, 0)) +
+                        t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
+    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
     Color c = m.GetColor();
     glUniform4f(u_.baseColor, c.r, c.g, c.b, c.a);
     glUniform1i(u_.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);

@@ -37,6 +37,16 @@ TEST_F(OffscreenRenderTest, AKnownSceneHasItsColourInTheCentreAndSkyAbove) {
     EXPECT_GT(top.b, 150);
 }
 
+TEST_F(OffscreenRenderTest, MirroredObjectsStillShowTheirOutsideFaces) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    for (Vec3 scale : {Vec3{-1, 1, 1}, Vec3{1, -2, 1}, Vec3{-1, -1, -1}}) {
+        box.GetTransform().localScale = scale;
+        app.Frames(1);
+        EXPECT_GE(At().r, 250) << scale.x << " " << scale.y << " " << scale.z;
+    }
+}
+
 TEST_F(OffscreenRenderTest, ATextureIsSampledAcrossTheFace) {
     fixture.AddCamera({0, 0, -6}, {0, 0, 0});
     auto& box = RedBox();
