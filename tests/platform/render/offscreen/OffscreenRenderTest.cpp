@@ -39,11 +39,14 @@ TEST_F(OffscreenRenderTest, AKnownSceneHasItsColourInTheCentreAndSkyAbove) {
 
 TEST_F(OffscreenRenderTest, MirroredObjectsStillShowTheirOutsideFaces) {
     fixture.AddCamera({0, 0, -6}, {0, 0, 0});
-    auto& box = RedBox();
+    fixture.AddSun({0, 0, 1});  // lights the face toward the camera, not the far one
+    auto& box = fixture.AddBox("Lit", {0, 0, 0}, {2, 2, 2}, Color::White());
+    app.Frames(1);
+    int outside = At().r;
     for (Vec3 scale : {Vec3{-1, 1, 1}, Vec3{1, -2, 1}, Vec3{-1, -1, -1}}) {
         box.GetTransform().localScale = scale;
         app.Frames(1);
-        EXPECT_GE(At().r, 250) << scale.x << " " << scale.y << " " << scale.z;
+        EXPECT_NEAR(At().r, outside, 3) << scale.x << " " << scale.y << " " << scale.z;
     }
 }
 
