@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan fuzz bench setup
+.PHONY: run test test-asan fuzz bench setup readme-shot
 
 JOBS ?= $(shell nproc)
 
@@ -39,3 +39,9 @@ bench: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
+
+# The picture at the top of the README, rendered offscreen from the arena.
+readme-shot: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	./build/release/src/crumple shot --camera overview --time 4 --out docs/arena.png

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <ostream>
 
+#include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
+#include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
@@ -54,6 +56,35 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                      "Simulated seconds before a match counts as unfinished")
         ->check(CLI::PositiveNumber);
 
+    PlayRequest play;
+    auto* playCommand = app.add_subcommand(
+        "play", "Drive your saved car in the arena in a window (arrows or WASD, space, Esc)");
+    playCommand->add_option("--scene", play.scene, "Scene to play")->capture_default_str();
+    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    playCommand->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+    playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
+    playCommand->add_option("--seed", play.seed, "Seed of the match");
+    playCommand->add_flag("--colliders", play.colliders,
+                          "Draw every collider and wheel as a flat box, models or not");
+
+    ShotRequest shot;
+    auto* shotCommand =
+        app.add_subcommand("shot", "Render a picture of a scene offscreen and save it as PNG");
+    shotCommand->add_option("--scene", shot.scene, "Scene to show")->capture_default_str();
+    shotCommand->add_option("--time", shot.time, "Simulated seconds first, matches on autopilot")
+        ->check(CLI::Range(0.0, 3600.0))
+        ->capture_default_str();
+    shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
+    shotCommand->add_option("--camera", shot.camera, "follow (behind your car) or overview")
+        ->check(CLI::IsMember({"follow", "overview"}))
+        ->capture_default_str();
+    shotCommand->add_option("--out", shot.out, "PNG file to write")->capture_default_str();
+    shotCommand->add_flag("--colliders", shot.colliders,
+                          "Draw every collider and wheel as a flat box, models or not");
+
     PrefsRequest prefs;
     auto* prefsCommand = app.add_subcommand("prefs", "Look into or change the saved data");
     prefsCommand->require_subcommand(1);
@@ -89,7 +120,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                             : std::filesystem::path(dataDir);
         if (prefsCommand->parsed())
             return RunPrefsCommand(prefs, dataFolder, out, err);
-        // Until there is a window to play in, the bare command plays one match headless.
+        if (shotCommand->parsed())
+            return RunShotCommand(shot, assetDir, out, err);
+        if (playCommand->parsed())
+            return RunPlayCommand(play, dataFolder, assetDir, environment, out, err);
+        // The bare command opens the window where there is a display, else plays headless.
+        if (!simCommand->parsed() && HasDisplay(environment))
+            return RunPlayCommand(play, dataFolder, assetDir, environment, out, err);
         return RunSimCommand(sim, dataFolder, assetDir, out, err);
     } catch (const platform::PrefsError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';

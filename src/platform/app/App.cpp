@@ -2,6 +2,7 @@
 
 #include "platform/app/PlatformComponents.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
 
 namespace crumple::platform {
@@ -34,6 +35,8 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
     std::uint64_t seed = settings_.seed * 0x9e3779b97f4a7c15ull + scenesLoaded_++;
     auto next = std::make_unique<Scene>(*this, name, seed);
     AddPlatformSystems(*next);
+    if (auto* render = RenderSystem::Of(*next))
+        render->SetBackend(renderBackend_);
     for (auto& setup : sceneSetups_)
         setup(*next);
     if (scene_) {
@@ -47,6 +50,12 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
         scene_->NotifyLoaded();
     }
     return *scene_;
+}
+
+void App::SetRenderBackend(RenderBackend* backend) {
+    renderBackend_ = backend;
+    if (auto* render = RenderSystem::Of(*scene_))
+        render->SetBackend(backend);
 }
 
 void App::Frame(float seconds) {

@@ -18,6 +18,7 @@
 namespace crumple::platform {
 
 class PrefsStore;
+class RenderBackend;
 
 struct AppSettings {
     std::filesystem::path assetRoot;
@@ -48,6 +49,11 @@ public:
     Scene& LoadEmptyScene(const std::string& name = "Empty");
     Scene& CurrentScene() { return *scene_; }
 
+    /// Where the scenes' frames are drawn (kept across scene loads); null draws nothing, as in
+    /// headless runs. The backend must outlive its use here.
+    void SetRenderBackend(RenderBackend* backend);
+    RenderBackend* GetRenderBackend() const { return renderBackend_; }
+
     /// Runs one frame of `seconds` wall time; a scene load asked for during it happens after it.
     void Frame(float seconds);
 
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
     std::uint64_t scenesLoaded_ = 0;
+    RenderBackend* renderBackend_ = nullptr;
 };
 
 }  // namespace crumple::platform

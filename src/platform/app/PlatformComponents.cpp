@@ -8,7 +8,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/model/Model.h"
@@ -56,13 +61,29 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<Model>("Model");
     registry.Register<WheelVisual>("WheelVisual");
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<MeshFilter>("MeshFilter");
+    registry.Register<MeshRenderer>("MeshRenderer");
 }
 
 void AddPlatformSystems(Scene& scene) {
     // The physics world comes first: later systems see the poses of the step just taken.
-    scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
+    auto& physics =
+        scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
     scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+    // Shadows land on whatever collider lies below them, their own layer (the car's) excepted.
+    scene.AddSystem<RenderSystem>(scene).SetGroundProbe(
+        [&physics](Vec3 origin, float reach, int ignoredLayer) -> std::optional<GroundHit> {
+            LayerMask mask;
+            if (ignoredLayer >= 0 && ignoredLayer < 32)
+                mask.bits &= ~(1u << static_cast<unsigned>(ignoredLayer));
+            auto hit = physics.Raycast(origin, -Vec3::Up(), reach, mask);
+            if (!hit)
+                return std::nullopt;
+            return GroundHit{hit->point, hit->normal, hit->distance};
+        });
     scene.AddSystem<UiSystem>(scene);
 }
 

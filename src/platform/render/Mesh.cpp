@@ -8,22 +8,22 @@ namespace crumple::platform {
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
     vertices_ = std::move(vertices);
-    Touch();
+    Touch(Array::Vertices);
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
     normals_ = std::move(normals);
-    Touch();
+    Touch(Array::Normals);
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
     colors_ = std::move(colors);
-    Touch();
+    Touch(Array::Colors);
 }
 
 void Mesh::SetUvs(std::vector<Vec2> uvs) {
     uvs_ = std::move(uvs);
-    Touch();
+    Touch(Array::Uvs);
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMesh> subMeshes) {
@@ -38,13 +38,12 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles, std::vector<SubMes
     if (subMeshes.empty())
         subMeshes.push_back({0, static_cast<std::uint32_t>(triangles.size())});
     for (const SubMesh& s : subMeshes) {
-        if (s.indexCount % 3 != 0 ||
-            std::uint64_t{s.indexStart} + s.indexCount > triangles.size())
+        if (s.indexCount % 3 != 0 || std::uint64_t{s.indexStart} + s.indexCount > triangles.size())
             throw std::invalid_argument("a sub-mesh lies outside the triangle list");
     }
     triangles_ = std::move(triangles);
     subMeshes_ = std::move(subMeshes);
-    Touch();
+    Touch(Array::Triangles);
 }
 
 void Mesh::RecalculateNormals() {
@@ -62,7 +61,7 @@ void Mesh::RecalculateNormals() {
         n = length > 1e-12f ? n / length : Vec3::Up();
     }
     normals_ = std::move(normals);
-    Touch();
+    Touch(Array::Normals);
 }
 
 void Mesh::RecalculateBounds() {

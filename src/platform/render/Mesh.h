@@ -21,7 +21,10 @@ struct SubMesh {
 
 /// Triangle mesh data kept on the CPU. Colours, normals and UVs are either empty or have one
 /// entry per vertex. Every write bumps `Version()`, which is how a backend knows to upload the
-/// mesh again: once in the frame after it changed, never otherwise.
+/// mesh again: once in the frame after it changed, never otherwise; each array also has its own
+/// mark, so that a dent sends the vertices and normals but not the unchanged triangles.
+/// Front faces wind clockwise seen from outside, as RecalculateNormals reads them: the outward
+/// normal of triangle (a, b, c) is (b − a) × (c − a) in our left-handed axes.
 class Mesh {
 public:
     std::string name;
@@ -55,11 +58,19 @@ public:
 
     /// Changes with every write; a backend uploads when it differs from what it holds.
     std::uint64_t Version() const { return version_; }
+    /// The marks of single arrays: which of them a backend must send again.
+    enum class Array { Vertices, Normals, Colors, Uvs, Triangles, Count };
+    std::uint64_t ArrayVersion(Array array) const {
+        return arrayVersions_[static_cast<std::size_t>(array)];
+    }
     /// Bytes a full upload of this mesh sends to the GPU.
     std::size_t UploadBytes() const;
 
 private:
-    void Touch() { ++version_; }
+    void Touch(Array array) {
+        ++version_;
+        arrayVersions_[static_cast<std::size_t>(array)] = version_;
+    }
 
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;
@@ -70,6 +81,7 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     std::uint64_t version_ = 1;
+    std::uint64_t arrayVersions_[static_cast<std::size_t>(Array::Count)] = {1, 1, 1, 1, 1};
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

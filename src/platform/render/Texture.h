@@ -13,7 +13,7 @@ struct Texture {
     std::string name;  ///< the asset path it came from, for messages
     int width = 0;
     int height = 0;
-    bool repeat = true;               ///< wrap (tiling ground) or clamp (decals, sprites)
+    bool repeat = true;              ///< wrap (tiling ground) or clamp (decals, sprites)
     std::vector<std::uint8_t> rgba;  ///< width × height × 4 bytes
 };
 

@@ -7,7 +7,11 @@
 namespace crumple::platform {
 
 Scene::Scene(Engine& engine, std::string sceneName, std::uint64_t seed)
-    : engine_(engine), name_(std::move(sceneName)), random_(seed), routines_(engine.Time()) {}
+    : engine_(engine),
+      name_(std::move(sceneName)),
+      seed_(seed),
+      random_(seed),
+      routines_(engine.Time()) {}
 
 Scene::~Scene() {
     for (SceneObject* root : Roots())

@@ -31,6 +31,9 @@ public:
     GameTime& Time() const;
     Log& GetLog() const;
     Random& GetRandom() { return random_; }
+    /// The seed of the scene's random source, for services that seed their own streams from it
+    /// without drawing from the scene's.
+    std::uint64_t Seed() const { return seed_; }
     RoutineScheduler& Routines() { return routines_; }
 
     /// Clones a template's root object at a world position and rotation (under `parent` when
@@ -142,6 +145,7 @@ private:
 
     Engine& engine_;
     std::string name_;
+    std::uint64_t seed_;
     Random random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -9,10 +9,10 @@ namespace crumple::platform {
 /// at it, smoothed so that bumps and spins do not shake the view. Moves only its transform.
 class FollowCamera : public Component {
 public:
-    float distance = 7;    ///< behind the car (m)
-    float height = 3;      ///< above the car (m)
-    float lookHeight = 1;  ///< the point looked at, above the car's origin (m)
-    float smoothing = 5;   ///< how fast it closes on its place (1/s); 0 snaps
+    float distance = 6.5f;    ///< behind the car (m)
+    float height = 2.8f;      ///< above the car (m)
+    float lookHeight = 1.5f;  ///< the point looked at, above the car's origin (m)
+    float smoothing = 5;      ///< how fast it closes on its place (1/s); 0 snaps
 
     /// Moves toward its place behind the car after the car has moved this frame.
     void OnLateFrame() override;

@@ -1,0 +1,127 @@
+// The arena with six cars drawn at 1280×720 offscreen on the software renderer (Mesa llvmpipe).
+// Each car wears a box hull of about 10,000 vertices until the car models arrive.
+// Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
+// the difference is what drawing costs. "cull_and_list" times the CPU side alone: visibility
+// for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
+// the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
+// they come into view), and one hull's vertices per frame while a hull is dented every frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "match/MatchComponents.h"
+#include "platform/app/App.h"
+#include "platform/app/ColliderView.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Visibility.h"
+#include "platform/render/offscreen/OffscreenRenderer.h"
+#include "platform/vehicle/AutopilotDevice.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace {
+
+using namespace crumple;
+
+constexpr float FrameSeconds = 0.02f;
+
+/// The arena after its first frame: six cars with dense hulls, the colliders drawn as boxes.
+struct Arena {
+    Arena() : app({CRUMPLE_ASSET_DIR, 1}, platform::PrefsStore::InMemory()) {
+        match::RegisterGameComponents(app.Registry());
+        platform::Scene& scene = app.LoadSceneNow("Arena");
+        platform::VehicleRegistry::Of(scene)->SetPlayerInput(
+            std::make_unique<platform::AutopilotDevice>());
+        app.Frame(FrameSeconds);
+        platform::ShowColliders(scene);
+        for (auto* car : scene.FindObjectsOfType<platform::VehicleController>()) {
+            auto& hull = scene.CreateObject("Hull", &car->GetTransform());
+            hull.GetTransform().localPosition = {0, 0.95f, 0};
+            hull.AddComponent<platform::MeshFilter>().sharedMesh =
+                platform::MakeBox({1.8f, 1.2f, 4.3f}, {0.9f, 0.2f, 0.1f, 1}, 40);
+            auto& material = hull.AddComponent<platform::MeshRenderer>().GetMaterial();
+            material.vertexColors = true;
+            material.paintable = true;
+            hulls.push_back(&hull);
+        }
+        app.Frame(FrameSeconds);
+    }
+
+    platform::App app;
+    std::vector<platform::SceneObject*> hulls;
+};
+
+void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent) {
+    std::unique_ptr<platform::OffscreenRenderer> renderer;
+    if (draw) {
+        try {
+            renderer = std::make_unique<platform::OffscreenRenderer>(1280, 720);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    Arena arena;
+    arena.app.SetRenderBackend(renderer.get());
+    platform::MeshPtr dented = arena.hulls.front()->GetComponent<platform::MeshFilter>()->GetMesh();
+    arena.app.Frame(FrameSeconds);  // the first drawn frame sends every mesh once
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (dent) {
+            auto vertices = dented->Vertices();
+            vertices[0].y += 0.001f;
+            dented->SetVertices(std::move(vertices));
+        }
+        arena.app.Frame(FrameSeconds);
+        if (renderer) {
+            renderer->Finish();
+            bytes += renderer->MeshBytesUploaded();
+        }
+    }
+    arena.app.SetRenderBackend(nullptr);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["mesh_bytes/frame"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
+}
+// Wall time: the software renderer draws on its own threads.
+BENCHMARK_CAPTURE(BM_ArenaFrame, headless_baseline, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CullAndDrawList(benchmark::State& state) {
+    Arena arena;
+    platform::Scene& scene = arena.app.CurrentScene();
+    auto* render = platform::RenderSystem::Of(scene);
+    platform::Visibility visibility;
+    std::size_t drawn = 0;
+    for (auto _ : state) {
+        std::vector<platform::Frustum> cameras;
+        for (auto* camera : scene.FindObjectsOfType<platform::Camera>())
+            cameras.emplace_back(camera->ProjectionMatrix(16.0f / 9.0f) * camera->ViewMatrix());
+        visibility.Update(scene, cameras);
+        auto list = render->BuildDrawList();
+        drawn += list.opaque.size() + list.blended.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["cull_and_list"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["draws"] =
+        benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CullAndDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

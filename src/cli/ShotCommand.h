@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace crumple::cli {
+
+/// `crumple shot`: a picture of a scene after some simulated time, rendered offscreen.
+struct ShotRequest {
+    std::string scene = "Arena";
+    double time = 3;                ///< simulated seconds before the picture, matches on autopilot
+    std::string size = "1280x720";  ///< WIDTHxHEIGHT in pixels
+    std::uint64_t seed = 1;
+    std::string camera = "follow";  ///< "follow" (the main camera) or "overview"
+    std::string out = "crumple-shot.png";
+    /// Draw every box collider and wheel as a flat box; without it only those of trees that
+    /// have no model of their own.
+    bool colliders = false;
+};
+
+int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
+                   std::ostream& out, std::ostream& err);
+
+/// Reads "1280x720"; false for anything else, or a side outside 1 to 8192 pixels.
+bool ParsePictureSize(const std::string& text, int& width, int& height);
+
+}  // namespace crumple::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace crumple::platform {
+
+struct DrawList;
+
+/// Where frames go: a GPU through GL (in a window or offscreen) or nowhere. The scene's render
+/// system hands it one draw list per frame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    /// Size of the picture in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    /// Whether frames are drawn at all; the null backend skips building draw lists.
+    virtual bool Draws() const = 0;
+    virtual void Draw(const DrawList& list) = 0;
+    /// Mesh bytes sent to the GPU during the last Draw: 0 unless a mesh is new or changed.
+    virtual std::size_t MeshBytesUploaded() const = 0;
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,33 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/scene/Scene.h"
+
+namespace crumple::platform {
+
+RenderSystem* RenderSystem::Of(const Scene& scene) {
+    return scene.GetSystem<RenderSystem>();
+}
+
+DrawList RenderSystem::BuildDrawList() const {
+    RenderBackend& out = Backend();
+    const Camera* camera = Camera::Main(scene_);
+    return camera ? DrawList::Build(scene_, *camera, out.Width(), out.Height(), ground_)
+                  : DrawList::Empty(out.Width(), out.Height());
+}
+
+void RenderSystem::Render() {
+    RenderBackend& out = Backend();
+    float aspect = out.Height() > 0 ? static_cast<float>(out.Width()) / out.Height() : 1;
+    std::vector<Frustum> frustums;
+    for (Camera* camera : scene_.FindObjectsOfType<Camera>()) {
+        if (camera->IsActiveAndEnabled())
+            frustums.emplace_back(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
+    }
+    visibility_.Update(scene_, frustums);
+    if (out.Draws())
+        out.Draw(BuildDrawList());
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,18 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/scene/Transform.h"
+
+namespace crumple::platform {
+
+Bounds SpriteRenderer::WorldBounds() const {
+    const Transform& t = GetTransform();
+    Vec3 halfX = t.TransformDirection(Scale(t.LossyScale(), {width * 0.5f, 0, 0}));
+    Vec3 halfY = t.TransformDirection(Scale(t.LossyScale(), {0, height * 0.5f, 0}));
+    Vec3 extents{std::fabs(halfX.x) + std::fabs(halfY.x), std::fabs(halfX.y) + std::fabs(halfY.y),
+                 std::fabs(halfX.z) + std::fabs(halfY.z)};
+    return {t.Position(), extents};
+}
+
+}  // namespace crumple::platform

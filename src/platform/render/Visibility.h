@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/Frustum.h"
+#include "platform/scene/Ref.h"
+
+namespace crumple::platform {
+
+class Renderer;
+class Scene;
+
+/// Which renderers some camera sees, kept from frame to frame. Each pass marks the renderers and
+/// sends "became visible" and "became invisible" to the live components of their objects when
+/// that changes; a renderer that is disabled, hidden or destroyed stops being visible.
+class Visibility {
+public:
+    void Update(Scene& scene, const std::vector<Frustum>& cameras);
+
+private:
+    std::vector<Ref<Renderer>> visible_;
+};
+
+}  // namespace crumple::platform

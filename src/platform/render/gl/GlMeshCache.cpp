@@ -1,0 +1,139 @@
+#include "platform/render/gl/GlMeshCache.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace crumple::platform::gl {
+
+namespace {
+
+/// Fills one attribute's buffer, or gives the attribute a constant when the mesh lacks it.
+template <class T>
+std::size_t Attribute(GLuint index, GLuint buffer, const std::vector<T>& data, GLint components,
+                      GLenum usage, const float (&constant)[4]) {
+    if (data.empty()) {
+        glDisableVertexAttribArray(index);
+        glVertexAttrib4fv(index, constant);
+        return 0;
+    }
+    std::size_t bytes = data.size() * sizeof(T);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data.data(), usage);
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [mesh, entry] : meshes_)
+        Release(entry);
+    for (auto& [texture, entry] : textures_)
+        glDeleteTextures(1, &entry.id);
+}
+
+void GlMeshCache::Bind(const MeshPtr& mesh) {
+    MeshEntry& entry = meshes_[mesh.get()];
+    // A freed mesh's address may come back for a new one: the owner tells them apart.
+    if (entry.owner.lock() != mesh) {
+        Release(entry);
+        entry.owner = mesh;
+    }
+    if (entry.vao == 0) {
+        glGenVertexArrays(1, &entry.vao);
+        glGenBuffers(5, entry.buffers);
+    }
+    glBindVertexArray(entry.vao);
+    if (entry.version != mesh->Version()) {
+        Upload(*mesh, entry);
+        entry.version = mesh->Version();
+    }
+}
+
+void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
+    GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const float up[4] = {0, 1, 0, 0}, white[4] = {1, 1, 1, 1}, zero[4] = {0, 0, 0, 0};
+    // An array is sent when it changed or when its length did (a fresh entry has neither).
+    auto stale = [&](Mesh::Array array, std::size_t size) {
+        auto i = static_cast<std::size_t>(array);
+        bool changed = entry.arrays[i] != mesh.ArrayVersion(array) || entry.sizes[i] != size ||
+                       entry.version == 0;
+        entry.arrays[i] = mesh.ArrayVersion(array);
+        entry.sizes[i] = size;
+        return changed;
+    };
+    std::size_t bytes = 0;
+    if (stale(Mesh::Array::Vertices, mesh.Vertices().size()))
+        bytes += Attribute(0, entry.buffers[0], mesh.Vertices(), 3, usage, zero);
+    if (stale(Mesh::Array::Normals, mesh.Normals().size()))
+        bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
+    if (stale(Mesh::Array::Colors, mesh.Colors().size()))
+        bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
+    if (stale(Mesh::Array::Uvs, mesh.Uvs().size()))
+        bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
+    const auto& indices = mesh.Triangles();
+    if (stale(Mesh::Array::Triangles, indices.size())) {
+        std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
+                     usage);
+        bytes += indexBytes;
+    }
+    bytesThisFrame_ += bytes;
+}
+
+unsigned GlMeshCache::Texture(const TexturePtr& texture) {
+    TextureEntry& entry = textures_[texture.get()];
+    if (entry.owner.lock() == texture && entry.id != 0)
+        return entry.id;
+    if (entry.id != 0)
+        glDeleteTextures(1, &entry.id);
+    entry.owner = texture;
+    glGenTextures(1, &entry.id);
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    bool complete = texture->width > 0 && texture->height > 0 &&
+                    texture->rgba.size() >= static_cast<std::size_t>(texture->width) *
+                                                static_cast<std::size_t>(texture->height) * 4;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, complete ? texture->width : 1,
+                 complete ? texture->height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 complete ? texture->rgba.data() : white);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return entry.id;
+}
+
+void GlMeshCache::EndFrame() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            Release(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlMeshCache::Release(MeshEntry& entry) {
+    if (entry.vao != 0) {
+        glDeleteVertexArrays(1, &entry.vao);
+        glDeleteBuffers(5, entry.buffers);
+    }
+    entry = {};
+}
+
+}  // namespace crumple::platform::gl

@@ -1,0 +1,227 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include "platform/render/DrawList.h"
+
+namespace crumple::platform::gl {
+
+namespace {
+
+void SetColor3(int location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
+    : width_(width), height_(height) {
+    lit_ = LinkProgram(dialect, LitVertex, LitFragment, "lit");
+    quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
+    sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
+    auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
+    u_ = {at("uModel"),          at("uViewProjection"),
+          at("uNormalMatrix"),   at("uBaseColor"),
+          at("uUseTexture"),     at("uUseVertexColor"),
+          at("uUnlit"),          at("uTexture"),
+          at("uLightDirection"), at("uLightColor"),
+          at("uAmbient"),        at("uCameraPosition"),
+          at("uFogColor"),       at("uFog")};
+    quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
+    quadCamera_ = glGetUniformLocation(quad_, "uCameraPosition");
+    quadFogColor_ = glGetUniformLocation(quad_, "uFogColor");
+    quadFog_ = glGetUniformLocation(quad_, "uFog");
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    auto stride = static_cast<GLsizei>(sizeof(QuadCorner));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadCorner, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadCorner, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadCorner, uvShape)));
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &quadBuffer_);
+    glDeleteProgram(lit_);
+    glDeleteProgram(quad_);
+    glDeleteProgram(sky_);
+}
+
+void GlRenderer::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void GlRenderer::Draw(const DrawList& list) {
+    meshes_.BeginFrame();
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    const Color& clear = list.frame.skyGradient ? list.frame.skyHorizon : list.frame.background;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (list.frame.skyGradient)
+        DrawSky(list);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    SetBlend(false, false);
+    BeginLit(list);
+    for (const MeshDraw& draw : list.opaque)
+        DrawMesh(draw);
+
+    // Blended pieces: far to near, no depth writes, both faces (glass panes are thin).
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    std::size_t i = 0;
+    while (i < list.blended.size()) {
+        const auto& item = list.blended[i];
+        if (!item.isQuad) {
+            BeginLit(list);
+            const MeshDraw& draw = list.transparentMeshes[item.index];
+            SetBlend(true, draw.material->blend == Material::Blend::Additive);
+            DrawMesh(draw);
+            ++i;
+            continue;
+        }
+        std::size_t run = i;
+        while (run < list.blended.size() && list.blended[run].isQuad)
+            ++run;
+        DrawQuads(list, i, run - i);
+        i = run;
+    }
+    glDepthMask(GL_TRUE);
+    SetBlend(false, false);
+    glBindVertexArray(0);
+    meshes_.EndFrame();
+}
+
+void GlRenderer::DrawSky(const DrawList& list) {
+    const Matrix4& v = list.frame.view;
+    const Matrix4& p = list.frame.projection;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_);
+    glUniform3f(glGetUniformLocation(sky_, "uRight"), v.At(0, 0), v.At(0, 1), v.At(0, 2));
+    glUniform3f(glGetUniformLocation(sky_, "uUp"), v.At(1, 0), v.At(1, 1), v.At(1, 2));
+    glUniform3f(glGetUniformLocation(sky_, "uForward"), v.At(2, 0), v.At(2, 1), v.At(2, 2));
+    glUniform2f(glGetUniformLocation(sky_, "uTanHalfFov"), 1 / p.At(0, 0), 1 / p.At(1, 1));
+    SetColor3(glGetUniformLocation(sky_, "uTop"), list.frame.skyTop);
+    SetColor3(glGetUniformLocation(sky_, "uHorizon"), list.frame.skyHorizon);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::BeginLit(const DrawList& list) {
+    const FrameView& f = list.frame;
+    glUseProgram(lit_);
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, f.viewProjection.m);
+    glUniform3f(u_.lightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+    SetColor3(u_.lightColor, f.lightColor);
+    SetColor3(u_.ambient, f.ambient);
+    glUniform3f(u_.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    SetColor3(u_.fogColor, f.fogColor);
+    glUniform2f(u_.fog, f.fogStart, f.fogEnd);
+    glUniform1i(u_.texture, 0);
+}
+
+void GlRenderer::DrawMesh(const MeshDraw& draw) {
+    const Material& m = *draw.material;
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, draw.model.m);
+    float normal[9];
+    draw.model.NormalMatrix(normal);
+    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
+    // Front faces wind clockwise as seen by the camera (our axes are left-handed); a mirroring
+    // scale turns that around.
+    const Matrix4& t = draw.model;
+    float determinant = t.At(0, 0) * (t.At(1, 1) * t.At(2, 2) - t.At(1, 2) * t.At(2, 1)) -
+                        t.At(0, 1) * (t.At(1, 0) * t.At(2, 2) - t.At(1, 2) * t.At(2, 0)) +
+                        t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
+    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
+    Color c = m.GetColor();
+    glUniform4f(u_.baseColor, c.r, c.g, c.b, c.a);
+    glUniform1i(u_.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);
+    glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+    bool textured = m.texture && !draw.mesh->Uvs().empty();
+    glUniform1i(u_.useTexture, textured ? 1 : 0);
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));
+    }
+    meshes_.Bind(draw.mesh);
+    const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+}
+
+void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t count) {
+    quadVertices_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        const QuadDraw& q = list.quads[list.blended[first + k].index];
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        float shape = q.shape == QuadDraw::Shape::SoftDisc ? 1.0f : 0.0f;
+        for (int corner : {0, 1, 2, 0, 2, 3}) {
+            const Vec3& p = q.corners[corner];
+            quadVertices_.push_back({{p.x, p.y, p.z},
+                                     {q.color.r, q.color.g, q.color.b, q.color.a},
+                                     {uv[corner][0], uv[corner][1], shape}});
+        }
+    }
+    const FrameView& f = list.frame;
+    glUseProgram(quad_);
+    glUniformMatrix4fv(quadViewProjection_, 1, GL_FALSE, f.viewProjection.m);
+    glUniform3f(quadCamera_, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    SetColor3(quadFogColor_, f.fogColor);
+    glUniform2f(quadFog_, f.fogStart, f.fogEnd);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(QuadCorner)),
+                 quadVertices_.data(), GL_STREAM_DRAW);
+    // Quads of one run may differ in blending and in ground offset: draw each stretch alike.
+    std::size_t start = 0;
+    while (start < count) {
+        const QuadDraw& head = list.quads[list.blended[first + start].index];
+        std::size_t end = start + 1;
+        while (end < count) {
+            const QuadDraw& q = list.quads[list.blended[first + end].index];
+            if (q.additive != head.additive || q.onGround != head.onGround)
+                break;
+            ++end;
+        }
+        SetBlend(true, head.additive);
+        if (head.onGround) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-2, -2);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6),
+                     static_cast<GLsizei>((end - start) * 6));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        start = end;
+    }
+}
+
+void GlRenderer::SetBlend(bool blended, bool additive) {
+    if (!blended) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace crumple::platform::gl

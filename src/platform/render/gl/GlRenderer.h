@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/gl/GlMeshCache.h"
+#include "platform/render/gl/GlShaders.h"
+
+namespace crumple::platform {
+struct DrawList;
+struct MeshDraw;
+struct QuadDraw;
+}  // namespace crumple::platform
+
+namespace crumple::platform::gl {
+
+/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: the sky,
+/// lit opaque meshes, then blended meshes and quads from far to near. Its context must be current
+/// whenever it is made, used or destroyed.
+class GlRenderer final : public RenderBackend {
+public:
+    GlRenderer(GlslDialect dialect, int width, int height);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Resize(int width, int height);
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    bool Draws() const override { return true; }
+    void Draw(const DrawList& list) override;
+    std::size_t MeshBytesUploaded() const override { return meshes_.BytesThisFrame(); }
+
+private:
+    struct LitUniforms {
+        int model, viewProjection, normalMatrix, baseColor, useTexture, useVertexColor, unlit,
+            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    };
+    struct QuadCorner {
+        float position[3];
+        float color[4];
+        float uvShape[3];
+    };
+
+    void DrawSky(const DrawList& list);
+    void BeginLit(const DrawList& list);
+    void DrawMesh(const MeshDraw& draw);
+    void DrawQuads(const DrawList& list, std::size_t first, std::size_t count);
+    void SetBlend(bool blended, bool additive);
+
+    int width_, height_;
+    unsigned lit_ = 0, quad_ = 0, sky_ = 0;
+    LitUniforms u_{};
+    int quadViewProjection_ = 0, quadCamera_ = 0, quadFogColor_ = 0, quadFog_ = 0;
+    unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
+    GlMeshCache meshes_;
+    std::vector<QuadCorner> quadVertices_;
+};
+
+}  // namespace crumple::platform::gl

@@ -1,0 +1,179 @@
+#include "platform/render/gl/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/render/RenderError.h"
+
+namespace crumple::platform::gl {
+
+namespace {
+
+std::string Header(GlslDialect dialect) {
+    return dialect == GlslDialect::Core330
+               ? "#version 330 core\n"
+               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw RenderError("the " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                          " shader does not compile: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned LinkProgram(GlslDialect dialect, const char* vertexBody, const char* fragmentBody,
+                     const std::string& name) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, Header(dialect) + vertexBody, name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(dialect) + fragmentBody, name);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw RenderError("the " + name + " shaders do not link: " + log);
+    }
+    return program;
+}
+
+const char* const LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const LitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uBaseColor;
+uniform int uUseTexture;
+uniform int uUseVertexColor;
+uniform int uUnlit;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 color = uBaseColor;
+    if (uUseVertexColor == 1) color *= vColor;
+    if (uUseTexture == 1) color *= texture(uTexture, vUv);
+    vec3 rgb = color.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        // Sky light comes more from above than from the ground.
+        float hemisphere = 0.8 + 0.2 * n.y;
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 halfway = normalize(toEye - uLightDirection);
+        float shine = pow(max(dot(n, halfway), 0.0), 48.0) * 0.1 * step(0.0, diffuse);
+        rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * shine;
+    }
+    float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(rgb, uFogColor, fog), color.a);
+}
+)";
+
+const char* const QuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aUvShape;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec3 vUvShape;
+out vec3 vWorld;
+void main() {
+    vColor = aColor;
+    vUvShape = aUvShape;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const QuadFragment = R"(
+in vec4 vColor;
+in vec3 vUvShape;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (vUvShape.z > 0.5) {
+        // A soft disc: full in the middle, fading to nothing at the rim.
+        float r = length(vUvShape.xy * 2.0 - 1.0);
+        color.a *= 1.0 - smoothstep(0.2, 1.0, r);
+    }
+    float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(color.rgb, uFogColor, fog), color.a * (1.0 - fog));
+}
+)";
+
+const char* const SkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTanHalfFov;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uForward + uRight * vNdc.x * uTanHalfFov.x + uUp * vNdc.y * uTanHalfFov.y);
+    float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+}  // namespace crumple::platform::gl

@@ -1,0 +1,203 @@
+#include "platform/render/window/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/input/KeyboardState.h"
+#include "platform/render/RenderError.h"
+#include "platform/render/gl/GlReadback.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace crumple::platform {
+
+namespace {
+
+/// The game's key for an SDL scancode, or Key::Count for keys it does not listen to.
+Key KeyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        default:
+            return Key::Count;
+    }
+}
+
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+struct SdlWindow::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+    std::unique_ptr<gl::GlRenderer> renderer;
+    int width = 0, height = 0;
+
+    ~Handles() {
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            renderer.reset();
+            SDL_GL_DeleteContext(context);
+        }
+        if (window)
+            SDL_DestroyWindow(window);
+        if (videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    /// A context of the given kind, or null.
+    SDL_GLContext TryContext(int profile, int major, int minor) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+        return SDL_GL_CreateContext(window);
+    }
+};
+
+SdlWindow::SdlWindow(const WindowSettings& settings) : handles_(std::make_unique<Handles>()) {
+    Handles& h = *handles_;
+    // Only the display servers the environment names: probing others prints their own
+    // complaints and falls back to drivers that show nothing.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        if (const char* wayland = SDL_getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+            drivers = "wayland";
+        if (const char* x11 = SDL_getenv("DISPLAY"); x11 && *x11)
+            drivers += drivers.empty() ? "x11" : ",x11";
+        if (!drivers.empty())
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw RenderError(SdlError("no display answers"));
+    h.videoStarted = true;
+    // Without a reachable display SDL falls back to drivers that show nothing and never send an
+    // event; unless asked for by name (SDL_VIDEODRIVER) they mean there is no display.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !(asked && driver == asked))
+        throw RenderError("SDL found no display, only its '" + driver + "' driver");
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    h.window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(settings.width, 320), std::max(settings.height, 180), flags);
+    if (!h.window)
+        throw RenderError(SdlError("the window cannot be opened"));
+    gl::GlslDialect dialect = gl::GlslDialect::Core330;
+    h.context = h.TryContext(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    if (!h.context) {
+        // Phones and some small boards offer only OpenGL ES; the shaders speak both.
+        h.context = h.TryContext(SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+        dialect = gl::GlslDialect::Es300;
+    }
+    if (!h.context)
+        throw RenderError(SdlError("neither OpenGL 3.3 nor OpenGL ES 3.0 is available"));
+    SDL_GL_MakeCurrent(h.window, h.context);
+    // Adaptive sync first, where the driver has it; plain sync otherwise.
+    if (settings.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    SDL_GL_GetDrawableSize(h.window, &h.width, &h.height);
+    h.renderer = std::make_unique<gl::GlRenderer>(dialect, h.width, h.height);
+}
+
+SdlWindow::~SdlWindow() = default;
+
+WindowEvents SdlWindow::Poll(KeyboardState& keys) {
+    Handles& h = *handles_;
+    WindowEvents events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                events.quit = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+                    events.quit = true;
+                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12)
+                    events.screenshot = true;
+                Key key = KeyOf(e.key.keysym.scancode);
+                if (key != Key::Count)
+                    down ? keys.Press(key) : keys.Release(key);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // Keys released while another window had focus never arrive here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    keys.ReleaseAll();
+                break;
+            default:
+                break;
+        }
+    }
+    SDL_GL_GetDrawableSize(h.window, &h.width, &h.height);
+    h.renderer->Resize(h.width, h.height);
+    return events;
+}
+
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(handles_->window);
+}
+
+Texture SdlWindow::ReadPixels() const {
+    const Handles& h = *handles_;
+    SDL_GL_MakeCurrent(h.window, h.context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return gl::ReadFramebuffer(h.width, h.height, "window frame");
+}
+
+int SdlWindow::Width() const {
+    return handles_->width;
+}
+
+int SdlWindow::Height() const {
+    return handles_->height;
+}
+
+void SdlWindow::Draw(const DrawList& list) {
+    Handles& h = *handles_;
+    SDL_GL_MakeCurrent(h.window, h.context);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    h.renderer->Draw(list);
+}
+
+std::size_t SdlWindow::MeshBytesUploaded() const {
+    return handles_->renderer->MeshBytesUploaded();
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ShadowProjector.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace crumple::testing {
+namespace {
+
+using Blend = platform::Material::Blend;
+using platform::Color;
+using platform::Vec3;
+
+class DrawListTest : public ::testing::Test {
+protected:
+    platform::DrawList Build() {
+        app.Frames(1);
+        return platform::RenderSystem::Of(scene)->BuildDrawList();
+    }
+
+    TestApp app;
+    platform::Scene& scene = app.app.LoadEmptyScene();
+    RenderFixture fixture{scene};
+};
+
+TEST_F(DrawListTest, GroupsOpaqueByMaterialAndSortsBlendedFarToNear) {
+    fixture.AddCamera({0, 2, -10}, {0, 0, 0});
+    auto& red = fixture.AddBox("Red", {-2, 0, 0}, {1, 1, 1}, Color::Red());
+    fixture.AddBox("Green", {0, 0, 0}, {1, 1, 1}, Color::Green());
+    // Two objects sharing one material must sit next to each other in the opaque list.
+    auto& red2 = fixture.AddBox("Red2", {2, 0, 0}, {1, 1, 1}, Color::Red());
+    red2.sharedMaterials = red.sharedMaterials;
+    fixture.AddBox("NearGlass", {0, 0, -5}, {1, 1, 0.1f}, {0, 0, 1, 0.3f}, Blend::Transparent);
+    fixture.AddBox("FarGlass", {0, 0, 5}, {1, 1, 0.1f}, {0, 0, 1, 0.3f}, Blend::Transparent);
+
+    auto list = Build();
+    ASSERT_EQ(list.opaque.size(), 3u);
+    EXPECT_TRUE(list.opaque[0].material == list.opaque[1].material ||
+                list.opaque[1].material == list.opaque[2].material);
+    ASSERT_EQ(list.blended.size(), 2u);
+    EXPECT_EQ(list.transparentMeshes[list.blended[0].index].material->name, "FarGlass");
+    EXPECT_EQ(list.transparentMeshes[list.blended[1].index].material->name, "NearGlass");
+}
+
+TEST_F(DrawListTest, LeavesOutHiddenDisabledAndCulledObjects) {
+    fixture.AddCamera({0, 2, -10}, {0, 0, 0});
+    fixture.AddBox("Shown", {0, 0, 0}, {1, 1, 1}, Color::Red());
+    fixture.AddBox("Inactive", {1, 0, 0}, {1, 1, 1}, Color::Red()).Object().SetActive(false);
+    fixture.AddBox("Disabled", {-1, 0, 0}, {1, 1, 1}, Color::Red()).SetEnabled(false);
+    fixture.AddBox("Behind", {0, 0, -30}, {1, 1, 1}, Color::Red());
+    auto& parent = scene.CreateObject("HiddenParent");
+    fixture.AddBox("Child", {0, 1, 0}, {1, 1, 1}, Color::Red(), Blend::Opaque,
+                   &parent.GetTransform());
+    parent.SetActive(false);
+    auto list = Build();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].material->name, "Shown");
+}
+
+TEST_F(DrawListTest, AChildSpriteLiesOverItsParentAtTheSameDistance) {
+    fixture.AddCamera({0, 2, -10}, {0, 0, 0});
+    auto& bar = scene.CreateObject("Bar");
+    bar.AddComponent<platform::SpriteRenderer>().color = {0.1f, 0.1f, 0.1f, 0.8f};
+    auto& fill = scene.CreateObject("Fill", &bar.GetTransform());
+    auto& sprite = scene.CreateObject("Sprite", &fill.GetTransform());
+    sprite.AddComponent<platform::SpriteRenderer>().color = Color::Green();
+    auto list = Build();
+    ASSERT_EQ(list.blended.size(), 2u);
+    EXPECT_EQ(list.quads[list.blended[1].index].color, Color::Green()) << "drawn last";
+}
+
+TEST_F(DrawListTest, ParticlesBecomeCameraFacingDiscs) {
+    fixture.AddCamera({0, 0, -10}, {0, 0, 0});
+    auto& ps = scene.CreateObject("Smoke").AddComponent<platform::ParticleSystem>();
+    ps.rate = 0;
+    ps.burstCount = 5;
+    ps.additive = true;
+    auto list = Build();
+    ASSERT_EQ(list.quads.size(), 5u);
+    const auto& q = list.quads[0];
+    EXPECT_EQ(q.shape, platform::QuadDraw::Shape::SoftDisc);
+    EXPECT_TRUE(q.additive);
+    // Facing a camera that looks along +z: the quad's corners share one depth.
+    EXPECT_NEAR(q.corners[0].z, q.corners[2].z, 1e-4f);
+}
+
+TEST_F(DrawListTest, AShadowLandsOnTheGroundOnlyWhenEnabledAndInReach) {
+    fixture.AddCamera({0, 8, -10}, {0, 0, 0});
+    auto& projector = scene.CreateObject("Projector");
+    projector.GetTransform().SetPosition({0, 3, 0});
+    auto& shadow = projector.AddComponent<platform::ShadowProjector>();
+    shadow.size = 4;
+    shadow.farClip = 5;
+    // A flat ground at y = 0, as the physics world would report it.
+    platform::RenderSystem::Of(scene)->SetGroundProbe(
+        [](Vec3 origin, float reach, int) -> std::optional<platform::GroundHit> {
+            if (origin.y > reach || origin.y < 0)
+                return std::nullopt;
+            return platform::GroundHit{{origin.x, 0, origin.z}, Vec3::Up(), origin.y};
+        });
+
+    auto list = Build();
+    ASSERT_EQ(list.quads.size(), 1u);
+    const auto& q = list.quads[0];
+    EXPECT_TRUE(q.onGround);
+    EXPECT_NEAR(q.corners[0].y, 0.02f, 1e-4f);
+    EXPECT_NEAR(Distance(q.corners[0], q.corners[1]), 4, 1e-3f);
+    EXPECT_NEAR(q.color.a, shadow.opacity * 0.8f, 1e-3f) << "fades with height";
+
+    shadow.SetEnabled(false);
+    EXPECT_TRUE(Build().quads.empty()) << "switched off";
+    shadow.SetEnabled(true);
+    projector.GetTransform().SetPosition({0, 6, 0});
+    EXPECT_TRUE(Build().quads.empty()) << "the ground is beyond its far clip";
+}
+
+}  // namespace
+}  // namespace crumple::testing

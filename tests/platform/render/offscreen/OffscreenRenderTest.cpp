@@ -1,0 +1,242 @@
+#include "OffscreenFixture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/AssetLibrary.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::testing {
+namespace {
+
+using Blend = platform::Material::Blend;
+using platform::Color;
+using platform::Vec3;
+
+class OffscreenRenderTest : public OffscreenFixture {
+protected:
+    /// An unlit red box in the middle of the view: its colour arrives unchanged.
+    platform::MeshRenderer& RedBox(Vec3 position = {0, 0, 0}) {
+        auto& box = fixture.AddBox("Red", position, {2, 2, 2}, Color::Red());
+        box.GetMaterial().unlit = true;
+        return box;
+    }
+};
+
+TEST_F(OffscreenRenderTest, AKnownSceneHasItsColourInTheCentreAndSkyAbove) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    RedBox();
+    app.Frames(1);
+    Pixel centre = At();
+    EXPECT_GE(centre.r, 250);
+    EXPECT_LE(centre.g, 5);
+    EXPECT_LE(centre.b, 5);
+    Pixel top = At(0.5f, 0.02f);
+    EXPECT_GT(top.b, top.r) << "the sky is blue above";
+    EXPECT_GT(top.b, 150);
+}
+
+TEST_F(OffscreenRenderTest, MirroredObjectsStillShowTheirOutsideFaces) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    fixture.AddSun({0, 0, 1});  // lights the face toward the camera, not the far one
+    auto& box = fixture.AddBox("Lit", {0, 0, 0}, {2, 2, 2}, Color::White());
+    app.Frames(1);
+    int outside = At().r;
+    for (Vec3 scale : {Vec3{-1, 1, 1}, Vec3{1, -2, 1}, Vec3{-1, -1, -1}}) {
+        box.GetTransform().localScale = scale;
+        app.Frames(1);
+        EXPECT_NEAR(At().r, outside, 3) << scale.x << " " << scale.y << " " << scale.z;
+    }
+}
+
+TEST_F(OffscreenRenderTest, ATextureIsSampledAcrossTheFace) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    auto texture = std::make_shared<platform::Texture>();
+    texture->name = "blue";
+    texture->width = texture->height = 2;
+    for (int i = 0; i < 4; ++i)
+        texture->rgba.insert(texture->rgba.end(), {0, 0, 255, 255});
+    auto& material = box.GetMaterial();
+    material.texture = texture;
+    material.SetColor(Color::White());
+    app.Frames(1);
+    Pixel p = At();
+    EXPECT_LE(p.r, 5);
+    EXPECT_GE(p.b, 250);
+}
+
+TEST_F(OffscreenRenderTest, TheSunLightsTheFacesItShinesOn) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    fixture.AddSun({0, 0, 1});  // shining the way the camera looks: onto the face we see
+    fixture.AddBox("Lit", {0, 0, 0}, {2, 2, 2}, Color::White());
+    app.Frames(1);
+    int lit = At().r;
+    scene.Find("Sun")->GetTransform().SetRotation(platform::Quat::LookRotation({0, 0, -1}));
+    app.Frames(1);
+    EXPECT_GT(lit, At().r + 60) << "the face away from the sun gets only ambient light";
+}
+
+TEST_F(OffscreenRenderTest, AHiddenObjectDrawsNothing) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    app.Frames(1);
+    Pixel sky = At();
+    auto& box = RedBox();
+    struct Case {
+        const char* what;
+        void (*hide)(platform::MeshRenderer&);
+        void (*show)(platform::MeshRenderer&);
+    };
+    for (Case c :
+         {Case{"inactive object", [](platform::MeshRenderer& r) { r.Object().SetActive(false); },
+               [](platform::MeshRenderer& r) { r.Object().SetActive(true); }},
+          Case{"disabled renderer", [](platform::MeshRenderer& r) { r.SetEnabled(false); },
+               [](platform::MeshRenderer& r) { r.SetEnabled(true); }}}) {
+        c.hide(box);
+        app.Frames(1);
+        Pixel p = At();
+        EXPECT_EQ(p.r, sky.r) << c.what;
+        EXPECT_EQ(p.g, sky.g) << c.what;
+        EXPECT_EQ(p.b, sky.b) << c.what;
+        c.show(box);
+        app.Frames(1);
+        EXPECT_GE(At().r, 250) << c.what << " shown again";
+    }
+}
+
+TEST_F(OffscreenRenderTest, GlassIsSeeThrough) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& behind = fixture.AddBox("Behind", {0, 0, 3}, {4, 4, 1}, Color::Green());
+    behind.GetMaterial().unlit = true;
+    auto& glass = fixture.AddBox("Glass", {0, 0, 0}, {3, 3, 0.05f}, {0.1f, 0.1f, 0.9f, 0.35f},
+                                 Blend::Transparent);
+    glass.GetMaterial().unlit = true;
+    app.Frames(1);
+    Pixel p = At();
+    EXPECT_GT(p.g, 120) << "the green box shows through";
+    EXPECT_LT(p.g, 240) << "but tinted by the pane";
+    EXPECT_GT(p.b, 60) << "the pane's blue is mixed in";
+}
+
+TEST_F(OffscreenRenderTest, SpritesAndParticlesDraw) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    app.Frames(1);
+    Pixel sky = At();
+
+    auto& sprite = scene.CreateObject("Bar").AddComponent<platform::SpriteRenderer>();
+    sprite.color = Color::Red();
+    app.Frames(1);
+    EXPECT_GE(At().r, 250);
+    EXPECT_LE(At().g, 5);
+    sprite.Object().SetActive(false);
+
+    auto& sparks = scene.CreateObject("Sparks").AddComponent<platform::ParticleSystem>();
+    sparks.rate = 0;
+    sparks.startSpeed = 0;
+    sparks.burstCount = 20;
+    sparks.startSize = sparks.endSize = 2;
+    sparks.startColor = sparks.endColor = {1, 0.8f, 0.2f, 1};
+    sparks.additive = true;
+    app.Frames(1);
+    Pixel glow = At();
+    EXPECT_GE(glow.r, std::min(255, sky.r + 100)) << "additive sparks brighten the sky";
+    EXPECT_EQ(glow.r + glow.g + glow.b > sky.r + sky.g + sky.b, true);
+}
+
+TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
+    fixture.AddCamera({0, 0, -8}, {0, 0, 0});
+    auto& a = RedBox({-1.5f, 0, 0});
+    auto& b = RedBox({1.5f, 0, 0});
+    auto mesh = a.Object().GetComponent<platform::MeshFilter>()->sharedMesh;
+    b.Object().GetComponent<platform::MeshFilter>()->sharedMesh = mesh;  // one mesh, two objects
+
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), mesh->UploadBytes()) << "a shared mesh goes once";
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
+
+    auto& own = *b.Object().GetComponent<platform::MeshFilter>()->GetMesh();
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), own.UploadBytes()) << "the object's own copy, once";
+    auto vertices = own.Vertices();
+    vertices[0].y += 0.1f;
+    own.SetVertices(vertices);
+    own.RecalculateNormals();
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), 2 * vertices.size() * sizeof(Vec3))
+        << "a dent sends its vertices and normals, not the unchanged colours or triangles";
+    app.Frames(2);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
+}
+
+TEST_F(OffscreenRenderTest, ACarAtItsSpawnPointCoversTheCentreOfTheFollowCamera) {
+    auto& floor = scene.CreateObject("Floor");
+    floor.SetActive(false);
+    floor.GetTransform().localPosition = {0, -1, 0};
+    floor.AddComponent<platform::BoxCollider>().size = {200, 2, 200};
+    floor.AddComponent<platform::MeshFilter>().sharedMesh =
+        platform::MakeBox({200, 2, 200}, {0.5f, 0.45f, 0.35f, 1});
+    floor.AddComponent<platform::MeshRenderer>().GetMaterial().vertexColors = true;
+    floor.SetActive(true);
+
+    const char* carTemplate = "templates/test/TestCar";
+    auto& car = platform::VehicleController::Spawn(
+        scene, {carTemplate, app.app.Assets().LoadTemplate(carTemplate)}, {20, 0.6f, -10},
+        platform::Quat::Euler(0, 30, 0), true, true, true);
+    fixture
+        .AddBox("Body", {20, 0.9f, -10}, {1.8f, 1.3f, 4.2f}, {0.9f, 0.1f, 0.1f, 1}, Blend::Opaque,
+                &car.GetTransform())
+        .GetMaterial()
+        .unlit = true;
+
+    auto& camera = scene.CreateObject("MainCamera");
+    camera.tag = "MainCamera";
+    camera.AddComponent<platform::FollowCamera>();
+    camera.AddComponent<platform::Camera>();
+    fixture.AddSun();
+    app.RunFor(1.0);
+    // The camera looks at a point 1.5 m above the car, so the roof meets the centre from below:
+    // most of the middle of the picture is the car.
+    int red = 0, all = 0;
+    for (float x = 0.4f; x <= 0.6f; x += 0.02f) {
+        for (float y = 0.5f; y <= 0.7f; y += 0.02f) {
+            Pixel p = At(x, y);
+            red += p.r > 200 && p.g < 60 ? 1 : 0;
+            ++all;
+        }
+    }
+    EXPECT_GT(red, all / 2) << red << " of " << all << " pixels show the car";
+}
+
+TEST(OffscreenEsRenderTest, TheSameShadersDrawTheSameOnOpenGlEs) {
+    std::unique_ptr<platform::OffscreenRenderer> es;
+    try {
+        es = std::make_unique<platform::OffscreenRenderer>(
+            64, 36, platform::OffscreenRenderer::Api::OpenGlEs);
+    } catch (const platform::RenderError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    TestApp app;
+    platform::Scene& scene = app.app.LoadEmptyScene();
+    RenderFixture fixture{scene};
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    fixture.AddSun();
+    fixture.AddBox("Red", {0, 0, 0}, {2, 2, 2}, Color::Red()).GetMaterial().unlit = true;
+    auto& sprite = scene.CreateObject("Sprite");
+    sprite.GetTransform().SetPosition({0, 0, -2});
+    sprite.AddComponent<platform::SpriteRenderer>().color = Color::Green();
+    app.app.SetRenderBackend(es.get());
+    app.Frames(1);
+    app.app.SetRenderBackend(nullptr);
+    auto picture = es->ReadPixels();
+    const auto* centre = &picture.rgba[(18 * 64 + 32) * 4];
+    EXPECT_LE(centre[0], 5);
+    EXPECT_GE(centre[1], 250) << "the green sprite in front";
+    const auto* side = &picture.rgba[(18 * 64 + 37) * 4];
+    EXPECT_GE(side[0], 250);
+    EXPECT_LE(side[1], 5) << "the red box beside it";
+}
+
+}  // namespace
+}  // namespace crumple::testing
