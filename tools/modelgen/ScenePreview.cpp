@@ -121,7 +121,9 @@ private:
         for (int i = 0; i < 3; ++i)
             Project(*v[i], sx[i], sy[i], w[i]);
         float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
-        if (std::fabs(area) < 1e-9f)
+        // Back faces are culled as a renderer would, so a face wound the wrong way shows as a
+        // hole.
+        if (area <= 1e-9f)
             return;
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({sx[0], sx[1], sx[2]}))));
         int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({sx[0], sx[1], sx[2]}))));

@@ -19,7 +19,8 @@ struct PreviewCamera {
 
 /// Draws a loaded model as the player would meet it (textures sampled per pixel, a sky
 /// gradient behind, the sun from high up, glowing materials lit by themselves) from each
-/// camera, side by side in one PNG. For models too big for the orthographic three-view preview.
+/// camera, side by side in one PNG. Back faces are culled, so a face wound the wrong way shows
+/// as a hole.
 void WriteScenePreview(const platform::ModelAsset& model, const std::vector<PreviewCamera>& cameras,
                        const std::filesystem::path& png, int width = 480, int height = 360);
 

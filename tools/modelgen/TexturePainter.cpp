@@ -138,10 +138,15 @@ DraftTexture BeamBolt(int width, int height) {
     DraftTexture t = Blank("BeamBolt.png", width, height);
     for (int y = 0; y < height; ++y) {
         float v = (y + 0.5f) / height;
-        // A jagged bolt wandering about the middle; whole periods per tile so it scrolls
-        // seamlessly.
-        float centre = 0.5f + 0.16f * std::sin(2 * Pi * 3 * v) * std::sin(2 * Pi * 7 * v + 1) +
-                       0.08f * (TilingNoise(0.5f, v, 24, 6) - 0.5f);
+        // A jagged bolt: straight runs between random kinks, the kinks repeating once per
+        // tile so it scrolls seamlessly, with a finer jitter on top.
+        constexpr int Kinks = 14;
+        float k = v * Kinks;
+        int k0 = static_cast<int>(std::floor(k));
+        float within = k - k0;
+        float kinkA = Hash(k0 % Kinks, 0, 8) - 0.5f, kinkB = Hash((k0 + 1) % Kinks, 0, 8) - 0.5f;
+        float centre = 0.5f + 0.36f * (kinkA + (kinkB - kinkA) * within) +
+                       0.05f * (TilingNoise(0.5f, v, 64, 6) - 0.5f);
         for (int x = 0; x < width; ++x) {
             float u = (x + 0.5f) / width;
             float core = std::max(0.0f, 1 - std::fabs(u - centre) / 0.07f);
