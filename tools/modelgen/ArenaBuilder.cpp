@@ -36,6 +36,11 @@ float Hash(int i, int salt) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
+float FloorTop(const ArenaLayout& layout) {
+    const ArenaLayout::Block& floor = layout.Find("Floor");
+    return floor.position.y + floor.size.y * 0.5f;
+}
+
 int AddNode(DraftModel& model, const std::string& name, Vec3 at, Quat turn, DraftMesh mesh) {
     SmoothNormals(mesh);
     mesh.name = name;
@@ -151,7 +156,7 @@ DraftMesh CornerTyres(const ArenaLayout& layout, const Materials& m) {
     MeshBuilder b(mesh);
     float innerX = layout.Find("WallEast").position.x - layout.Find("WallEast").size.x * 0.5f;
     float innerZ = layout.Find("WallNorth").position.z - layout.Find("WallNorth").size.z * 0.5f;
-    float ground = 0;
+    float ground = FloorTop(layout);
     const float spacing = TyreRadius * 2 + 0.04f;
     int stack = 0;
     for (float sx : {-1.0f, 1.0f}) {
@@ -181,11 +186,12 @@ DraftMesh Floodlights(const ArenaLayout& layout, const Materials& m) {
         layout.Find("WallNorth").position.z + layout.Find("WallNorth").size.z * 0.5f + 2.0f;
     const Vec3 spots[] = {{outX, 0, outZ},   {0, 0, outZ},  {-outX, 0, outZ}, {-outX, 0, 0},
                           {-outX, 0, -outZ}, {0, 0, -outZ}, {outX, 0, -outZ}, {outX, 0, 0}};
-    for (Vec3 foot : spots) {
+    for (Vec3 spot : spots) {
+        Vec3 foot = spot + Vec3{0, FloorTop(layout), 0};
         b.Revolve(m.steel, Frame::AlongY(foot),
                   {{0.32f, 0}, {0.32f, 0.4f}, {0.2f, 0.45f}, {0.13f, PoleHeight}, {0, PoleHeight}},
                   10, Color::White());
-        Vec3 toCentre = Normalized(Vec3{-foot.x, 0, -foot.z});
+        Vec3 toCentre = Normalized(Vec3{-spot.x, 0, -spot.z});
         Quat aim = Quat::LookRotation(toCentre) * Quat::AngleAxis(30, Vec3::Right());
         Vec3 head = foot + Vec3{0, PoleHeight + 0.4f, 0} + toCentre * 0.3f;
         b.Box(m.steel, head, {4.0f, 2.0f, 0.4f}, {0.7f, 0.7f, 0.72f, 1}, aim);
