@@ -48,14 +48,33 @@ int AddNode(DraftModel& model, const std::string& name, Vec3 at, Quat turn, Draf
     return static_cast<int>(model.root.children.size()) - 1;
 }
 
+/// The dirt: one grid over the floor and a margin beyond the walls. Its vertex colours lay
+/// broad lighter and darker patches over the tiling texture, so the repeat does not show from
+/// high up.
 DraftMesh Ground(const ArenaLayout::Block& floor, const Materials& m) {
     DraftMesh mesh;
     MeshBuilder b(mesh);
     float hx = floor.size.x * 0.5f + GroundMargin, hz = floor.size.z * 0.5f + GroundMargin;
     float top = floor.position.y + floor.size.y * 0.5f;
-    Vec2 repeat{2 * hx / GroundTile, 2 * hz / GroundTile};
-    b.Quad(m.dirt, {-hx, top, -hz}, {-hx, top, hz}, {hx, top, hz}, {hx, top, -hz}, Color::White(),
-           repeat);
+    constexpr int Cells = 24;
+    for (int j = 0; j <= Cells; ++j) {
+        for (int i = 0; i <= Cells; ++i) {
+            Vec3 p{-hx + 2 * hx * i / Cells, top, -hz + 2 * hz * j / Cells};
+            float patch = 0.84f + 0.16f * Hash(j * (Cells + 1) + i, 3);
+            float warmth = 0.03f * (Hash(j * (Cells + 1) + i, 4) - 0.5f);
+            b.Vertex(p, Vec3::Up(), {patch + warmth, patch, patch - warmth, 1},
+                     {p.x / GroundTile, p.z / GroundTile});
+        }
+    }
+    for (int j = 0; j < Cells; ++j) {
+        for (int i = 0; i < Cells; ++i) {
+            auto at = [&](int di, int dj) {
+                return static_cast<std::uint32_t>((j + dj) * (Cells + 1) + i + di);
+            };
+            b.Triangle(m.dirt, at(0, 0), at(0, 1), at(1, 1));
+            b.Triangle(m.dirt, at(0, 0), at(1, 1), at(1, 0));
+        }
+    }
     return mesh;
 }
 
