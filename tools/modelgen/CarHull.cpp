@@ -25,6 +25,10 @@ constexpr float RoofRound = 0.08f;
 constexpr float BumperHeight = 0.28f;
 constexpr float BumperDepth = 0.13f;
 constexpr float GlassLift = 0.012f;  ///< panes sit this far outside the hull (m)
+constexpr float ArchGap = 0.07f;     ///< between the tyre and the wheel arch (m)
+/// How far inboard of the wheel centre the arch liner stands: past the tyre's inner face and
+/// the sweep of a steered front tyre (m).
+constexpr float LinerInset = 0.34f;
 
 float Clamp01(float t) {
     return std::clamp(t, 0.0f, 1.0f);
@@ -89,7 +93,7 @@ float CarHull::Bottom(float z) const {
     float bottom = ground_ + style_.clearance;
     for (const auto& wheel : layout_.wheels) {
         Vec3 c = layout_.RestingCenter(wheel);
-        float r = wheel.radius + 0.07f;
+        float r = wheel.radius + ArchGap;
         float dz = z - c.z;
         if (std::fabs(dz) < r)
             bottom = std::max(bottom, c.y + std::sqrt(r * r - dz * dz));
@@ -312,6 +316,7 @@ DraftMesh CarHull::BuildBody() {
     AddCap(mesh, 0, -1);
     AddCap(mesh, static_cast<int>(stations_.size()) - 1, 1);
     AddLights(mesh);
+    AddArchLiners(mesh);
     return mesh;
 }
 
@@ -374,6 +379,43 @@ void CarHull::AddLights(DraftMesh& mesh) const {
         for (float side : {-1.0f, 1.0f}) {
             b.Box(head ? materials_.headlight : materials_.taillight,
                   {side * x, y, z + facing * 0.005f}, size, bright);
+        }
+    }
+}
+
+void CarHull::AddArchLiners(DraftMesh& mesh) const {
+    // The hull's underside follows the arch across the whole car, so without a wall behind the
+    // tyre the sky shows through the gap between tyre and arch. Each liner is a dark panel
+    // from the sill line up into the hull, seen from both sides.
+    MeshBuilder b(mesh);
+    constexpr int Steps = 14;
+    const Color shadow{0.5f, 0.5f, 0.5f, 1};
+    for (const auto& wheel : layout_.wheels) {
+        Vec3 c = layout_.RestingCenter(wheel);
+        float r = wheel.radius + ArchGap;
+        float side = wheel.mount.x < 0 ? -1.0f : 1.0f;
+        float x = wheel.mount.x - side * LinerInset;
+        float bottom = std::min(ground_ + style_.clearance, c.y);
+        for (float facing : {side, -side}) {
+            Vec3 n{facing, 0, 0};
+            std::uint32_t first = mesh.VertexCount();
+            for (int i = 0; i <= Steps; ++i) {
+                float dz = r * (2.0f * static_cast<float>(i) / Steps - 1);
+                float top = c.y + std::sqrt(std::max(r * r - dz * dz, 0.0f)) + 0.04f;
+                b.Vertex({x, bottom, c.z + dz}, n, shadow, {c.z + dz, bottom});
+                b.Vertex({x, std::max(top, bottom + 0.04f), c.z + dz}, n, shadow, {c.z + dz, top});
+            }
+            for (std::uint32_t i = 0; i < Steps; ++i) {
+                std::uint32_t lo = first + 2 * i, hi = lo + 1, nextLo = lo + 2, nextHi = lo + 3;
+                // z runs forward along the panel: facing +x winds one way, -x the other.
+                if (facing > 0) {
+                    b.Triangle(materials_.trim, lo, nextLo, hi);
+                    b.Triangle(materials_.trim, hi, nextLo, nextHi);
+                } else {
+                    b.Triangle(materials_.trim, lo, hi, nextLo);
+                    b.Triangle(materials_.trim, hi, nextHi, nextLo);
+                }
+            }
         }
     }
 }

@@ -55,6 +55,7 @@ private:
     Cell ClassifyCell(int station, int j) const;
     void AddCap(DraftMesh& mesh, int station, float facing) const;
     void AddLights(DraftMesh& mesh) const;
+    void AddArchLiners(DraftMesh& mesh) const;
     Vec3 GridPoint(int station, int j) const { return grid_[Index(station, j)]; }
     std::size_t Index(int station, int j) const;
     int LoopSize() const;

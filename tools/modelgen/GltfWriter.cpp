@@ -32,8 +32,10 @@ aiMaterial* ToAssimp(const DraftMaterial& m) {
         out->AddProperty(&blend, AI_MATKEY_GLTF_ALPHAMODE);
     }
     if (m.unlit) {
-        int unlit = aiShadingMode_Unlit;
-        out->AddProperty(&unlit, 1, AI_MATKEY_SHADING_MODEL);
+        // The glTF exporter reads the shading model back as a raw enum, so it is stored as one;
+        // an integer property would be skipped and KHR_materials_unlit never written.
+        aiShadingMode unlit = aiShadingMode_Unlit;
+        out->AddBinaryProperty(&unlit, sizeof(unlit), AI_MATKEY_SHADING_MODEL, aiPTI_Buffer);
     }
     if (!m.texture.empty()) {
         aiString path(m.texture);

@@ -67,6 +67,43 @@ void MeshBuilder::Box(int material, Vec3 center, Vec3 size, Color color, Quat tu
     }
 }
 
+void MeshBuilder::Prism(int material, const Frame& frame, const std::vector<Vec2>& outline,
+                        float depth, Color color) {
+    auto at = [&](Vec2 p, float along) { return frame.At(along, p.x, p.y); };
+    // A face a-b-c (convex fan or wall quad) wound so its normal points along `out`.
+    auto face = [&](const std::vector<Vec3>& corners, Vec3 out) {
+        Vec3 n = Normalized(Cross(corners[1] - corners[0], corners[2] - corners[0]));
+        bool flip = Dot(n, out) < 0;
+        if (flip)
+            n = -n;
+        std::uint32_t first = mesh_.VertexCount();
+        for (Vec3 c : corners)
+            Vertex(c, n, color, {Dot(c - frame.origin, frame.u), Dot(c - frame.origin, frame.v)});
+        for (std::uint32_t k = 1; k + 1 < corners.size(); ++k) {
+            if (flip)
+                Triangle(material, first, first + k + 1, first + k);
+            else
+                Triangle(material, first, first + k, first + k + 1);
+        }
+    };
+    Vec2 centre{0, 0};
+    for (Vec2 p : outline)
+        centre = {centre.x + p.x / static_cast<float>(outline.size()),
+                  centre.y + p.y / static_cast<float>(outline.size())};
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Vec3> cap;
+        for (Vec2 p : outline)
+            cap.push_back(at(p, side * depth * 0.5f));
+        face(cap, frame.axis * side);
+    }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        Vec2 mid{(a.x + b.x) * 0.5f - centre.x, (a.y + b.y) * 0.5f - centre.y};
+        face({at(a, -depth * 0.5f), at(b, -depth * 0.5f), at(b, depth * 0.5f), at(a, depth * 0.5f)},
+             frame.u * mid.x + frame.v * mid.y);
+    }
+}
+
 void MeshBuilder::Revolve(int material, const Frame& frame,
                           const std::vector<std::pair<float, float>>& profile, int segments,
                           Color color) {

@@ -41,6 +41,10 @@ public:
     /// ring has `segments` vertices. Both ends stay open; close them with a radius of 0.
     void Revolve(int material, const Frame& frame,
                  const std::vector<std::pair<float, float>>& profile, int segments, Color color);
+    /// A flat-shaded prism: the convex outline `outline` (points in the frame's u, v plane)
+    /// pushed from -`depth`/2 to +`depth`/2 along the frame's axis, with both ends capped.
+    void Prism(int material, const Frame& frame, const std::vector<Vec2>& outline, float depth,
+               Color color);
     /// A flat quad a-b-c-d (counter-clockwise seen from the front), UVs 0..1 (or `uvRepeat`).
     void Quad(int material, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, Vec2 uvRepeat = {1, 1});
     /// Adds a vertex and returns its index.

@@ -5,12 +5,91 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ArenaBuilder.h"
 #include "CarBuilder.h"
 #include "GltfWriter.h"
+#include "PickupBuilder.h"
 #include "PreviewRenderer.h"
+#include "ScenePreview.h"
+#include "WeaponBuilder.h"
 #include "platform/render/model/ModelLoader.h"
 
 using namespace crumple::modelgen;
+
+namespace {
+
+void WriteCars(const std::filesystem::path& assets, const std::filesystem::path& preview) {
+    for (const CarStyle& style : CarStyles()) {
+        CarLayout layout = CarLayout::Read(assets, style.name);
+        std::filesystem::path file = assets / "models" / "cars" / (style.name + ".gltf");
+        WriteGltf(BuildCar(style, layout), file);
+        std::cout << "wrote " << file.string() << "\n";
+        // Drawn from the file as the game loads it, so the preview shows what was written.
+        if (!preview.empty()) {
+            auto model = crumple::platform::LoadModelFile(file);
+            WritePreview(*model, preview / (style.name + ".png"));
+            // Three-quarter views from the front right and the rear left.
+            WriteScenePreview(
+                *model,
+                {{{4, 2.5f, 5}, {0, 0.6f, 0}, 50, 0}, {{-4, 1.5f, -5}, {0, 0.6f, 0}, 50, 0}},
+                preview / (style.name + "Around.png"));
+        }
+    }
+}
+
+void WriteArena(const std::filesystem::path& assets, const std::filesystem::path& preview) {
+    std::filesystem::path file = assets / "models" / "arena" / "Arena.gltf";
+    WriteGltf(BuildArena(ArenaLayout::Read(assets)), file);
+    std::cout << "wrote " << file.string() << "\n";
+    if (preview.empty())
+        return;
+    // From above, from a high corner like the overview camera, from behind a car at a spawn
+    // point like the follow camera, and close to a corner.
+    const std::vector<PreviewCamera> cameras = {{{0, 200, 0}, {0, 0, 0}, 60, 176},
+                                                {{-92, 52, -92}, {0, -6, 0}, 55, 0},
+                                                {{0, 3.4f, -61.5f}, {0, 2.1f, -55}, 60, 0},
+                                                {{64, 3.5f, 62}, {74, 0.5f, 72}, 60, 0}};
+    WriteScenePreview(*crumple::platform::LoadModelFile(file), cameras, preview / "Arena.png");
+}
+
+void WritePickups(const std::filesystem::path& assets, const std::filesystem::path& preview) {
+    crumple::platform::ModelAsset lineup;
+    float x = -5;
+    for (const PickupStyle& style : PickupStyles()) {
+        std::filesystem::path file = assets / "models" / "pickups" / (style.name + ".gltf");
+        WriteGltf(BuildPickup(style), file);
+        std::cout << "wrote " << file.string() << "\n";
+        if (preview.empty())
+            continue;
+        auto model = crumple::platform::LoadModelFile(file);
+        WritePreview(*model, preview / (style.name + ".png"));
+        lineup.root.children.push_back(model->root);
+        lineup.root.children.back().position = {x, 1.2f, 0};
+        x += 2;
+    }
+    // All six side by side, seen from 10 m and from 30 m, as a driver meets them.
+    if (!preview.empty())
+        WriteScenePreview(
+            lineup, {{{1.5f, 2.5f, 10}, {0, 1.2f, 0}, 60, 0}, {{4, 3, 30}, {0, 1.2f, 0}, 60, 0}},
+            preview / "Pickups.png");
+}
+
+void WriteWeapons(const std::filesystem::path& assets, const std::filesystem::path& preview) {
+    const std::pair<const char*, DraftModel> weapons[] = {{"Mine", BuildMine()},
+                                                          {"StunBeam", BuildStunBeam()}};
+    for (const auto& [name, model] : weapons) {
+        std::filesystem::path file = assets / "models" / "weapons" / (std::string(name) + ".gltf");
+        WriteGltf(model, file);
+        std::cout << "wrote " << file.string() << "\n";
+        if (!preview.empty())
+            WriteScenePreview(*crumple::platform::LoadModelFile(file),
+                              {{{0.9f, 0.8f, 1.2f}, {0, 0.05f, 0}, 50, 0},
+                               {{2.5f, 1.5f, -1.5f}, {0, 0, 0.5f}, 50, 0}},
+                              preview / (std::string(name) + ".png"));
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds the car, arena and pickup models and writes them as glTF"};
@@ -18,22 +97,15 @@ int main(int argc, char** argv) {
     std::filesystem::path preview;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--preview", preview,
-                   "also draw side, front and top views of each model as PNG");
+    app.add_option("--preview", preview, "also draw each model into a PNG in this folder");
     CLI11_PARSE(app, argc, argv);
     try {
-        for (const CarStyle& style : CarStyles()) {
-            CarLayout layout = CarLayout::Read(assets, style.name);
-            std::filesystem::path file = assets / "models" / "cars" / (style.name + ".gltf");
-            WriteGltf(BuildCar(style, layout), file);
-            std::cout << "wrote " << file.string() << "\n";
-            if (!preview.empty()) {
-                // Drawn from the file as the game loads it, so the preview shows what was written.
-                std::filesystem::create_directories(preview);
-                WritePreview(*crumple::platform::LoadModelFile(file),
-                             preview / (style.name + ".png"));
-            }
-        }
+        if (!preview.empty())
+            std::filesystem::create_directories(preview);
+        WriteCars(assets, preview);
+        WriteArena(assets, preview);
+        WritePickups(assets, preview);
+        WriteWeapons(assets, preview);
     } catch (const std::exception& e) {
         std::cerr << "crumple-modelgen: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "match/MatchComponents.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/model/Model.h"
+#include "platform/scene/Scene.h"
+#include "support/TestApp.h"
+
+namespace crumple::platform {
+namespace {
+
+/// The arena scene as a match loads it, with its visual model built under Arena/Visual.
+class ArenaModelTest : public ::testing::Test {
+protected:
+    ArenaModelTest() {
+        match::RegisterGameComponents(app.app.Registry());
+        scene = &app.app.LoadSceneNow("Arena");
+    }
+
+    Transform* Find(const std::string& path) const {
+        SceneObject* object = scene->Find(path);
+        return object ? &object->GetTransform() : nullptr;
+    }
+    static void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what) {
+        EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+        EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+        EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+    }
+
+    testing::TestApp app;
+    Scene* scene = nullptr;
+};
+
+TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
+    Transform* arena = Find("Arena");
+    ASSERT_TRUE(arena);
+    int checked = 0;
+    for (Transform* child : arena->Children()) {
+        auto* box = child->Object().GetComponent<BoxCollider>();
+        if (!box || child->Object().name == "Floor")
+            continue;
+        std::string name = child->Object().name;
+        Transform* visual = Find("Arena/Visual/" + name);
+        ASSERT_TRUE(visual) << name << " has no visual";
+        auto* filter = visual->Object().GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh) << name;
+        ExpectNear(visual->TransformPoint(filter->sharedMesh->GetBounds().center),
+                   child->TransformPoint(box->center), 0.02f, name + " centre");
+        EXPECT_LT(Angle(visual->Rotation(), child->Rotation()), 0.01f) << name;
+        // The ramps carry their chevrons a centimetre above the box.
+        ExpectNear(filter->sharedMesh->GetBounds().Size(), box->size, 0.025f, name + " size");
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11);
+}
+
+TEST_F(ArenaModelTest, GroundIsTexturedDirtLevelWithTheFloorAndRampsCarryChevrons) {
+    Transform* ground = Find("Arena/Visual/Ground");
+    Transform* floor = Find("Arena/Floor");
+    ASSERT_TRUE(ground && floor);
+    const Bounds& b = ground->Object().GetComponent<MeshFilter>()->sharedMesh->GetBounds();
+    auto* box = floor->Object().GetComponent<BoxCollider>();
+    EXPECT_NEAR(ground->TransformPoint(b.center).y, floor->Position().y + box->size.y * 0.5f,
+                1e-4f);
+    EXPECT_GE(b.Size().x, box->size.x);
+    EXPECT_GE(b.Size().z, box->size.z);
+    for (const char* path : {"Arena/Visual/Ground", "Arena/Visual/RampEast"}) {
+        Transform* t = Find(path);
+        ASSERT_TRUE(t) << path;
+        bool textured = false;
+        for (const MaterialPtr& m : t->Object().GetComponent<MeshRenderer>()->sharedMaterials) {
+            if (m->texture) {
+                textured = true;
+                EXPECT_TRUE(m->texture->repeat) << path;
+                EXPECT_GT(m->texture->width, 0) << path;
+            }
+        }
+        EXPECT_TRUE(textured) << path;
+    }
+}
+
+TEST_F(ArenaModelTest, CornerTyresStayInsideTheWallsAndFloodlightsOutside) {
+    float inner = Find("Arena/WallEast")->Position().x -
+                  Find("Arena/WallEast")->Object().GetComponent<BoxCollider>()->size.x * 0.5f;
+    auto bounds = [&](const char* path) {
+        Transform* t = Find(path);
+        EXPECT_TRUE(t) << path;
+        return t ? t->Object().GetComponent<MeshFilter>()->sharedMesh->GetBounds() : Bounds{};
+    };
+    Bounds tyres = bounds("Arena/Visual/TyreStacks");
+    EXPECT_LE(tyres.Max().x, inner);
+    EXPECT_GE(tyres.Min().x, -inner);
+    EXPECT_GT(tyres.Max().x, inner - 1);
+    EXPECT_NEAR(tyres.Min().y, 0, 0.01f);
+    Bounds lights = bounds("Arena/Visual/Floodlights");
+    EXPECT_GT(lights.Max().x, inner + 1);
+    EXPECT_GT(lights.Max().y, 10);
+}
+
+}  // namespace
+}  // namespace crumple::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Draft.h"
+
+namespace crumple::modelgen {
+
+/// Generated images for the arena and the effects. Every one tiles seamlessly in both
+/// directions and comes out the same on every run.
+
+/// Packed dirt crossed by tyre tracks; `size` pixels square, meant to cover about 12 m.
+DraftTexture DirtWithTyreTracks(int size);
+/// Yellow and black chevrons pointing to the top of the image (toward v = 0).
+DraftTexture Chevrons(int size);
+/// A blue-white bolt running along v, fading to transparent at the edges of u; made to scroll
+/// along its length.
+DraftTexture BeamBolt(int width, int height);
+
+}  // namespace crumple::modelgen
