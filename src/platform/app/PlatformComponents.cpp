@@ -1,6 +1,8 @@
 #include "platform/app/PlatformComponents.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,6 +28,7 @@ namespace crumple::platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Animator>("Animator");
@@ -48,6 +51,7 @@ void AddPlatformSystems(Scene& scene) {
     scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
     scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+    scene.AddSystem<AudioSystem>(scene, scene.GetEngine().Audio());
 }
 
 }  // namespace crumple::platform

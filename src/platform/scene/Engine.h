@@ -5,6 +5,7 @@
 namespace crumple::platform {
 
 class AssetLibrary;
+class AudioOutput;
 class GameTime;
 class Log;
 class PrefsStore;
@@ -18,6 +19,8 @@ public:
     virtual Log& GetLog() = 0;
     virtual PrefsStore& Prefs() = 0;
     virtual AssetLibrary& Assets() = 0;
+    /// The audio device and the mixer's volumes, kept across scenes.
+    virtual AudioOutput& Audio() = 0;
     /// Replaces the loaded scene with the named one at the end of the current frame.
     virtual void LoadScene(const std::string& name) = 0;
 };
