@@ -75,6 +75,34 @@ TEST_F(AudioClipTest, StreamingDecoderReadsInChunksAndRewinds) {
     EXPECT_EQ(decoder->Read(chunk.data(), 4096), 4096);
 }
 
+TEST(GeneratedSoundsTest, EveryCommittedSoundLoadsWithItsExpectedShape) {
+    platform::ComponentRegistry registry;
+    platform::AssetLibrary assets(CRUMPLE_ASSET_DIR, registry);
+    struct Case {
+        const char* name;
+        double minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"engine_loop", 1, 1},         {"engine_start", 1, 2},
+        {"impact_1", 0.5, 1.5},        {"impact_2", 0.5, 1.5},
+        {"impact_3", 0.5, 1.5},        {"glass_break", 0.5, 1.5},
+        {"mine_boom", 1.5, 3},         {"beam_crackle", 1, 2},
+        {"coin_bay", 0.3, 1},          {"announcer_crash", 0.4, 1.2},
+        {"announcer_smash", 0.4, 1.2}, {"announcer_wreck", 0.4, 1.2},
+        {"announcer_boom", 0.4, 1.2},  {"music_scrapyard", 60, 90},
+        {"music_demolition", 60, 90},  {"music_junkyard_groove", 60, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto clip = LoadAudioClip(assets, c.name, &error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_GE(clip->Length(), c.minSeconds - 1e-6);
+        EXPECT_LE(clip->Length(), c.maxSeconds + 1e-6);
+        EXPECT_EQ(clip->Streamed(), c.minSeconds >= 60);  // music streams, effects do not
+    }
+}
+
 TEST_F(AudioClipTest, MissingOrBrokenFilesGiveNoClipAndSayWhy) {
     struct Case {
         const char* name;
