@@ -33,7 +33,7 @@ Buffer EngineLoop() {
                        0.5 * grit[i] * (0.5 + pulse));
     }
     out.Saturate(1.6);
-    out.Normalize(0.8);
+    out.Normalize(0.5);  // dense and steady: it sits under the crashes, not over them
     return out;
 }
 

@@ -18,7 +18,9 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/ImpactSound.h"
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -43,6 +45,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Shadow>("Shadow");
     registry.Register<ShadowProjector>("ShadowProjector");
     registry.Register<FollowCamera>("FollowCamera");
+    registry.Register<EngineSound>("EngineSound");
+    registry.Register<ImpactSound>("ImpactSound");
     registry.Register<NavMeshAgent>("NavMeshAgent");
 }
 
