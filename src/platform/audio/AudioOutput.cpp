@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/audio/null/NullAudioDevice.h"
+#include "platform/audio/openal/AudioRecorder.h"
+#include "platform/audio/openal/OpenALDevice.h"
 #include "platform/core/Log.h"
 
 namespace crumple::platform {
@@ -24,6 +26,21 @@ void AudioOutput::SetDevice(std::unique_ptr<AudioDevice> device, Log& log) {
         log.Error(std::string("audio: ") + e.what());
     }
     device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
+}
+
+void AudioOutput::OpenSoundCard(Log& log) {
+    SetDevice(OpenALDevice::Open(log), log);
+}
+
+bool AudioOutput::RecordTo(const std::filesystem::path& file, Log& log) {
+    std::string error;
+    auto recorder = AudioRecorder::Open(file, error);
+    if (!recorder) {
+        log.Error("audio: cannot record to " + file.string() + ": " + error);
+        return false;
+    }
+    SetDevice(std::move(recorder), log);
+    return true;
 }
 
 }  // namespace crumple::platform

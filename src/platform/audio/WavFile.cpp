@@ -87,15 +87,18 @@ private:
     std::vector<unsigned char> raw_;
 };
 
-void PutU32(std::ofstream& out, std::uint32_t v) {
+void PutU32(std::ostream& out, std::uint32_t v) {
     const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 24)};
     out.write(b, 4);
 }
-void PutU16(std::ofstream& out, std::uint16_t v) {
+void PutU16(std::ostream& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
     out.write(b, 2);
 }
+
+/// The largest sample data a RIFF size field can describe.
+constexpr std::uint64_t MaxDataBytes = 0xFFFFFFFFull - 36;
 
 }  // namespace
 
@@ -154,26 +157,62 @@ std::unique_ptr<AudioDecoder> OpenWavDecoder(const std::filesystem::path& file) 
     return std::make_unique<WavDecoder>(file, *layout);
 }
 
+WavWriter::WavWriter(std::filesystem::path file, int sampleRate, int channels)
+    : file_(std::move(file)),
+      out_(file_, std::ios::binary | std::ios::trunc),
+      sampleRate_(sampleRate),
+      channels_(channels) {
+    Check("create");
+    // The sizes are filled in by Finish; until then a reader sees an empty file.
+    out_.write("RIFF", 4);
+    PutU32(out_, 36);
+    out_.write("WAVEfmt ", 8);
+    PutU32(out_, 16);
+    PutU16(out_, PcmFormat);
+    PutU16(out_, static_cast<std::uint16_t>(channels));
+    PutU32(out_, static_cast<std::uint32_t>(sampleRate));
+    PutU32(out_, static_cast<std::uint32_t>(sampleRate * channels * 2));
+    PutU16(out_, static_cast<std::uint16_t>(channels * 2));
+    PutU16(out_, 16);
+    out_.write("data", 4);
+    PutU32(out_, 0);
+    Check("write");
+}
+
+void WavWriter::Append(const std::int16_t* samples, std::size_t count) {
+    if (dataBytes_ + 2 * count > MaxDataBytes)
+        throw std::runtime_error("the sound file " + file_.string() + " would pass 4 GB");
+    std::vector<char> bytes(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto v = static_cast<std::uint16_t>(samples[i]);
+        bytes[2 * i] = static_cast<char>(v);
+        bytes[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    dataBytes_ += bytes.size();
+    Check("write");
+}
+
+void WavWriter::Finish() {
+    out_.seekp(4);
+    PutU32(out_, static_cast<std::uint32_t>(36 + dataBytes_));
+    out_.seekp(40);
+    PutU32(out_, static_cast<std::uint32_t>(dataBytes_));
+    out_.close();
+    Check("finish");
+}
+
+void WavWriter::Check(const char* doing) {
+    if (!out_)
+        throw std::runtime_error(std::string("cannot ") + doing + " the sound file " +
+                                 file_.string());
+}
+
 void WriteWav(const std::filesystem::path& file, int sampleRate, int channels,
               const std::vector<std::int16_t>& samples) {
-    std::ofstream out(file, std::ios::binary);
-    auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    PutU32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    PutU32(out, 16);
-    PutU16(out, PcmFormat);
-    PutU16(out, static_cast<std::uint16_t>(channels));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate * channels * 2));
-    PutU16(out, static_cast<std::uint16_t>(channels * 2));
-    PutU16(out, 16);
-    out.write("data", 4);
-    PutU32(out, dataBytes);
-    for (std::int16_t s : samples)
-        PutU16(out, static_cast<std::uint16_t>(s));
-    if (!out.flush())
-        throw std::runtime_error("cannot write the sound file " + file.string());
+    WavWriter writer(file, sampleRate, channels);
+    writer.Append(samples.data(), samples.size());
+    writer.Finish();
 }
 
 }  // namespace crumple::platform

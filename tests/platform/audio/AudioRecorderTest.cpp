@@ -106,5 +106,12 @@ TEST_F(AudioRecorderTest, StreamsALongClipWithoutGaps) {
     EXPECT_LT(Levels(mix, 12.2, 12.5).left, 0.001);
 }
 
+TEST(AudioRecorderFileTest, AFileThatCannotBeWrittenIsOneErrorAndLeavesTheOutputAsItWas) {
+    TestApp app;
+    EXPECT_FALSE(app.app.Audio().RecordTo("/nonexistent-folder/mix.wav", app.app.GetLog()));
+    EXPECT_TRUE(app.log->Contains("audio: cannot record to /nonexistent-folder/mix.wav: "));
+    EXPECT_EQ(app.app.Audio().Device().Name(), "null");
+}
+
 }  // namespace
 }  // namespace crumple::testing

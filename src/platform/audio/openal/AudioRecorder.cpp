@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/audio/WavFile.h"
 #include "platform/audio/openal/OpenALPlayer.h"
@@ -19,6 +20,7 @@ struct AudioRecorder::Handle {
     ALCdevice* device = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::unique_ptr<OpenALPlayer> player;
+    std::unique_ptr<WavWriter> writer;
 
     ~Handle() {
         player.reset();
@@ -27,8 +29,7 @@ struct AudioRecorder::Handle {
     }
 };
 
-AudioRecorder::AudioRecorder(std::filesystem::path file, std::unique_ptr<Handle> handle)
-    : file_(std::move(file)), handle_(std::move(handle)) {}
+AudioRecorder::AudioRecorder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 AudioRecorder::~AudioRecorder() = default;
 
@@ -56,11 +57,12 @@ std::unique_ptr<AudioRecorder> AudioRecorder::Open(std::filesystem::path file, s
                                  0};
     try {
         handle->player = std::make_unique<OpenALPlayer>(handle->device, attributes);
+        handle->writer = std::make_unique<WavWriter>(std::move(file), SampleRate, Channels);
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
     }
-    return std::unique_ptr<AudioRecorder>(new AudioRecorder(std::move(file), std::move(handle)));
+    return std::unique_ptr<AudioRecorder>(new AudioRecorder(std::move(handle)));
 }
 
 void AudioRecorder::Submit(const AudioMix& mix, float unscaledSeconds) {
@@ -70,25 +72,37 @@ void AudioRecorder::Submit(const AudioMix& mix, float unscaledSeconds) {
     owedFrames_ += static_cast<double>(unscaledSeconds) * SampleRate;
     auto frames = static_cast<long long>(owedFrames_);
     owedFrames_ -= static_cast<double>(frames);
-    Render(frames);
+    try {
+        Render(frames);
+    } catch (const std::runtime_error& e) {
+        // A full disk must not stop the game: the recording ends and Close reports it.
+        failure_ = e.what();
+        handle_.reset();
+    }
 }
 
 void AudioRecorder::Render(long long frames) {
     while (frames > 0) {
         long long chunk = std::min(frames, RenderChunk);
         handle_->player->Feed();
-        std::size_t at = samples_.size();
-        samples_.resize(at + static_cast<std::size_t>(chunk * Channels));
-        handle_->renderSamples(handle_->device, samples_.data() + at, static_cast<ALCsizei>(chunk));
+        chunk_.resize(static_cast<std::size_t>(chunk * Channels));
+        handle_->renderSamples(handle_->device, chunk_.data(), static_cast<ALCsizei>(chunk));
+        handle_->writer->Append(chunk_.data(), chunk_.size());
         frames -= chunk;
     }
 }
 
+long long AudioRecorder::FramesRendered() const {
+    return handle_ ? handle_->writer->Frames() : 0;
+}
+
 void AudioRecorder::Close() {
+    if (!failure_.empty())
+        throw std::runtime_error(std::exchange(failure_, {}));
     if (!handle_)
         return;
-    handle_.reset();
-    WriteWav(file_, SampleRate, Channels, samples_);
+    auto handle = std::move(handle_);
+    handle->writer->Finish();
 }
 
 }  // namespace crumple::platform
