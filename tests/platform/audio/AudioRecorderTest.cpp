@@ -106,6 +106,21 @@ TEST_F(AudioRecorderTest, StreamsALongClipWithoutGaps) {
     EXPECT_LT(Levels(mix, 12.2, 12.5).left, 0.001);
 }
 
+TEST_F(AudioRecorderTest, AClipPlaysAgainLongAfterItsBufferWasFreed) {
+    auto& source = app.Scene().CreateObject("Speaker").AddComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    source.clip = WriteToneClip(dir, "tone", 0.25);
+    source.Play();
+    app.RunFor(12.0, 1.0f / 100);  // 1200 frames of silence after it: its buffer goes
+    source.Play();
+    app.RunFor(0.5, 1.0f / 100);
+
+    auto mix = Finish();
+    EXPECT_GT(Levels(mix, 0.05, 0.2).left, 0.1);
+    EXPECT_LT(Levels(mix, 1.0, 11.9).left, 0.001);
+    EXPECT_GT(Levels(mix, 12.05, 12.2).left, 0.1);
+}
+
 TEST(AudioRecorderFileTest, AFileThatCannotBeWrittenIsOneErrorAndLeavesTheOutputAsItWas) {
     TestApp app;
     EXPECT_FALSE(app.app.Audio().RecordTo("/nonexistent-folder/mix.wav", app.app.GetLog()));

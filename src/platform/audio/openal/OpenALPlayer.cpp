@@ -22,13 +22,14 @@ OpenALPlayer::OpenALPlayer(ALCdevice* device, const ALCint* attributes) {
 OpenALPlayer::~OpenALPlayer() {
     for (auto& [id, voice] : voices_)
         Release(voice);
-    for (auto& [clip, cached] : buffers_)
+    for (auto& [file, cached] : buffers_)
         alDeleteBuffers(1, &cached.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
 }
 
 void OpenALPlayer::Apply(const AudioMix& mix) {
+    ++applies_;
     std::unordered_set<std::uint64_t> wantedIds;
     for (const AudioVoice& wanted : mix.voices) {
         if (!wanted.clip || wanted.clip->frames <= 0)
@@ -48,6 +49,7 @@ void OpenALPlayer::Apply(const AudioMix& mix) {
         Release(it->second);
         it = voices_.erase(it);
     }
+    FreeUnusedBuffers();
 }
 
 void OpenALPlayer::Start(Voice& voice, const AudioVoice& wanted) {
@@ -66,7 +68,7 @@ void OpenALPlayer::Start(Voice& voice, const AudioVoice& wanted) {
         if (wanted.clip->Streamed()) {
             StartStream(voice, wanted.offset);
         } else {
-            alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(BufferOf(wanted.clip)));
+            alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(BufferOf(*wanted.clip)));
             alSourcei(voice.source, AL_LOOPING, wanted.loop ? AL_TRUE : AL_FALSE);
             alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(wanted.offset));
         }
@@ -119,6 +121,9 @@ bool OpenALPlayer::FillStreamBuffer(Voice& voice, ALuint buffer) {
 }
 
 void OpenALPlayer::Update(Voice& voice, const AudioVoice& wanted) {
+    if (!voice.stream)
+        if (auto it = buffers_.find(wanted.clip->file.string()); it != buffers_.end())
+            it->second.lastUsed = applies_;
     ALuint s = voice.source;
     alSourcef(s, AL_GAIN, wanted.gain);
     alSourcef(s, AL_PITCH, wanted.pitch);
@@ -173,16 +178,30 @@ void OpenALPlayer::Release(Voice& voice) {
     voice.source = 0;
 }
 
-ALuint OpenALPlayer::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = buffers_.find(clip.get()); it != buffers_.end())
+ALuint OpenALPlayer::BufferOf(const AudioClip& clip) {
+    std::string key = clip.file.string();
+    if (auto it = buffers_.find(key); it != buffers_.end())
         return it->second.buffer;
-    auto samples = AudioDecoder::DecodeAll(*clip);
+    auto samples = AudioDecoder::DecodeAll(clip);
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, OpenALFormat(clip->channels), samples.data(),
-                 static_cast<ALsizei>(samples.size() * 2), clip->sampleRate);
-    buffers_[clip.get()] = {clip, buffer};
+    alBufferData(buffer, OpenALFormat(clip.channels), samples.data(),
+                 static_cast<ALsizei>(samples.size() * 2), clip.sampleRate);
+    buffers_[key] = {buffer, applies_};
     return buffer;
+}
+
+void OpenALPlayer::FreeUnusedBuffers() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        // Every voice playing a buffer marks it in each Apply, so an old mark means no source
+        // holds it any more.
+        if (applies_ - it->second.lastUsed > BufferKeepApplies) {
+            alDeleteBuffers(1, &it->second.buffer);
+            it = buffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace crumple::platform

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/audio/AudioDecoder.h"
@@ -13,9 +14,9 @@
 
 namespace crumple::platform {
 
-/// Plays a frame's mix on an OpenAL context: one AL source per voice, clip buffers decoded once
-/// and cached, long clips streamed through a short queue of buffers. Shared by the sound card and
-/// the loopback recorder.
+/// Plays a frame's mix on an OpenAL context: one AL source per voice, each clip file decoded once
+/// into a buffer kept while it is in use, long clips streamed through a short queue of buffers.
+/// Shared by the sound card and the loopback recorder.
 class OpenALPlayer {
 public:
     /// Makes a context on `device` current; throws std::runtime_error when it cannot.
@@ -43,20 +44,25 @@ private:
         bool streamEnded = false;
     };
     struct CachedClip {
-        std::shared_ptr<const AudioClip> clip;  ///< keeps the key's address from being reused
         ALuint buffer = 0;
+        std::uint64_t lastUsed = 0;  ///< the Apply call that last played it
     };
+    /// Buffers unused for this many Apply calls are freed, so scene after scene of clips (each
+    /// car brings its own copies) never piles up.
+    static constexpr std::uint64_t BufferKeepApplies = 600;
 
     void Start(Voice& voice, const AudioVoice& wanted);
     void StartStream(Voice& voice, double offset);
     void Update(Voice& voice, const AudioVoice& wanted);
     bool FillStreamBuffer(Voice& voice, ALuint buffer);
     void Release(Voice& voice);
-    ALuint BufferOf(const std::shared_ptr<const AudioClip>& clip);
+    ALuint BufferOf(const AudioClip& clip);
+    void FreeUnusedBuffers();
 
     ALCcontext* context_ = nullptr;
     std::unordered_map<std::uint64_t, Voice> voices_;
-    std::unordered_map<const AudioClip*, CachedClip> buffers_;
+    std::unordered_map<std::string, CachedClip> buffers_;  ///< by file
+    std::uint64_t applies_ = 0;
     std::vector<std::int16_t> scratch_;
 };
 
