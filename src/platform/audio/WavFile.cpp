@@ -68,7 +68,7 @@ public:
             throw AudioDecodeError("the samples are cut short");
         for (std::size_t i = 0; i < samples; ++i) {
             out[i] = bytes == 2 ? static_cast<std::int16_t>(U16(raw_.data() + 2 * i))
-                                : static_cast<std::int16_t>((raw_[i] - 128) << 8);
+                                : static_cast<std::int16_t>((raw_[i] - 128) * 256);
         }
         position_ += count;
         return count;
