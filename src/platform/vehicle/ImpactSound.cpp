@@ -5,6 +5,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace crumple::platform {
 
@@ -29,6 +30,10 @@ void ImpactSound::OnCollisionBegin(const Collision& collision) {
     double now = GetScene().Time().Time();
     if (volume <= 0 || now - lastTime_ < minInterval)
         return;
+    if (collision.otherRoot)
+        if (auto* other = collision.otherRoot->GetComponent<ImpactSound>();
+            other && other != this && other->LastPlayTime() == now)
+            return;  // the other car already made this crash heard
     const auto& clip = clips[static_cast<std::size_t>(played_) % clips.size()];
     if (!clip)
         return;

@@ -11,7 +11,8 @@
 namespace crumple::platform {
 
 /// A crash when this object's body hits something, louder the faster the two closed on each
-/// other. Put it next to the body that receives the contact reports (a car's root).
+/// other. Put it next to the body that receives the contact reports (a car's root). When two
+/// such bodies meet, only the first to hear of it plays: one hit, one crash.
 class ImpactSound : public Component {
 public:
     std::vector<std::shared_ptr<const AudioClip>> clips;  ///< variants, played in turn
@@ -29,6 +30,8 @@ public:
     int Played() const { return played_; }
     /// The volume of the last crash it played.
     float LastVolume() const { return lastVolume_; }
+    /// When it last played, in scaled game time (s).
+    double LastPlayTime() const { return lastTime_; }
 
     void OnCollisionBegin(const Collision& collision) override;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -116,6 +117,22 @@ TEST_F(CarSoundTest, CrashVolumeGrowsWithClosingSpeedAndSkipsScrapes) {
     c.impacts->OnCollisionBegin(hit);
     c.impacts->OnCollisionBegin(hit);
     EXPECT_EQ(c.impacts->Played() - before, 1);
+}
+
+TEST_F(CarSoundTest, TwoCarsMeetingMakeOneCrash) {
+    SoundedCar a = SoundedCarAt({0, 0.5f, -10});
+    SoundedCar b = SoundedCarAt({0.3f, 0.5f, 10});
+    b.car->GetTransform().SetRotation(platform::Quat::Euler(0, 180, 0));
+    Settle(0.5);
+    a.car->rigid->SetVelocity({0, 0, 12});
+    b.car->rigid->SetVelocity({0, 0, -12});
+    int frames = 0;
+    while (a.impacts->Played() + b.impacts->Played() == 0 && ++frames < 120)
+        app.Frames(1);
+    ASSERT_LT(frames, 120) << "the cars never met";
+    app.Frames(5);
+    EXPECT_EQ(a.impacts->Played() + b.impacts->Played(), 1);
+    EXPECT_GT(std::max(a.impacts->LastVolume(), b.impacts->LastVolume()), 0.7f);  // 24 m/s
 }
 
 TEST_F(CarSoundTest, RecordedDriveRevsUpAndCrashesLoudly) {
