@@ -29,6 +29,10 @@ add_library(crumple::assimp ALIAS PkgConfig::ASSIMP)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(crumple::stb ALIAS PkgConfig::STB)
 
+# Sound: the sound card and the loopback recorder (OpenAL Soft); Ogg Vorbis comes from stb.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+add_library(crumple::openal ALIAS PkgConfig::OPENAL)
+
 if(CRUMPLE_TESTS)
   find_package(GTest REQUIRED)
 endif()

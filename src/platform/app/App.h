@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AssetLibrary.h"
@@ -39,6 +40,7 @@ public:
     Log& GetLog() override { return log_; }
     PrefsStore& Prefs() override { return *prefs_; }
     AssetLibrary& Assets() override { return assets_; }
+    AudioOutput& Audio() override { return audio_; }
     ComponentRegistry& Registry() override { return registry_; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
 
@@ -63,6 +65,7 @@ private:
     AppSettings settings_;
     GameTime time_;
     Log log_;
+    AudioOutput audio_;
     std::unique_ptr<PrefsStore> prefs_;
     ComponentRegistry registry_;
     AssetLibrary assets_;

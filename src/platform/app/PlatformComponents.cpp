@@ -1,6 +1,8 @@
 #include "platform/app/PlatformComponents.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,7 +30,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/ImpactSound.h"
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -39,6 +43,7 @@ namespace crumple::platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
     registry.Register<Animator>("Animator");
@@ -58,6 +63,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Shadow>("Shadow");
     registry.Register<ShadowProjector>("ShadowProjector");
     registry.Register<FollowCamera>("FollowCamera");
+    registry.Register<EngineSound>("EngineSound");
+    registry.Register<ImpactSound>("ImpactSound");
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<Model>("Model");
     registry.Register<WheelVisual>("WheelVisual");
@@ -85,6 +92,7 @@ void AddPlatformSystems(Scene& scene) {
             return GroundHit{hit->point, hit->normal, hit->distance};
         });
     scene.AddSystem<UiSystem>(scene);
+    scene.AddSystem<AudioSystem>(scene, scene.GetEngine().Audio());
 }
 
 }  // namespace crumple::platform

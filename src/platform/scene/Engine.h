@@ -6,6 +6,7 @@ namespace crumple::platform {
 
 class AssetLibrary;
 class ComponentRegistry;
+class AudioOutput;
 class GameTime;
 class Log;
 class PrefsStore;
@@ -21,6 +22,8 @@ public:
     virtual AssetLibrary& Assets() = 0;
     /// The component types data files may name, with their fields and operations.
     virtual ComponentRegistry& Registry() = 0;
+    /// The audio device and the mixer's volumes, kept across scenes.
+    virtual AudioOutput& Audio() = 0;
     /// Replaces the loaded scene with the named one at the end of the current frame.
     virtual void LoadScene(const std::string& name) = 0;
 };

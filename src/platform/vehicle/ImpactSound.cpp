@@ -1,0 +1,62 @@
+#include "platform/vehicle/ImpactSound.h"
+
+#include <algorithm>
+
+#include "platform/core/GameTime.h"
+#include "platform/physics/Collision.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace crumple::platform {
+
+float ImpactSound::VolumeFor(float closingSpeed) const {
+    if (closingSpeed < minImpactSpeed)
+        return 0;
+    float share = std::clamp(
+        (closingSpeed - minImpactSpeed) / std::max(fullImpactSpeed - minImpactSpeed, 0.01f), 0.0f,
+        1.0f);
+    return maxVolume * (quietestVolume + (1 - quietestVolume) * share);
+}
+
+void ImpactSound::OnCollisionBegin(const Collision& collision) {
+    if (clips.empty())
+        return;
+    // The normal points toward this body and the relative velocity is the other's minus ours,
+    // so their product is how fast the two met; a glancing scrape scores low.
+    float closing = collision.contacts.empty()
+                        ? collision.relativeVelocity.Length()
+                        : Dot(collision.relativeVelocity, collision.contacts.front().normal);
+    float volume = VolumeFor(closing);
+    double now = GetScene().Time().Time();
+    if (volume <= 0 || now - lastTime_ < minInterval)
+        return;
+    if (collision.otherRoot)
+        if (auto* other = collision.otherRoot->GetComponent<ImpactSound>();
+            other && other != this && other->LastPlayTime() == now)
+            return;  // the other car already made this crash heard
+    const auto& clip = clips[static_cast<std::size_t>(played_) % clips.size()];
+    if (!clip)
+        return;
+    if (AudioSource* player = source.Get())
+        player->PlayOneShot(clip, volume);
+    else
+        AudioSource::PlayClipAtPoint(GetScene(), clip,
+                                     collision.contacts.empty() ? GetTransform().Position()
+                                                                : collision.contacts.front().point,
+                                     volume);
+    lastTime_ = now;
+    lastVolume_ = volume;
+    ++played_;
+}
+
+void ImpactSound::DescribeFields(FieldList<ImpactSound>& fields) {
+    fields.Field("clips", &ImpactSound::clips)
+        .Field("source", &ImpactSound::source)
+        .Field("minImpactSpeed", &ImpactSound::minImpactSpeed)
+        .Field("fullImpactSpeed", &ImpactSound::fullImpactSpeed)
+        .Field("quietestVolume", &ImpactSound::quietestVolume)
+        .Field("maxVolume", &ImpactSound::maxVolume)
+        .Field("minInterval", &ImpactSound::minInterval);
+}
+
+}  // namespace crumple::platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Dsp.h"
+
+namespace crumple::soundgen {
+
+/// One second of engine at a middle speed: 100 firing pulses and their buzz. Every partial
+/// fits the second a whole number of times, so it loops without a seam when pitched.
+Buffer EngineLoop();
+/// A starter motor cranking and the engine catching.
+Buffer EngineStart();
+/// A crash: a burst of noise, a low thump and a few bent-metal partials; `variant` 0 to 2.
+Buffer Impact(int variant);
+Buffer GlassBreak();
+Buffer MineBoom();
+/// A looping electric crackle for the stun beam.
+Buffer BeamCrackle();
+/// A short bright two-note chime.
+Buffer CoinChime();
+
+}  // namespace crumple::soundgen
