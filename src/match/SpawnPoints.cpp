@@ -1,6 +1,8 @@
 #include "match/SpawnPoints.h"
 
+#include "combat/Car1.h"
 #include "combat/CarHealth.h"
+#include "combat/DeformableMesh.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
 #include "platform/core/Log.h"
@@ -58,6 +60,10 @@ void SpawnPoints::SpawnPlayer() {
     controller.player = car;
     car.Object().GetComponent<combat::CarHealth>()->DestroyHealthBar();
     spawnPointList.erase(spawnPointList.begin() + p);
+    if (auto* link = car.Object().GetComponent<combat::Car1>()) {
+        if (combat::DeformableMesh* hull = link->CarHullDeformable.Get())
+            hull->isPlayer = true;
+    }
 }
 
 void SpawnPoints::SpawnOpponent() {
