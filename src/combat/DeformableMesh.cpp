@@ -193,9 +193,12 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
     const float R = RandomFactorDeformation;
     const bool scaled = s != Vec3::One();
     const bool tinting = ColorDeformationDistance > 0;
+    const bool askColor = tinting && OnGetDeformationColor.HasHandlers();
+    const float tintDistance2 = ColorDeformationDistance * ColorDeformationDistance;
     platform::Random& random = GetScene().GetRandom();
+    const Color* baseColors = tinting ? BaseColors() : nullptr;
     if (spatialIndex) {
-        grid_.Near(p, r, nearby_);
+        grid_.Near(p, r, deformedVertices, nearby_);
     } else {
         nearby_.resize(deformedVertices.size());
         for (std::uint32_t i = 0; i < nearby_.size(); ++i)
@@ -225,23 +228,28 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
         changed = true;
         if (tinting) {
             Color t = DeformedColor;
-            bool tint = !OnGetDeformationColor.HasHandlers() || OnGetDeformationColor(*this, t);
-            if (tint) {
-                float factor = Clamp01(e2 / (ColorDeformationDistance * ColorDeformationDistance)) *
-                               DeformedColor.a;
-                deformedColors[i] = Lerp(BaseColor(i), t, factor);
+            if (!askColor || OnGetDeformationColor(*this, t)) {
+                float factor = Clamp01(e2 / tintDistance2) * DeformedColor.a;
+                Color base = baseColors ? baseColors[i] : Color::White();
+                deformedColors[i] = Lerp(base, t, factor);
             }
         }
     }
     return changed;
 }
 
+const Color* DeformableMesh::BaseColors() const {
+    std::size_t count = deformedVertices.size();
+    if (savedColors && savedColors->size() == count)
+        return savedColors->data();
+    if (meshCache && meshCache->Colors.size() == count)
+        return meshCache->Colors.data();
+    return nullptr;
+}
+
 Color DeformableMesh::BaseColor(std::size_t i) const {
-    if (savedColors && i < savedColors->size())
-        return (*savedColors)[i];
-    if (meshCache && i < meshCache->Colors.size())
-        return meshCache->Colors[i];
-    return Color::White();
+    const Color* base = BaseColors();
+    return base ? base[i] : Color::White();
 }
 
 void DeformableMesh::EnsureDeformedColors() {

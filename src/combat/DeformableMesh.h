@@ -133,6 +133,8 @@ private:
                      const platform::Collision& collision);
     /// Pushes the vertices near `p` by `f`; answers whether any moved.
     bool DentVertices(platform::Vec3 p, platform::Vec3 f, float r, platform::Vec3 s);
+    /// The colours tint and repair return to, one per vertex; null means white.
+    const platform::Color* BaseColors() const;
     platform::Color BaseColor(std::size_t i) const;
     void EnsureDeformedColors();
     void ApplyChangesToMesh();

@@ -1,6 +1,7 @@
 #include "combat/VertexGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace crumple::combat {
@@ -29,6 +30,7 @@ void VertexGrid::Build(const std::vector<platform::Vec3>& vertices, const platfo
     nz_ = count(size.z);
     cells_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, {});
     cellOf_.resize(vertices.size());
+    marks_.assign((vertices.size() + 63) / 64, 0);
     for (std::uint32_t i = 0; i < vertices.size(); ++i) {
         std::uint32_t cell = CellOf(vertices[i]);
         cellOf_[i] = cell;
@@ -39,25 +41,7 @@ void VertexGrid::Build(const std::vector<platform::Vec3>& vertices, const platfo
 void VertexGrid::Clear() {
     cells_.clear();
     cellOf_.clear();
-}
-
-int VertexGrid::Coordinate(float value, float origin, int count) const {
-    float cell = std::floor((value - origin) * inverseCell_);
-    // Clamped as a float first: a vertex far outside (or not finite) must not overflow an int.
-    if (!(cell >= 0))
-        return 0;
-    if (cell >= static_cast<float>(count - 1))
-        return count - 1;
-    return static_cast<int>(cell);
-}
-
-std::uint32_t VertexGrid::CellIndex(int x, int y, int z) const {
-    return static_cast<std::uint32_t>((z * ny_ + y) * nx_ + x);
-}
-
-std::uint32_t VertexGrid::CellOf(platform::Vec3 p) const {
-    return CellIndex(Coordinate(p.x, origin_.x, nx_), Coordinate(p.y, origin_.y, ny_),
-                     Coordinate(p.z, origin_.z, nz_));
+    marks_.clear();
 }
 
 void VertexGrid::Move(std::uint32_t index, platform::Vec3 position) {
@@ -73,8 +57,11 @@ void VertexGrid::Move(std::uint32_t index, platform::Vec3 position) {
     current = cell;
 }
 
-void VertexGrid::Near(platform::Vec3 center, float radius, std::vector<std::uint32_t>& out) const {
+void VertexGrid::Near(platform::Vec3 center, float radius,
+                      const std::vector<platform::Vec3>& positions,
+                      std::vector<std::uint32_t>& out) const {
     out.clear();
+    const float radius2 = radius * radius;
     if (cells_.empty())
         return;
     // A little wider than the radius, so that rounding in the caller's distance test can never
@@ -86,16 +73,45 @@ void VertexGrid::Near(platform::Vec3 center, float radius, std::vector<std::uint
     int y1 = Coordinate(center.y + reach, origin_.y, ny_);
     int z0 = Coordinate(center.z - reach, origin_.z, nz_);
     int z1 = Coordinate(center.z + reach, origin_.z, nz_);
+    // Candidates are marked in a bit set over the vertex indices and read back in ascending
+    // order (which keeps a dent's random draws in the order of the full loop): cheaper than
+    // sorting them, as a dent's candidates span a narrow band of words.
+    std::size_t lowWord = marks_.size(), highWord = 0;
+    // Cells whose box lies beyond the reach are skipped: the corners of the query cube.
+    const float reach2 = reach * reach;
+    auto gap = [&](int i, float origin, float c) {
+        float lo = origin + static_cast<float>(i) * cellSize_;
+        return std::max({lo - c, c - (lo + cellSize_), 0.0f});
+    };
     for (int z = z0; z <= z1; ++z) {
+        float gz = z == 0 || z == nz_ - 1 ? 0 : gap(z, origin_.z, center.z);
         for (int y = y0; y <= y1; ++y) {
+            float gy = y == 0 || y == ny_ - 1 ? 0 : gap(y, origin_.y, center.y);
             for (int x = x0; x <= x1; ++x) {
-                const auto& cell = cells_[CellIndex(x, y, z)];
-                out.insert(out.end(), cell.begin(), cell.end());
+                float gx = x == 0 || x == nx_ - 1 ? 0 : gap(x, origin_.x, center.x);
+                // Border cells also hold the vertices pushed outside the grid: never skipped.
+                if (gx * gx + gy * gy + gz * gz > reach2)
+                    continue;
+                for (std::uint32_t index : cells_[CellIndex(x, y, z)]) {
+                    // The caller's own test, written the same way, so it agrees bit for bit.
+                    if ((positions[index] - center).SquaredLength() > radius2)
+                        continue;
+                    std::size_t word = index >> 6;
+                    marks_[word] |= std::uint64_t{1} << (index & 63);
+                    lowWord = std::min(lowWord, word);
+                    highWord = std::max(highWord, word);
+                }
             }
         }
     }
-    // Ascending order keeps the random draws of a dent in the order of the full loop.
-    std::sort(out.begin(), out.end());
+    for (std::size_t word = lowWord; word <= highWord && word < marks_.size(); ++word) {
+        std::uint64_t bits = marks_[word];
+        while (bits) {
+            out.push_back(static_cast<std::uint32_t>((word << 6) + std::countr_zero(bits)));
+            bits &= bits - 1;
+        }
+        marks_[word] = 0;
+    }
 }
 
 }  // namespace crumple::combat

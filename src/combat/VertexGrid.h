@@ -21,21 +21,39 @@ public:
     /// Tells the grid that vertex `index` now lies at `position`.
     void Move(std::uint32_t index, platform::Vec3 position);
 
-    /// Every vertex that may lie within `radius` of `center` (a superset of those that do), in
-    /// ascending index order, written into `out`.
-    void Near(platform::Vec3 center, float radius, std::vector<std::uint32_t>& out) const;
+    /// Every vertex whose squared distance from `center` is at most `radius`², computed
+    /// exactly as (q − center)·(q − center) on `positions` (the indexed vertices, which the
+    /// grid has been told about), in ascending index order, written into `out`.
+    void Near(platform::Vec3 center, float radius, const std::vector<platform::Vec3>& positions,
+              std::vector<std::uint32_t>& out) const;
 
 private:
-    std::uint32_t CellIndex(int x, int y, int z) const;
-    int Coordinate(float value, float origin, int count) const;
-    std::uint32_t CellOf(platform::Vec3 p) const;
+    // Small and on the path of every moved vertex, so kept here to be inlined.
+    std::uint32_t CellIndex(int x, int y, int z) const {
+        return static_cast<std::uint32_t>((z * ny_ + y) * nx_ + x);
+    }
+    int Coordinate(float value, float origin, int count) const {
+        float cell = (value - origin) * inverseCell_;
+        // Clamped as a float first: a vertex far outside (or not finite) must not overflow an
+        // int. What is left is not negative, where truncation is the floor.
+        if (!(cell >= 0))
+            return 0;
+        if (cell >= static_cast<float>(count - 1))
+            return count - 1;
+        return static_cast<int>(cell);
+    }
+    std::uint32_t CellOf(platform::Vec3 p) const {
+        return CellIndex(Coordinate(p.x, origin_.x, nx_), Coordinate(p.y, origin_.y, ny_),
+                         Coordinate(p.z, origin_.z, nz_));
+    }
 
     platform::Vec3 origin_;
     float cellSize_ = 1;
     float inverseCell_ = 1;
     int nx_ = 1, ny_ = 1, nz_ = 1;
     std::vector<std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> cellOf_;  ///< per vertex
+    std::vector<std::uint32_t> cellOf_;         ///< per vertex
+    mutable std::vector<std::uint64_t> marks_;  ///< scratch bit set of one query, left all 0
 };
 
 }  // namespace crumple::combat
