@@ -61,6 +61,12 @@ void DeformableMesh::OnCreate() {
     meshCollider = Object().GetComponent<platform::MeshCollider>();
 }
 
+void DeformableMesh::OnStart() {
+    // A holder inside a model exists only once the model is built, which may come after this
+    // part was created; by the first frame it is there.
+    BindMesh();
+}
+
 void DeformableMesh::OnDisable() {
     // The pending application was a routine of this part and has just been stopped with it;
     // the dents stay in deformedVertices and reach the mesh with the next application.

@@ -119,6 +119,7 @@ public:
     void ImmediateApplyChanges();
 
     void OnCreate() override;
+    void OnStart() override;
     void OnDisable() override;
     void OnCollisionBegin(const platform::Collision& collision) override;
     void OnCollisionStay(const platform::Collision& collision) override;
