@@ -31,11 +31,21 @@ nlohmann::json ToJson(const match::MatchReport& r) {
         eliminations.push_back(
             {{"time", e.time}, {"car", e.car}, {"player", e.player}, {"carsLeft", e.carsLeft}});
     }
+    nlohmann::json dents = nlohmann::json::array();
+    for (const auto& d : r.dents) {
+        dents.push_back({{"car", d.car},
+                         {"player", d.player},
+                         {"hullDamage", d.hullDamage},
+                         {"panesBroken", d.panesBroken},
+                         {"panes", d.panes},
+                         {"dentCoins", d.dentCoins}});
+    }
     return {{"finished", r.finished},       {"won", r.won},
             {"placing", r.placing},         {"reward", r.reward},
             {"duration", r.duration},       {"cars", r.cars},
             {"coinsBefore", r.coinsBefore}, {"coinsAfter", r.coinsAfter},
-            {"eliminations", eliminations}};
+            {"eliminations", eliminations}, {"dents", dents},
+            {"dentCoins", r.dentCoins}};
 }
 
 void PrintProgress(std::ostream& out, int done, int total) {
@@ -56,6 +66,12 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << ", reward " << r.reward << " after " << Seconds(r.duration) << '\n';
     }
     out << "coins: " << r.coinsBefore << " -> " << r.coinsAfter << '\n';
+    for (const auto& d : r.dents) {
+        out << "dents: " << platform::Printable(d.car) << ": hull damage " << std::fixed
+            << std::setprecision(3) << d.hullDamage << ", panes broken " << d.panesBroken << " of "
+            << d.panes << ", dent coins " << d.dentCoins << '\n';
+    }
+    out << "coins from dents: " << r.dentCoins << '\n';
 }
 
 }  // namespace
@@ -100,8 +116,9 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     int wins = 0, unfinished = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
-    long long earned = 0;
+    long long earned = 0, dentCoins = 0;
     for (const auto& r : reports) {
+        dentCoins += r.dentCoins;
         wins += r.won ? 1 : 0;
         unfinished += r.finished ? 0 : 1;
         if (r.finished) {
@@ -121,14 +138,15 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         {"meanDuration",
          reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
         {"longestDuration", longest},
-        {"coinsEarned", earned}};
+        {"coinsEarned", earned},
+        {"dentCoins", dentCoins}};
     if (!verbose) {
         out << "wins: " << wins << " of " << request.matches << ", mean placing "
             << std::setprecision(3) << summary["meanPlacing"].get<double>() << ", unfinished "
             << unfinished << '\n'
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
-            << "coins earned: " << earned << '\n';
+            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n";
     }
     if (!request.reportFile.empty()) {
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};

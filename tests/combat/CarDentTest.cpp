@@ -102,6 +102,18 @@ TEST_F(CarDentTest, ASideHitDentsTheStruckSideAndTintsThePaint) {
     EXPECT_LT(colors[deepest].r + colors[deepest].g + colors[deepest].b,
               paint[deepest].r + paint[deepest].g + paint[deepest].b)
         << "darkened toward the scrape colour";
+
+    // The van's box rides above the sedan's beltline: the struck side's windows burst.
+    auto broken = [&](const char* pane) {
+        return Node(target, std::string("Glass/") + pane)
+            .GetComponent<combat::CarGlass>()
+            ->IsBroken();
+    };
+    EXPECT_TRUE(broken("FrontLeft"));
+    EXPECT_FALSE(broken("FrontRight"));
+    EXPECT_FALSE(broken("RearRight"));
+    EXPECT_FALSE(Node(target, "Visual/Glass/FrontLeft").ActiveSelf());
+    EXPECT_NE(Scene().Find("GlassShards"), nullptr) << "shards fall where the window was";
 }
 
 }  // namespace
