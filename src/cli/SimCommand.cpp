@@ -31,6 +31,15 @@ nlohmann::json ToJson(const match::MatchReport& r) {
         eliminations.push_back(
             {{"time", e.time}, {"car", e.car}, {"player", e.player}, {"carsLeft", e.carsLeft}});
     }
+    nlohmann::json dents = nlohmann::json::array();
+    for (const auto& d : r.dents) {
+        dents.push_back({{"car", d.car},
+                         {"player", d.player},
+                         {"hullDamage", d.hullDamage},
+                         {"panesBroken", d.panesBroken},
+                         {"panes", d.panes},
+                         {"dentCoins", d.dentCoins}});
+    }
     nlohmann::json match = {{"finished", r.finished},
                             {"won", r.won},
                             {"draw", r.draw},
@@ -40,7 +49,9 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"cars", r.cars},
                             {"coinsBefore", r.coinsBefore},
                             {"coinsAfter", r.coinsAfter},
-                            {"eliminations", eliminations}};
+                            {"eliminations", eliminations},
+                            {"dents", dents},
+                            {"dentCoins", r.dentCoins}};
     if (!r.error.empty())
         match["error"] = r.error;
     return match;
@@ -68,6 +79,12 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << '\n';
     }
     out << "coins: " << r.coinsBefore << " -> " << r.coinsAfter << '\n';
+    for (const auto& d : r.dents) {
+        out << "dents: " << platform::Printable(d.car) << ": hull damage " << std::fixed
+            << std::setprecision(3) << d.hullDamage << ", panes broken " << d.panesBroken << " of "
+            << d.panes << ", dent coins " << d.dentCoins << '\n';
+    }
+    out << "coins from dents: " << r.dentCoins << '\n';
 }
 
 }  // namespace
@@ -115,8 +132,9 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
-    long long earned = 0;
+    long long earned = 0, dentCoins = 0;
     for (const auto& r : reports) {
+        dentCoins += r.dentCoins;
         wins += r.won ? 1 : 0;
         draws += r.draw ? 1 : 0;
         if (!r.error.empty()) {
@@ -144,14 +162,15 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         {"meanDuration",
          reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
         {"longestDuration", longest},
-        {"coinsEarned", earned}};
+        {"coinsEarned", earned},
+        {"dentCoins", dentCoins}};
     if (!verbose) {
         out << "wins: " << wins << " of " << request.matches << ", draws " << draws
             << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
             << ", unfinished " << unfinished << ", stopped on an error " << stopped << '\n'
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
-            << "coins earned: " << earned << '\n';
+            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n";
     }
     if (!request.reportFile.empty()) {
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};

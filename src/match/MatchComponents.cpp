@@ -1,8 +1,12 @@
 #include "match/MatchComponents.h"
 
 #include "combat/CameraFacingBillboard.h"
+#include "combat/Car1.h"
 #include "combat/CarDamage.h"
+#include "combat/CarGlass.h"
 #include "combat/CarHealth.h"
+#include "combat/DeformableMesh.h"
+#include "combat/FxParticles.h"
 #include "combat/HealthGui.h"
 #include "garage/GarageComponents.h"
 #include "match/AICarController.h"
@@ -27,6 +31,10 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<combat::CarDamage>("CarDamage");
     registry.Register<combat::HealthGui>("HealthGui");
     registry.Register<combat::CameraFacingBillboard>("CameraFacingBillboard");
+    registry.Register<combat::DeformableMesh>("DeformableMesh");
+    registry.Register<combat::CarGlass>("CarGlass");
+    registry.Register<combat::Car1>("Car1");
+    registry.Register<combat::FxParticles>("FxParticles");
 }
 
 }  // namespace crumple::match

@@ -4,7 +4,10 @@
 #include <memory>
 #include <sstream>
 
+#include "combat/Car1.h"
+#include "combat/CarGlass.h"
 #include "combat/CarHealth.h"
+#include "combat/DeformableMesh.h"
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
 #include "match/SpawnPoints.h"
@@ -62,6 +65,28 @@ public:
         }
         lastCounter_ = counter;
         lastAll_ = controller.all;
+    }
+
+    /// The dents of every car as they stand now.
+    std::vector<CarDents> Dents() const {
+        std::vector<CarDents> dents;
+        for (const auto& car : cars_) {
+            CarDents d{car.label, car.player, 0, 0, 0, 0};
+            if (platform::VehicleController* controller = car.controller.Get()) {
+                platform::SceneObject& root = controller->Object();
+                if (auto* link = root.GetComponent<combat::Car1>(); link && link->CarHullDeformable)
+                    d.hullDamage = link->CarHullDeformable->StructuralDamage();
+                for (combat::CarGlass* pane : root.GetComponentsInChildren<combat::CarGlass>()) {
+                    ++d.panes;
+                    d.panesBroken += pane->IsBroken() ? 1 : 0;
+                }
+                for (combat::DeformableMesh* part :
+                     root.GetComponentsInChildren<combat::DeformableMesh>())
+                    d.dentCoins += part->coinsPaid;
+            }
+            dents.push_back(d);
+        }
+        return dents;
     }
 
 private:
@@ -148,6 +173,9 @@ MatchReport MatchRunner::Run(const Observer& observer) {
         report.placing = 0;
     }
     report.coinsAfter = controller->playerMoney->GetMoney();
+    report.dents = watch.Dents();
+    for (const CarDents& d : report.dents)
+        report.dentCoins += d.dentCoins;
     return report;
 }
 

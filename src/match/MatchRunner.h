@@ -22,6 +22,16 @@ struct Elimination {
     int carsLeft = 0;  ///< cars still running after it
 };
 
+/// What the dents left on one car by the end of a match.
+struct CarDents {
+    std::string car;  ///< labelled as in the eliminations
+    bool player = false;
+    float hullDamage = 0;  ///< the hull part's structural damage
+    int panesBroken = 0;
+    int panes = 0;
+    int dentCoins = 0;  ///< coins the player earned from dents on this car
+};
+
 /// What one headless match came to.
 struct MatchReport {
     bool finished = false;  ///< a result menu was shown before the time limit
@@ -36,6 +46,8 @@ struct MatchReport {
     int coinsAfter = 0;
     int cars = 0;
     std::vector<Elimination> eliminations;
+    std::vector<CarDents> dents;  ///< per car, in roster order
+    int dentCoins = 0;            ///< coins the player earned from dents, all cars together
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "combat/Car1.h"
 #include "combat/CarHealth.h"
+#include "combat/DeformableMesh.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
 #include "platform/core/Log.h"
@@ -73,6 +75,10 @@ void SpawnPoints::SpawnPlayer() {
     controller.player = car;
     car.Object().GetComponent<combat::CarHealth>()->DestroyHealthBar();
     spawnPointList.erase(spawnPointList.begin() + p);
+    if (auto* link = car.Object().GetComponent<combat::Car1>()) {
+        if (combat::DeformableMesh* hull = link->CarHullDeformable.Get())
+            hull->isPlayer = true;
+    }
 }
 
 void SpawnPoints::SpawnOpponent() {

@@ -174,6 +174,13 @@ TEST_F(CommandLineTest, SimPlaysAMatchSavesTheCarChoiceAndWritesItsReport) {
     EXPECT_EQ(json["matches"][0]["cars"], 6);
     EXPECT_FALSE(json["matches"][0]["finished"]);  // nobody wins in three seconds
     EXPECT_EQ(json["summary"]["unfinished"], 1);
+    const auto& dents = json["matches"][0]["dents"];
+    ASSERT_EQ(dents.size(), 6u);
+    EXPECT_TRUE(dents[0]["player"]);
+    for (const char* key : {"car", "hullDamage", "panesBroken", "panes", "dentCoins"})
+        EXPECT_TRUE(dents[0].contains(key)) << key;
+    EXPECT_TRUE(json["summary"].contains("dentCoins"));
+    EXPECT_NE(r.out.find("coins from dents: "), std::string::npos) << r.out;
 }
 
 TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {

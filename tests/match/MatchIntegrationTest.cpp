@@ -63,7 +63,19 @@ void ExpectHonestResult(const match::MatchReport& report) {
     ASSERT_TRUE(report.finished) << "no result in " << report.duration << " s";
     EXPECT_TRUE(report.error.empty()) << report.error;
     EXPECT_EQ(report.cars, 6);
-    EXPECT_EQ(report.coinsAfter - report.coinsBefore, report.reward);
+    // Dent rewards go through the hit-reward ticker, which caps a burst and pays a second late.
+    int earned = report.coinsAfter - report.coinsBefore;
+    EXPECT_GE(earned, report.reward);
+    EXPECT_LE(earned, report.reward + report.dentCoins);
+    ASSERT_EQ(report.dents.size(), 6u);
+    EXPECT_TRUE(report.dents[0].player);
+    float damage = 0;
+    for (const match::CarDents& d : report.dents) {
+        EXPECT_GE(d.hullDamage, 0);
+        EXPECT_LE(d.panesBroken, d.panes);
+        damage += d.hullDamage;
+    }
+    EXPECT_GT(damage, 0) << "a whole match without a dent";
     if (report.won) {
         EXPECT_EQ(report.reward, 10000);
         EXPECT_EQ(report.eliminations.size(), 5u);
@@ -88,6 +100,11 @@ TEST(MatchIntegrationTest, ASeededSixCarMatchKeepsItsInvariantsAndPaysWhatItRepo
         EXPECT_EQ(again.eliminations[i].time, report.eliminations[i].time);
     }
     EXPECT_EQ(again.duration, report.duration);
+    for (std::size_t i = 0; i < report.dents.size(); ++i) {
+        EXPECT_EQ(again.dents[i].hullDamage, report.dents[i].hullDamage);
+        EXPECT_EQ(again.dents[i].panesBroken, report.dents[i].panesBroken);
+    }
+    EXPECT_EQ(again.dentCoins, report.dentCoins);
 }
 
 TEST(MatchIntegrationTest, PlayerAndAnOpponentOutInTheSameFrameIsNoWin) {

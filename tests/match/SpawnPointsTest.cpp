@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "combat/DeformableMesh.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
 #include "match/MatchComponents.h"
@@ -30,7 +31,9 @@ public:
                     {"type": "Shadow", "projShadow": ")" + name +
                                                             R"(/Projector"},
                     {"type": "CarHealth", "healthBar": ")" + name +
-                                                            R"(/Bar/Fill"}],
+                                                            R"(/Bar/Fill"},
+                    {"type": "DeformableMesh"}, {"type": "Car1", "CarHullDeformable": ")" +
+                                                            name + R"("}],
                 "children": [{"name": "Projector", "components": [{"type": "ShadowProjector"}]},
                              {"name": "Bar", "children": [{"name": "Fill"}]}]}]})");
             templates += (m ? ", \"" : "\"") + std::string("templates/") + name + "\"";
@@ -114,8 +117,10 @@ TEST(SpawnPointsTest, RolesArePlayedByAddingAndRemovingPieces) {
     EXPECT_FALSE(player.externalController);
     EXPECT_NE(player.Object().GetComponent<platform::Shadow>(), nullptr);
     EXPECT_EQ(player.GetTransform().Find("Bar"), nullptr);  // the floating bar is gone
+    EXPECT_TRUE(player.Object().GetComponent<combat::DeformableMesh>()->isPlayer);
     for (std::size_t i = 1; i < controller.targets.size(); ++i) {
         auto& car = controller.targets[i]->Object();
+        EXPECT_FALSE(car.GetComponent<combat::DeformableMesh>()->isPlayer);
         EXPECT_NE(car.GetComponent<match::AICarController>(), nullptr);
         EXPECT_EQ(car.GetComponent<platform::Shadow>(), nullptr);
         EXPECT_EQ(car.GetTransform().Find("Projector"), nullptr);

@@ -132,6 +132,20 @@ TEST_F(ContactTest, SeparatedLayersNeitherTouchNorReport) {
         EXPECT_EQ(r.collision.otherObject, &car);
 }
 
+TEST_F(ContactTest, ABodyMadeInsideASeparatedLayerPassesThroughIt) {
+    World().SetGravity(Vec3::Zero());
+    auto& car = Box("Car", {0, 0, 0}, {2, 2, 2}, 1, CarLayer);
+    Steps(1);
+    // Born overlapping the car: the layers' separation must hold from its very first step.
+    auto& ghost = Box("Ghost", {0.5f, 0, 0}, {1, 1, 1}, 1, DetectorLayer);
+    auto& ghostReports = Record(ghost);
+    auto& carReports = Record(car);
+    Steps(20);
+    EXPECT_TRUE(ghostReports.reports.empty());
+    EXPECT_TRUE(carReports.reports.empty());
+    EXPECT_NEAR(ghost.GetTransform().Position().x, 0.5f, 1e-4f) << "not pushed out";
+}
+
 TEST_F(ContactTest, AHandlerMayDestroyTheBodyItHit) {
     World().SetGravity(Vec3::Zero());
     auto& a = Box("A", {-1.5f, 0, 0}, {1, 1, 1}, 1);

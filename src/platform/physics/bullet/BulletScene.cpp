@@ -94,6 +94,13 @@ BulletScene::~BulletScene() {
     entries_.clear();
 }
 
+void BulletScene::Tag(btCollisionObject& object, PhysicsEntry& entry) {
+    // Before the object enters the world: the broadphase pairs it with whatever it overlaps
+    // right away, and the layer filter must already know whose object it is.
+    object.setUserIndex(EntryTag);
+    object.setUserPointer(&entry);
+}
+
 const PhysicsEntry* BulletScene::EntryOf(const btCollisionObject* object) {
     if (!object || object->getUserIndex() != EntryTag)
         return nullptr;
@@ -254,8 +261,6 @@ std::unique_ptr<PhysicsEntry> BulletScene::Create(const Planned& plan,
         CreateSingle(*entry);
     if (!entry->object)
         return nullptr;
-    entry->object->setUserIndex(EntryTag);
-    entry->object->setUserPointer(entry.get());
     return entry;
 }
 
@@ -317,6 +322,7 @@ void BulletScene::CreateBody(PhysicsEntry& entry, const PhysicsEntry* previous) 
     btRigidBody* raw = body.get();
     entry.object = std::move(body);
     ApplyBodySettings(entry);
+    Tag(*raw, entry);
     world_->addRigidBody(raw, LayerBit(entry.layer), btBroadphaseProxy::AllFilter);
     raw->setGravity(rb.useGravity && !entry.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
 }
@@ -343,6 +349,7 @@ void BulletScene::CreateSingle(PhysicsEntry& entry) {
     object->setCollisionFlags(flags);
     if (moving)
         object->setActivationState(DISABLE_DEACTIVATION);
+    Tag(*object, entry);
     world_->addCollisionObject(object.get(), LayerBit(entry.layer), mask);
     entry.object = std::move(object);
 }

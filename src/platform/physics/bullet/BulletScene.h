@@ -72,6 +72,8 @@ public:
 
     /// The entry of an object this world made, or null.
     static const PhysicsEntry* EntryOf(const btCollisionObject* object);
+    /// Marks a Bullet object as the entry's, so that EntryOf finds it.
+    static void Tag(btCollisionObject& object, PhysicsEntry& entry);
     /// Whether two entries may touch: layers, own body, static pairs.
     bool ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const;
     const std::vector<std::unique_ptr<PhysicsEntry>>& Entries() const { return entries_; }

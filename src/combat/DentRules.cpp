@@ -1,0 +1,69 @@
+#include "combat/DentRules.h"
+
+#include <cmath>
+
+#include "combat/Car1.h"
+#include "combat/DeformableMesh.h"
+#include "combat/FxParticles.h"
+#include "match/Anouncer.h"
+#include "match/GameController.h"
+#include "match/Reward.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/scene/Scene.h"
+
+namespace crumple::combat {
+
+namespace {
+
+constexpr float PlayerHullMinRadius2 = 0.1f;
+constexpr float OpponentMinRadius2 = 0.025f;
+constexpr int BonusForDamagedPlayer = 2000;
+
+}  // namespace
+
+void DentRules::ShowHitEffect(DeformableMesh& part, platform::Vec3 p, platform::Vec3 f) {
+    if (!part.fx || !part.MeshFilter)
+        return;
+    auto* holder = part.Object().GetComponentInParent<FxParticles>();
+    if (!holder || holder->particle)
+        return;
+    // The dent point lives in the mesh holder's space, which is where the effect is placed; on
+    // a part that sits on its own holder this is the part's object itself.
+    const platform::Transform& space = part.MeshFilter->GetTransform();
+    platform::Vec3 position = space.TransformPoint(p);
+    platform::Quat rotation = space.Rotation() * platform::Quat::Euler(f);
+    platform::Scene& scene = part.GetScene();
+    platform::SceneObject& effect = scene.Instantiate(part.fx, position, rotation);
+    holder->particle = effect;
+    scene.Destroy(effect, EffectSeconds);
+}
+
+void DentRules::PayDentRewards(DeformableMesh& part, float r) {
+    match::GameController* controller = match::GameController::Instance();
+    if (!part.LastContact || !controller || !controller->reward)
+        return;
+    platform::SceneObject* other = part.LastContact->otherBody.Get();
+    Car1* otherCar = other ? other->GetComponent<Car1>() : nullptr;
+    if (!otherCar)
+        return;
+    float rho2 = r * r;
+    if (part.isPlayer) {
+        if (rho2 < PlayerHullMinRadius2)
+            return;
+        int coins = static_cast<int>(std::ceil(rho2 * 10)) * 100;
+        controller->reward->AddReward(coins);
+        part.coinsPaid += coins;
+        if (controller->anouncer)
+            controller->anouncer->Play();
+        return;
+    }
+    DeformableMesh* playerHull = otherCar->CarHullDeformable.Get();
+    if (rho2 < OpponentMinRadius2 || !playerHull || !playerHull->isPlayer)
+        return;
+    if (playerHull->StructuralDamage() / DeformableMesh::DamageRate >= 1) {
+        controller->reward->AddReward(BonusForDamagedPlayer);
+        part.coinsPaid += BonusForDamagedPlayer;
+    }
+}
+
+}  // namespace crumple::combat
