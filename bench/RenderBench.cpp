@@ -1,5 +1,5 @@
 // The arena with six cars drawn at 1280×720 offscreen on the software renderer (Mesa llvmpipe).
-// Each car wears a box hull of about 10,000 vertices until the car models arrive.
+// Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
 // the difference is what drawing costs. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
@@ -11,13 +11,11 @@
 
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
-#include "platform/app/ColliderView.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Visibility.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
@@ -31,7 +29,7 @@ using namespace crumple;
 
 constexpr float FrameSeconds = 0.02f;
 
-/// The arena after its first frame: six cars with dense hulls, the colliders drawn as boxes.
+/// The arena after its first frame: six cars and the yard, with their models.
 struct Arena {
     Arena() : app({CRUMPLE_ASSET_DIR, 1}, platform::PrefsStore::InMemory()) {
         match::RegisterGameComponents(app.Registry());
@@ -39,16 +37,9 @@ struct Arena {
         platform::VehicleRegistry::Of(scene)->SetPlayerInput(
             std::make_unique<platform::AutopilotDevice>());
         app.Frame(FrameSeconds);
-        platform::ShowColliders(scene);
         for (auto* car : scene.FindObjectsOfType<platform::VehicleController>()) {
-            auto& hull = scene.CreateObject("Hull", &car->GetTransform());
-            hull.GetTransform().localPosition = {0, 0.95f, 0};
-            hull.AddComponent<platform::MeshFilter>().sharedMesh =
-                platform::MakeBox({1.8f, 1.2f, 4.3f}, {0.9f, 0.2f, 0.1f, 1}, 40);
-            auto& material = hull.AddComponent<platform::MeshRenderer>().GetMaterial();
-            material.vertexColors = true;
-            material.paintable = true;
-            hulls.push_back(&hull);
+            if (auto* body = car->Object().GetTransform().Find("Visual/Body"))
+                hulls.push_back(&body->Object());
         }
         app.Frame(FrameSeconds);
     }
