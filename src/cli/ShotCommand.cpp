@@ -14,6 +14,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
+#include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -92,6 +93,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     try {
         renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
+        renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
     } catch (const platform::RenderError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;

@@ -196,6 +196,12 @@ void SdlWindow::Draw(const DrawList& list) {
     h.renderer->Draw(list);
 }
 
+void SdlWindow::SetOverlay(std::unique_ptr<ScreenOverlay> overlay) {
+    Handles& h = *handles_;
+    SDL_GL_MakeCurrent(h.window, h.context);
+    h.renderer->SetOverlay(std::move(overlay));
+}
+
 std::size_t SdlWindow::MeshBytesUploaded() const {
     return handles_->renderer->MeshBytesUploaded();
 }

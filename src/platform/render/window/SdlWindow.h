@@ -46,6 +46,7 @@ public:
     bool Draws() const override { return true; }
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
+    void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
 
 private:
     struct Handles;
