@@ -101,6 +101,8 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     // The saved data stays untouched: a shot is the same picture on every machine.
     platform::App app({assetFolder, request.seed}, platform::PrefsStore::InMemory());
     match::RegisterGameComponents(app.Registry());
+    if (!request.audioOut.empty() && !app.Audio().RecordTo(request.audioOut, app.GetLog()))
+        return 1;
     try {
         platform::Scene& scene = app.LoadSceneNow(request.scene);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
@@ -116,6 +118,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         app.Frame(FrameSeconds);
         app.SetRenderBackend(nullptr);
         platform::WritePng(renderer->ReadPixels(), request.out);
+        app.Audio().Close(app.GetLog());
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;

@@ -18,6 +18,8 @@ struct ShotRequest {
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
+    /// Records the mix of the simulated time into this WAV file.
+    std::string audioOut;
 };
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
