@@ -20,7 +20,8 @@ namespace crumple::platform {
 struct ImGuiPainter::State {
     std::filesystem::path assetRoot;
     ImGuiContext* context = nullptr;
-    bool started = false;  ///< fonts baked and the GL backend made, on the first frame
+    bool started = false;      ///< fonts baked and the GL backend made, on the first frame
+    bool unsupported = false;  ///< an OpenGL ES context: this build's backend speaks desktop GL
     UiFonts fonts;
     std::map<std::string, GLuint> textures;  ///< 0 for an image that failed to load
 
@@ -113,9 +114,16 @@ void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
         ui->Layout();
     }
     Log& log = scene.GetEngine().GetLog();
+    State& s = *state_;
+    if (!s.started && !epoxy_is_desktop_gl()) {
+        // The backend sources are built for desktop GL and would call what ES lacks.
+        if (!s.unsupported)
+            log.Warning("the interface is not drawn on OpenGL ES in this build");
+        s.unsupported = true;
+        return;
+    }
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(state_->context);
-    State& s = *state_;
     if (!s.started) {
         s.BakeFonts(log);
         // The GL 3.3 core and GLES 3.0 shaders share one body; the backend picks it by number.
