@@ -55,12 +55,13 @@ void ShowTouchControls(platform::Scene& scene, bool show) {
         controls->Object().SetActive(show);
 }
 
-/// Plays through the sound card, or records into `file` when one is named.
-void OpenAudio(platform::App& app, const std::string& file) {
-    if (file.empty())
-        app.Audio().OpenSoundCard(app.GetLog());
-    else
-        app.Audio().RecordTo(file, app.GetLog());
+/// Plays through the sound card (silent, after a warning, without one), or records into `file`
+/// when one is named; false when that recording cannot be made.
+bool OpenAudio(platform::App& app, const std::string& file) {
+    if (!file.empty())
+        return RecordSound(app, file);
+    app.Audio().OpenSoundCard(app.GetLog());
+    return true;
 }
 
 /// screenshots/crumple-20261223-091500-3.png: sorted by time, never overwriting.
@@ -126,7 +127,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     app.Audio().mixer.masterVolume = settings.masterVolume;
     app.Audio().mixer.musicVolume = settings.musicVolume;
     app.Audio().mixer.effectsVolume = settings.effectsVolume;
-    OpenAudio(app, request.audioOut);
+    if (!OpenAudio(app, request.audioOut))
+        return 1;
     app.AddSceneSetup([&input](platform::Scene& scene) {
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));

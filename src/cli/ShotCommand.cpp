@@ -82,6 +82,14 @@ bool ParsePictureSize(const std::string& text, int& width, int& height) {
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
+bool RecordSound(platform::App& app, const std::filesystem::path& file) {
+    // A folder that cannot be made shows up as the file failing to open.
+    std::error_code ignored;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    return app.Audio().RecordTo(file, app.GetLog());
+}
+
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
                    std::ostream& out, std::ostream& err) {
     int width = 0, height = 0;
@@ -101,7 +109,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     // The saved data stays untouched: a shot is the same picture on every machine.
     platform::App app({assetFolder, request.seed}, platform::PrefsStore::InMemory());
     match::RegisterGameComponents(app.Registry());
-    if (!request.audioOut.empty() && !app.Audio().RecordTo(request.audioOut, app.GetLog()))
+    if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;
     try {
         platform::Scene& scene = app.LoadSceneNow(request.scene);

@@ -33,11 +33,6 @@ void AudioOutput::OpenSoundCard(Log& log) {
 }
 
 bool AudioOutput::RecordTo(const std::filesystem::path& file, Log& log) {
-    // Like a picture, a recording may name a folder that is not there yet; a folder that
-    // cannot be made shows up as the file failing to open.
-    std::error_code ignored;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ignored);
     std::string error;
     auto recorder = AudioRecorder::Open(file, error);
     if (!recorder) {
