@@ -23,6 +23,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/window/SdlWindow.h"
 #include "platform/scene/DataError.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
@@ -49,10 +50,17 @@ platform::Settings ReadSettings(const Environment& environment, platform::Log& l
     return file ? platform::LoadSettings(*file, log) : platform::Settings{};
 }
 
-/// Hides the on-screen driving controls unless they are wanted.
+/// Hides the on-screen driving buttons unless they are wanted; the rest of the HUD they may sit
+/// in stays.
 void ShowTouchControls(platform::Scene& scene, bool show) {
-    if (auto* controls = scene.FindObjectOfType<platform::TouchDriveControls>())
-        controls->Object().SetActive(show);
+    auto* controls = scene.FindObjectOfType<platform::TouchDriveControls>();
+    if (!controls)
+        return;
+    for (const auto* button : {&controls->steerLeft, &controls->steerRight, &controls->throttle,
+                               &controls->brake, &controls->handbrake, &controls->nitro}) {
+        if (platform::Button* b = button->Get())
+            b->Object().SetActive(show);
+    }
 }
 
 /// Plays through the sound card (silent, after a warning, without one), or records into `file`
