@@ -60,13 +60,15 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     auto* playCommand = app.add_subcommand(
         "play", "Drive your saved car in the arena in a window (arrows or WASD, space, Esc)");
     playCommand->add_option("--scene", play.scene, "Scene to play")->capture_default_str();
-    playCommand->add_option("--size", play.size, "Window size, WIDTHxHEIGHT")
-        ->capture_default_str();
+    playCommand->add_option("--size", play.size,
+                            "Window size, WIDTHxHEIGHT (default: the settings file's)");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
     playCommand->add_option("--seed", play.seed, "Seed of the match");
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
+    playCommand->add_option("--audio-out", play.audioOut,
+                            "Record the sound to this WAV file instead of playing it");
 
     ShotRequest shot;
     auto* shotCommand =
@@ -84,6 +86,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     shotCommand->add_option("--out", shot.out, "PNG file to write")->capture_default_str();
     shotCommand->add_flag("--colliders", shot.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
+    shotCommand->add_option("--audio-out", shot.audioOut,
+                            "Record the sound of the simulated time to this WAV file");
 
     PrefsRequest prefs;
     auto* prefsCommand = app.add_subcommand("prefs", "Look into or change the saved data");

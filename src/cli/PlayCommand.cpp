@@ -11,30 +11,66 @@
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
+#include "platform/app/Settings.h"
+#include "platform/input/CombinedDevice.h"
+#include "platform/input/GamepadDevice.h"
+#include "platform/input/InputState.h"
 #include "platform/input/KeyboardDevice.h"
+#include "platform/input/sdl/SdlInputBackend.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/window/SdlWindow.h"
 #include "platform/scene/DataError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchDriveControls.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::cli {
 
 namespace {
 
-/// Hands each scene's car the one keyboard the window fills.
-class SharedKeyboard : public platform::InputDevice {
-public:
-    explicit SharedKeyboard(platform::KeyboardDevice& keyboard) : keyboard_(keyboard) {}
-    platform::DriverControls Read(platform::Scene& scene, const platform::CarView& car) override {
-        return keyboard_.Read(scene, car);
-    }
+/// The player's car takes the keyboard (with the settings' keys), any pad and the on-screen
+/// controls at once, all read from the one input state the window fills.
+std::unique_ptr<platform::InputDevice> PlayerControls(const platform::InputState& input) {
+    auto combined = std::make_unique<platform::CombinedDevice>();
+    combined->Add(std::make_unique<platform::KeyboardDevice>(input.keys, input.bindings));
+    combined->Add(std::make_unique<platform::GamepadDevice>(input.gamepads));
+    combined->Add(std::make_unique<platform::TouchControlsDevice>());
+    return combined;
+}
 
-private:
-    platform::KeyboardDevice& keyboard_;
-};
+/// The settings file, or the defaults when there is no place for one.
+platform::Settings ReadSettings(const Environment& environment, platform::Log& log) {
+    auto file = platform::DefaultSettingsFile(environment.getenv("XDG_CONFIG_HOME"),
+                                              environment.getenv("HOME"));
+    return file ? platform::LoadSettings(*file, log) : platform::Settings{};
+}
+
+/// Hides the on-screen driving buttons unless they are wanted; the rest of the HUD they may sit
+/// in stays.
+void ShowTouchControls(platform::Scene& scene, bool show) {
+    auto* controls = scene.FindObjectOfType<platform::TouchDriveControls>();
+    if (!controls)
+        return;
+    for (const auto* button : {&controls->steerLeft, &controls->steerRight, &controls->throttle,
+                               &controls->brake, &controls->handbrake, &controls->nitro}) {
+        if (platform::Button* b = button->Get())
+            b->Object().SetActive(show);
+    }
+}
+
+/// Plays through the sound card (silent, after a warning, without one), or records into `file`
+/// when one is named; false when that recording cannot be made.
+bool OpenAudio(platform::App& app, const std::string& file) {
+    if (!file.empty())
+        return RecordSound(app, file);
+    app.Audio().OpenSoundCard(app.GetLog());
+    return true;
+}
 
 /// screenshots/crumple-20261223-091500-3.png: sorted by time, never overwriting.
 std::filesystem::path ScreenshotFile(const std::filesystem::path& dataFolder, int number) {
@@ -61,12 +97,10 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
                    const std::filesystem::path& assetFolder, const Environment& environment,
                    std::ostream& out, std::ostream& err) {
     platform::WindowSettings window;
-    if (!ParsePictureSize(request.size, window.width, window.height)) {
+    if (!request.size.empty() && !ParsePictureSize(request.size, window.width, window.height)) {
         err << "crumple: --size must be WIDTHxHEIGHT in pixels, not '" << request.size << "'\n";
         return 2;
     }
-    window.fullscreen = request.fullscreen;
-    window.vsync = request.vsync;
     auto cannotOpen = [&err](const std::string& why) {
         err << "crumple: cannot open a window (" << why
             << "); play headless with `crumple sim` or take a picture with `crumple shot`\n";
@@ -74,26 +108,45 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     };
     if (!HasDisplay(environment))
         return cannotOpen("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+
+    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
+    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    match::RegisterGameComponents(app.Registry());
+    platform::Settings settings = ReadSettings(environment, app.GetLog());
+    if (request.size.empty()) {
+        window.width = settings.width;
+        window.height = settings.height;
+    }
+    window.fullscreen = request.fullscreen || settings.fullscreen;
+    window.vsync = request.vsync && settings.vsync;
+
     std::unique_ptr<platform::SdlWindow> screen;
     try {
         screen = std::make_unique<platform::SdlWindow>(window);
     } catch (const platform::RenderError& e) {
         return cannotOpen(e.what());
     }
+    screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+    platform::InputState input;
+    input.bindings = settings.keys;
+    platform::SdlInputBackend inputBackend(input);
+    bool touchControls = settings.touchControls || inputBackend.HasTouchScreen();
 
-    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
-    match::RegisterGameComponents(app.Registry());
-    platform::KeyboardDevice keyboard;
-    app.AddSceneSetup([&keyboard](platform::Scene& scene) {
+    app.Audio().mixer.masterVolume = settings.masterVolume;
+    app.Audio().mixer.musicVolume = settings.musicVolume;
+    app.Audio().mixer.effectsVolume = settings.effectsVolume;
+    if (!OpenAudio(app, request.audioOut))
+        return 1;
+    app.AddSceneSetup([&input](platform::Scene& scene) {
         if (auto* registry = platform::VehicleRegistry::Of(scene))
-            registry->SetPlayerInput(std::make_unique<SharedKeyboard>(keyboard));
+            registry->SetPlayerInput(PlayerControls(input));
     });
     app.SetRenderBackend(screen.get());
     try {
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
         app.SetRenderBackend(nullptr);
+        app.Audio().Close(app.GetLog());
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
@@ -103,19 +156,33 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     int screenshots = 0;
     const platform::Scene* viewed = nullptr;
     for (;;) {
-        platform::WindowEvents events = screen->Poll(keyboard.keys);
-        if (events.quit)
+        if (screen->Poll(inputBackend).quit)
             break;
+        inputBackend.BeginFrame();
+        // No scene has a pause menu yet: pausing leaves the game, as Esc always did. A pause
+        // menu takes this request instead.
+        if (input.WasPressed(platform::InputAction::Pause))
+            break;
+        if (&app.CurrentScene() != viewed) {
+            platform::ShowColliders(app.CurrentScene(), request.colliders);
+            ShowTouchControls(app.CurrentScene(), touchControls);
+            viewed = &app.CurrentScene();
+        }
+        if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
+            platform::Vec2 pixels{static_cast<float>(screen->Width()),
+                                  static_cast<float>(screen->Height())};
+            if (!(ui->ScreenSize() == pixels)) {
+                ui->SetScreenSize(pixels);
+                ui->Layout();
+            }
+            ui->HandleTouches(input.touches.Touches());
+        }
         auto now = Clock::now();
         // A long stall (a dragged window, a breakpoint) must not turn into one huge step.
         float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         app.Frame(seconds);
-        if (&app.CurrentScene() != viewed) {
-            platform::ShowColliders(app.CurrentScene(), request.colliders);
-            viewed = &app.CurrentScene();
-        }
-        if (events.screenshot) {
+        if (input.WasPressed(platform::InputAction::Screenshot)) {
             auto file = ScreenshotFile(dataFolder, ++screenshots);
             try {
                 platform::WritePng(screen->ReadPixels(), file);
@@ -127,6 +194,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         screen->Present();
     }
     app.SetRenderBackend(nullptr);
+    app.Audio().Close(app.GetLog());
     return 0;
 }
 

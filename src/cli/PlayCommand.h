@@ -8,16 +8,20 @@ namespace crumple::cli {
 
 struct Environment;
 
-/// `crumple play`: the arena in a window, your saved car driven with the keyboard.
+/// `crumple play`: the arena in a window, your saved car driven with the keyboard, a gamepad or
+/// the on-screen touch controls. The settings file gives the window, the volumes and the keys;
+/// options given here win over it.
 struct PlayRequest {
     std::string scene = "Arena";
-    std::string size = "1280x720";  ///< WIDTHxHEIGHT of the window
-    bool fullscreen = false;
-    bool vsync = true;
+    std::string size;         ///< WIDTHxHEIGHT of the window; empty takes the settings file's
+    bool fullscreen = false;  ///< true fills the screen whatever the settings say
+    bool vsync = true;        ///< false draws as fast as possible whatever the settings say
     std::uint64_t seed = 1;
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
+    /// Records the mix into this WAV file instead of playing it on the sound card.
+    std::string audioOut;
 };
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).

@@ -14,6 +14,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
+#include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -81,6 +82,14 @@ bool ParsePictureSize(const std::string& text, int& width, int& height) {
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
+bool RecordSound(platform::App& app, const std::filesystem::path& file) {
+    // A folder that cannot be made shows up as the file failing to open.
+    std::error_code ignored;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    return app.Audio().RecordTo(file, app.GetLog());
+}
+
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
                    std::ostream& out, std::ostream& err) {
     int width = 0, height = 0;
@@ -92,6 +101,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     try {
         renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
+        renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
     } catch (const platform::RenderError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;
@@ -99,6 +109,8 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     // The saved data stays untouched: a shot is the same picture on every machine.
     platform::App app({assetFolder, request.seed}, platform::PrefsStore::InMemory());
     match::RegisterGameComponents(app.Registry());
+    if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
+        return 1;
     try {
         platform::Scene& scene = app.LoadSceneNow(request.scene);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
@@ -114,6 +126,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         app.Frame(FrameSeconds);
         app.SetRenderBackend(nullptr);
         platform::WritePng(renderer->ReadPixels(), request.out);
+        app.Audio().Close(app.GetLog());
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;

@@ -5,6 +5,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace crumple::platform {
+class App;
+}
+
 namespace crumple::cli {
 
 /// `crumple shot`: a picture of a scene after some simulated time, rendered offscreen.
@@ -18,10 +22,16 @@ struct ShotRequest {
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
+    /// Records the mix of the simulated time into this WAV file.
+    std::string audioOut;
 };
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
                    std::ostream& out, std::ostream& err);
+
+/// Records the game's sound into the WAV `file` until its audio closes, making the file's
+/// folder first as pictures do; false, with the reason logged, when it cannot.
+bool RecordSound(platform::App& app, const std::filesystem::path& file);
 
 /// Reads "1280x720"; false for anything else, or a side outside 1 to 8192 pixels.
 bool ParsePictureSize(const std::string& text, int& width, int& height);

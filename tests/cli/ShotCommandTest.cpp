@@ -51,6 +51,23 @@ TEST_F(ShotCommandTest, WritesAPictureOfTheArenaOfTheAskedSize) {
         << "a shot leaves the saved data alone";
 }
 
+TEST_F(ShotCommandTest, RecordsTheSoundOfTheSimulatedTimeToAWavFile) {
+    auto sound = data.Path() / "sound" / "shot.wav";
+    int status = Run({"--size", "32x18", "--time", "1", "--out", (data.Path() / "s.png").string(),
+                      "--audio-out", sound.string()});
+    if (status != 0 && err.str().find("offscreen rendering is not available") != std::string::npos)
+        GTEST_SKIP() << err.str();
+    ASSERT_EQ(status, 0) << err.str();
+    std::ifstream in(sound, std::ios::binary);
+    char header[12] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+    // 16-bit stereo at 44.1 kHz: about one second of sound, the frames the shot simulated.
+    double seconds = static_cast<double>(std::filesystem::file_size(sound) - 44) / (44100 * 4);
+    EXPECT_NEAR(seconds, 1.0, 0.1);
+}
+
 TEST_F(ShotCommandTest, RefusesBadOptionsAndNamesAMissingScene) {
     EXPECT_EQ(Run({"--size", "big"}), 2);
     EXPECT_NE(err.str().find("--size"), std::string::npos);

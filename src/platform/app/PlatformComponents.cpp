@@ -80,6 +80,8 @@ void AddPlatformSystems(Scene& scene) {
         scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
     scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+    // The interface is laid out before the frame is drawn, so the picture shows this frame's.
+    scene.AddSystem<UiSystem>(scene);
     // Shadows land on whatever collider lies below them, their own layer (the car's) excepted.
     scene.AddSystem<RenderSystem>(scene).SetGroundProbe(
         [&physics](Vec3 origin, float reach, int ignoredLayer) -> std::optional<GroundHit> {
@@ -91,7 +93,6 @@ void AddPlatformSystems(Scene& scene) {
                 return std::nullopt;
             return GroundHit{hit->point, hit->normal, hit->distance};
         });
-    scene.AddSystem<UiSystem>(scene);
     scene.AddSystem<AudioSystem>(scene, scene.GetEngine().Audio());
 }
 

@@ -70,6 +70,7 @@ struct DrawList {
     };
 
     FrameView frame;
+    const Scene* scene = nullptr;  ///< whose frame it is, for the overlay drawn over it
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparentMeshes;
     std::vector<QuadDraw> quads;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+
+#include "platform/render/ScreenOverlay.h"
 
 namespace crumple::platform {
 
@@ -19,6 +22,9 @@ public:
     virtual void Draw(const DrawList& list) = 0;
     /// Mesh bytes sent to the GPU during the last Draw: 0 unless a mesh is new or changed.
     virtual std::size_t MeshBytesUploaded() const = 0;
+    /// Draws `overlay` over every frame from now on (null: none). Backends that draw nothing
+    /// drop it.
+    virtual void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) { (void)overlay; }
 };
 
 }  // namespace crumple::platform

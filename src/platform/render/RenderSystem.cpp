@@ -13,8 +13,10 @@ RenderSystem* RenderSystem::Of(const Scene& scene) {
 DrawList RenderSystem::BuildDrawList() const {
     RenderBackend& out = Backend();
     const Camera* camera = Camera::Main(scene_);
-    return camera ? DrawList::Build(scene_, *camera, out.Width(), out.Height(), ground_)
-                  : DrawList::Empty(out.Width(), out.Height());
+    DrawList list = camera ? DrawList::Build(scene_, *camera, out.Width(), out.Height(), ground_)
+                           : DrawList::Empty(out.Width(), out.Height());
+    list.scene = &scene_;
+    return list;
 }
 
 void RenderSystem::Render() {

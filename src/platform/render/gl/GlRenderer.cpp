@@ -53,6 +53,7 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
 }
 
 GlRenderer::~GlRenderer() {
+    overlay_.reset();
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
@@ -108,6 +109,8 @@ void GlRenderer::Draw(const DrawList& list) {
     SetBlend(false, false);
     glBindVertexArray(0);
     meshes_.EndFrame();
+    if (overlay_ && list.scene)
+        overlay_->DrawOver(*list.scene, width_, height_);
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {

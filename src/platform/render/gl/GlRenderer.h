@@ -31,6 +31,9 @@ public:
     bool Draws() const override { return true; }
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override { return meshes_.BytesThisFrame(); }
+    void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override {
+        overlay_ = std::move(overlay);
+    }
 
 private:
     struct LitUniforms {
@@ -56,6 +59,7 @@ private:
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
     GlMeshCache meshes_;
     std::vector<QuadCorner> quadVertices_;
+    std::unique_ptr<ScreenOverlay> overlay_;
 };
 
 }  // namespace crumple::platform::gl

@@ -132,6 +132,13 @@ std::size_t OffscreenRenderer::MeshBytesUploaded() const {
     return context_->renderer->MeshBytesUploaded();
 }
 
+void OffscreenRenderer::SetOverlay(std::unique_ptr<ScreenOverlay> overlay) {
+    Context& c = *context_;
+    // The overlay it replaces lets go of its GL objects in this context.
+    eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.context);
+    c.renderer->SetOverlay(std::move(overlay));
+}
+
 void OffscreenRenderer::Finish() const {
     eglMakeCurrent(context_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_->context);
     glFinish();

@@ -26,6 +26,7 @@ public:
     bool Draws() const override { return true; }
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
+    void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
 
     /// Waits until the GPU has finished every frame drawn so far (for timing).
     void Finish() const;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/input/KeyboardState.h"
+#include "platform/input/sdl/SdlInputBackend.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/gl/GlReadback.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -13,36 +13,6 @@
 namespace crumple::platform {
 
 namespace {
-
-/// The game's key for an SDL scancode, or Key::Count for keys it does not listen to.
-Key KeyOf(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_UP:
-            return Key::Up;
-        case SDL_SCANCODE_DOWN:
-            return Key::Down;
-        case SDL_SCANCODE_LEFT:
-            return Key::Left;
-        case SDL_SCANCODE_RIGHT:
-            return Key::Right;
-        case SDL_SCANCODE_W:
-            return Key::W;
-        case SDL_SCANCODE_A:
-            return Key::A;
-        case SDL_SCANCODE_S:
-            return Key::S;
-        case SDL_SCANCODE_D:
-            return Key::D;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
-        case SDL_SCANCODE_LSHIFT:
-            return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT:
-            return Key::RightShift;
-        default:
-            return Key::Count;
-    }
-}
 
 std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
@@ -134,35 +104,21 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : handles_(std::make_unique
 
 SdlWindow::~SdlWindow() = default;
 
-WindowEvents SdlWindow::Poll(KeyboardState& keys) {
+WindowEvents SdlWindow::Poll(SdlInputBackend& input) {
     Handles& h = *handles_;
     WindowEvents events;
+    int unitsWide = 0, unitsHigh = 0;
+    SDL_GetWindowSize(h.window, &unitsWide, &unitsHigh);
+    SDL_GL_GetDrawableSize(h.window, &h.width, &h.height);
+    // Mouse positions come in window units, which differ from pixels on high-density screens.
+    input.SetWindowSize({static_cast<float>(unitsWide), static_cast<float>(unitsHigh)},
+                        {static_cast<float>(h.width), static_cast<float>(h.height)});
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                events.quit = true;
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
-                if (down && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-                    events.quit = true;
-                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12)
-                    events.screenshot = true;
-                Key key = KeyOf(e.key.keysym.scancode);
-                if (key != Key::Count)
-                    down ? keys.Press(key) : keys.Release(key);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                // Keys released while another window had focus never arrive here.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    keys.ReleaseAll();
-                break;
-            default:
-                break;
-        }
+        if (e.type == SDL_QUIT)
+            events.quit = true;
+        else
+            input.HandleEvent(e);
     }
     SDL_GL_GetDrawableSize(h.window, &h.width, &h.height);
     h.renderer->Resize(h.width, h.height);
@@ -194,6 +150,12 @@ void SdlWindow::Draw(const DrawList& list) {
     SDL_GL_MakeCurrent(h.window, h.context);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     h.renderer->Draw(list);
+}
+
+void SdlWindow::SetOverlay(std::unique_ptr<ScreenOverlay> overlay) {
+    Handles& h = *handles_;
+    SDL_GL_MakeCurrent(h.window, h.context);
+    h.renderer->SetOverlay(std::move(overlay));
 }
 
 std::size_t SdlWindow::MeshBytesUploaded() const {

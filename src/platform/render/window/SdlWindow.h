@@ -8,7 +8,7 @@
 
 namespace crumple::platform {
 
-class KeyboardState;
+class SdlInputBackend;
 
 struct WindowSettings {
     std::string title = "Crumple";
@@ -17,10 +17,9 @@ struct WindowSettings {
     bool vsync = true;
 };
 
-/// What the player did since the last poll, beyond the keys held.
+/// What happened to the window itself since the last poll.
 struct WindowEvents {
-    bool quit = false;        ///< closed the window or pressed Esc
-    bool screenshot = false;  ///< pressed F12
+    bool quit = false;  ///< the window was closed
 };
 
 /// A resizable SDL2 window with an OpenGL 3.3 core context (or ES 3.0 where that is all there
@@ -34,8 +33,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Reads the pending events: keys into `keys`, window size changes, quit and F12.
-    WindowEvents Poll(KeyboardState& keys);
+    /// Takes the pending events: keys, touches, the mouse and pads go to `input`, window size
+    /// changes to the renderer.
+    WindowEvents Poll(SdlInputBackend& input);
     /// Shows the frame drawn last.
     void Present();
     /// The frame drawn last, before it is shown; rows from the top.
@@ -46,6 +46,7 @@ public:
     bool Draws() const override { return true; }
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
+    void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
 
 private:
     struct Handles;

@@ -1,0 +1,200 @@
+#include "platform/ui/imgui/UiDrawing.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/UiSystem.h"
+
+namespace crumple::platform {
+
+namespace {
+
+constexpr float Pi = 3.14159265f;
+
+ImVec2 At(Vec2 p) {
+    return {p.x, p.y};
+}
+
+ImU32 Packed(Color c) {
+    return ImGui::ColorConvertFloat4ToU32({std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                           std::clamp(c.b, 0.0f, 1.0f),
+                                           std::clamp(c.a, 0.0f, 1.0f)});
+}
+
+/// A graphic's colour as drawn: its tint, its button's state tint and the animation's alpha.
+Color Shown(Color color, const Button* button, float alpha) {
+    if (button) {
+        Color t = button->Tint();
+        color = {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+    }
+    color.a *= alpha;
+    return color;
+}
+
+/// Where texture coordinates `uv0`–`uv1` spread over `rect` put the point `p`.
+ImVec2 UvOf(Vec2 p, const Rect& rect, ImVec2 uv0, ImVec2 uv1) {
+    float u = rect.width > 0 ? (p.x - rect.x) / rect.width : 0;
+    float v = rect.height > 0 ? (p.y - rect.y) / rect.height : 0;
+    return {uv0.x + (uv1.x - uv0.x) * u, uv0.y + (uv1.y - uv0.y) * v};
+}
+
+/// A dial sweeping clockwise from twelve o'clock (anticlockwise when reversed) over
+/// `degrees`, cut to the rectangle: a fan of triangles from its centre through its corners.
+void DrawRadial(ImDrawList& list, const Rect& rect, float degrees, bool reversed, void* texture,
+                ImVec2 uv0, ImVec2 uv1, ImU32 color) {
+    if (degrees <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
+    Vec2 centre = rect.Center();
+    float hw = rect.width / 2, hh = rect.height / 2;
+    float corner = std::atan2(hw, hh) * 180 / Pi;  // clockwise from twelve to the top right
+    std::vector<float> angles = {0};
+    for (float c : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+        if (c < degrees)
+            angles.push_back(c);
+    }
+    angles.push_back(std::min(degrees, 360.0f));
+    auto edgePoint = [&](float angle) {
+        float a = (reversed ? -angle : angle) * Pi / 180;
+        Vec2 d{std::sin(a), -std::cos(a)};
+        float reach = std::min(std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : FLT_MAX,
+                               std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : FLT_MAX);
+        return centre + d * reach;
+    };
+    if (texture)
+        list.PushTextureID(texture);
+    ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    auto uv = [&](Vec2 p) { return texture ? UvOf(p, rect, uv0, uv1) : white; };
+    auto triangles = static_cast<int>(angles.size() - 1);
+    list.PrimReserve(triangles * 3, triangles * 3);
+    for (int i = 0; i < triangles; ++i) {
+        Vec2 a = edgePoint(angles[i]), b = edgePoint(angles[i + 1]);
+        list.PrimVtx(At(centre), uv(centre), color);
+        list.PrimVtx(At(a), uv(a), color);
+        list.PrimVtx(At(b), uv(b), color);
+    }
+    if (texture)
+        list.PopTextureID();
+}
+
+void DrawImage(ImDrawList& list, const Image& image, const UiElement& element, Color color,
+               const UiTextureLookup& textures) {
+    void* texture = image.sprite.empty() ? nullptr : textures(image.sprite);
+    ImU32 packed = Packed(color);
+    const Rect& full = element.screenRect;
+    if (image.fillMethod == FillMethod::Radial) {
+        DrawRadial(list, full, image.FillDegrees(), image.fillReversed, texture, {0, 0}, {1, 1},
+                   packed);
+        return;
+    }
+    Rect shown = image.FilledRect(full);
+    if (shown.width <= 0 || shown.height <= 0)
+        return;
+    if (!texture) {
+        list.AddRectFilled(At(shown.Min()), At(shown.Max()), packed);
+        return;
+    }
+    // A filled bar shows its part of the picture, not the whole picture squeezed.
+    list.AddImage(texture, At(shown.Min()), At(shown.Max()),
+                  UvOf(shown.Min(), full, {0, 0}, {1, 1}), UvOf(shown.Max(), full, {0, 0}, {1, 1}),
+                  packed);
+}
+
+void DrawRawImage(ImDrawList& list, const RawImage& raw, const UiElement& element, Color color,
+                  const UiTextureLookup& textures) {
+    void* texture = raw.texture.empty() ? nullptr : textures(raw.texture);
+    if (!texture)
+        return;
+    const Rect& r = element.screenRect;
+    const Rect& uv = raw.uvRect;
+    list.AddImage(texture, At(r.Min()), At(r.Max()), {uv.x, uv.y},
+                  {uv.x + uv.width, uv.y + uv.height}, Packed(color));
+}
+
+void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Color color,
+              const UiFonts& fonts) {
+    if (text.text.empty())
+        return;
+    float size = text.fontSize * element.pixelScale;
+    if (size < 1)
+        return;
+    ImFont* font = fonts.Pick(text.font, size);
+    std::vector<std::string_view> lines;
+    std::string_view rest = text.text;
+    for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    lines.push_back(rest);
+    float lineHeight = size;
+    const Rect& r = element.screenRect;
+    float top =
+        r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * text.VerticalAlign();
+    float outline = text.outlineWidth * element.pixelScale;
+    Color outlineColor = text.outlineColor;
+    outlineColor.a *= color.a;
+    ImU32 outlinePacked = Packed(outlineColor);
+    ImU32 packed = Packed(color);
+    // Wide outlines need more copies around the glyphs to stay round.
+    int copies = outline > 2 ? 16 : 8;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        const char* begin = line.data();
+        const char* end = line.data() + line.size();
+        ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
+        ImVec2 at{r.x + (r.width - extent.x) * text.HorizontalAlign(),
+                  top + lineHeight * static_cast<float>(i)};
+        if (outline > 0) {
+            for (int k = 0; k < copies; ++k) {
+                float a = 2 * Pi * static_cast<float>(k) / static_cast<float>(copies);
+                ImVec2 offset{at.x + std::cos(a) * outline, at.y + std::sin(a) * outline};
+                list.AddText(font, size, offset, outlinePacked, begin, end);
+            }
+        }
+        list.AddText(font, size, at, packed, begin, end);
+    }
+}
+
+}  // namespace
+
+ImFont* UiFonts::Pick(FontFace face, float pixels) const {
+    const auto& baked = face == FontFace::Bold ? bold : regular;
+    for (std::size_t i = 0; i < BakedSizes.size(); ++i) {
+        if (BakedSizes[i] >= pixels)
+            return baked[i];
+    }
+    return baked.back();
+}
+
+void DrawUiElement(ImDrawList& list, const UiElement& element, const UiFonts& fonts,
+                   const UiTextureLookup& textures) {
+    const SceneObject* object = element.object.Get();
+    if (!object || element.alpha <= 0)
+        return;
+    const auto* button = object->GetComponent<Button>();
+    if (button && !button->IsActiveAndEnabled())
+        button = nullptr;
+    for (const Graphic* graphic : object->GetComponents<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled())
+            continue;
+        Color color = Shown(graphic->color, button, element.alpha);
+        if (color.a <= 0)
+            continue;
+        if (const auto* image = dynamic_cast<const Image*>(graphic))
+            DrawImage(list, *image, element, color, textures);
+        else if (const auto* raw = dynamic_cast<const RawImage*>(graphic))
+            DrawRawImage(list, *raw, element, color, textures);
+        else if (const auto* text = dynamic_cast<const Text*>(graphic))
+            DrawText(list, *text, element, color, fonts);
+    }
+}
+
+}  // namespace crumple::platform
