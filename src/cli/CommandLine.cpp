@@ -67,6 +67,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     playCommand->add_option("--seed", play.seed, "Seed of the match");
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
+    playCommand
+        ->add_option("--script", play.script,
+                     "Play this script of steps in fixed frames as fast as possible")
+        ->check(CLI::ExistingFile);
+    playCommand->add_flag("--offscreen", play.offscreen,
+                          "Draw the script's frames offscreen (needed for its screenshots)");
 
     ShotRequest shot;
     auto* shotCommand =

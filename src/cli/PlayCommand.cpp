@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/CommandLine.h"
+#include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
@@ -60,6 +61,8 @@ bool HasDisplay(const Environment& environment) {
 int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                    const std::filesystem::path& assetFolder, const Environment& environment,
                    std::ostream& out, std::ostream& err) {
+    if (!request.script.empty())
+        return RunScriptCommand(request, dataFolder, assetFolder, out, err);
     platform::WindowSettings window;
     if (!ParsePictureSize(request.size, window.width, window.height)) {
         err << "crumple: --size must be WIDTHxHEIGHT in pixels, not '" << request.size << "'\n";

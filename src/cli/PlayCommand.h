@@ -18,6 +18,10 @@ struct PlayRequest {
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
+    /// A playthrough script to run in fixed frames instead of playing by hand.
+    std::string script;
+    /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
+    bool offscreen = false;
 };
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).

@@ -12,6 +12,8 @@
 #include "match/SpawnPoints.h"
 #include "match/WaypointsContainer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "shell/PauseMenu.h"
+#include "shell/Utils.h"
 
 namespace crumple::match {
 
@@ -27,6 +29,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<combat::CarDamage>("CarDamage");
     registry.Register<combat::HealthGui>("HealthGui");
     registry.Register<combat::CameraFacingBillboard>("CameraFacingBillboard");
+    registry.Register<shell::Utils>("Utils");
+    registry.Register<shell::PauseMenu>("PauseMenu");
 }
 
 }  // namespace crumple::match

@@ -1,6 +1,8 @@
 #include "platform/ui/TouchDriveControls.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 
 namespace crumple::platform {
@@ -16,6 +18,8 @@ float Held(const Ref<Button>& button) {
 
 DriverControls TouchDriveControls::Controls() const {
     DriverControls c;
+    if (!shown)
+        return c;
     c.throttle = Held(throttle);
     c.brake = Held(brake);
     c.steer = Held(steerRight) - Held(steerLeft);
@@ -24,13 +28,24 @@ DriverControls TouchDriveControls::Controls() const {
     return c;
 }
 
+void TouchDriveControls::SetShown(bool value) {
+    shown = value;
+    for (Transform* child : GetTransform().Children())
+        child->Object().SetActive(value);
+}
+
 void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {
-    fields.Field("steerLeft", &TouchDriveControls::steerLeft)
+    fields.Field("shown", &TouchDriveControls::shown)
+        .Field("steerLeft", &TouchDriveControls::steerLeft)
         .Field("steerRight", &TouchDriveControls::steerRight)
         .Field("throttle", &TouchDriveControls::throttle)
         .Field("brake", &TouchDriveControls::brake)
         .Field("handbrake", &TouchDriveControls::handbrake)
         .Field("nitro", &TouchDriveControls::nitro);
+}
+
+void TouchDriveControls::DescribeOperations(OperationList<TouchDriveControls>& operations) {
+    operations.Operation("SetShown", &TouchDriveControls::SetShown);
 }
 
 DriverControls TouchControlsDevice::Read(Scene& scene, const CarView& car) {

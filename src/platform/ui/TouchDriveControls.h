@@ -10,8 +10,10 @@ class Button;
 
 /// The on-screen driving controls of a HUD: the buttons that steer, drive and brake. Any of
 /// them may be held together (steer left while on the throttle); those left empty do nothing.
+/// They sit under its object and show only on touch screens or when the settings ask for them.
 class TouchDriveControls : public Component {
 public:
+    bool shown = false;  ///< whether its children (the buttons) are on screen
     Ref<Button> steerLeft;
     Ref<Button> steerRight;
     Ref<Button> throttle;
@@ -19,10 +21,15 @@ public:
     Ref<Button> handbrake;
     Ref<Button> nitro;
 
-    /// What the held buttons ask of the car now.
+    /// What the held buttons ask of the car now; nothing while hidden.
     DriverControls Controls() const;
+    /// Shows or hides every child of its object; hiding lets go of the held buttons.
+    void SetShown(bool value);
+
+    void OnStart() override { SetShown(shown); }
 
     static void DescribeFields(FieldList<TouchDriveControls>& fields);
+    static void DescribeOperations(OperationList<TouchDriveControls>& operations);
 };
 
 /// Drives the player's car with the scene's on-screen controls; no input while the scene has

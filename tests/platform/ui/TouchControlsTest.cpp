@@ -23,7 +23,7 @@ std::string Pad(const char* name, int x, int y, int w, int h) {
 
 // Steering on the left thumb, pedals on the right, as phone racing games place them.
 const std::string Scene = R"({"name": "Hud", "components": [{"type": "Canvas"},
-    {"type": "TouchDriveControls", "steerLeft": "Hud/Left", "steerRight": "Hud/Right",
+    {"type": "TouchDriveControls", "shown": true, "steerLeft": "Hud/Left", "steerRight": "Hud/Right",
      "throttle": "Hud/Throttle", "brake": "Hud/Brake"}], "children": [)" +
                           Pad("Left", 24, 556, 140, 140) + "," + Pad("Right", 180, 556, 140, 140) +
                           "," + Pad("Brake", 960, 556, 140, 140) + "," +
@@ -86,6 +86,22 @@ TEST_F(TouchControlsTest, HiddenControlsDriveNothingAndOtherDevicesStillDo) {
     auto c = all.Read(ui.app.Scene(), car);
     EXPECT_EQ(c.steer, -1);
     EXPECT_EQ(c.throttle, 1);
+}
+
+TEST_F(TouchControlsTest, ControlsTurnedOffHideTheirButtonsAndLetGoOfThem) {
+    touches.FingerDown(1, {1180, 600});
+    EXPECT_EQ(Frame().throttle, 1);
+    auto* controls = ui.app.Scene().FindObjectOfType<platform::TouchDriveControls>();
+    controls->SetShown(false);
+    EXPECT_FALSE(ui.app.Scene().Find("Hud/Throttle")->ActiveSelf());
+    ui.Ui().Layout();
+    touches.FingerMove(1, {1181, 600});
+    EXPECT_EQ(Frame().throttle, 0);
+
+    controls->SetShown(true);
+    ui.Ui().Layout();
+    touches.FingerMove(1, {1180, 600});
+    EXPECT_EQ(Frame().throttle, 1);
 }
 
 }  // namespace
