@@ -33,7 +33,7 @@ constexpr const char* SceneFile = R"({"objects": [
     {"name": "Go", "components": [
       {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
        "sizeDelta": [200, 100]},
-      {"type": "Text", "text": "Go"},
+      {"type": "Text", "text": "Go"}, {"type": "Image", "fillAmount": 0.25},
       {"type": "Button",
        "onClick": {"target": "Counter", "component": "Counter", "operation": "Click"},
        "onPress": {"target": "Counter", "component": "Counter", "operation": "Press"},
@@ -93,6 +93,7 @@ TEST_F(ScriptRunnerTest, ExpectationsCheckTextsActiveFlagsCoinsAndTime) {
     EXPECT_EQ(Run("expect-text Canvas/Go Go\n"
                   "expect-active Canvas/Hidden false\n"
                   "expect-coins 250\nexpect-coins >= 200\nexpect-coins <= 250\n"
+                  "expect-fill Canvas/Go 0.25\nexpect-fill Canvas/Go <= 0.3\n"
                   "mark-time\nwait 0.5 s\nwait 30 frames\nexpect-elapsed 1\n"
                   "expect-time-scale 1\n"
                   "quit\nexpect-text Canvas/Go Stop\n"),  // nothing runs after quit
@@ -109,23 +110,27 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
                   "step 2 (line 3, expect-text): Canvas/Go reads \"Go\", expected \"Stop\""},
              Case{"expect-active Canvas/Go false\n",
                   "step 1 (line 1, expect-active): Canvas/Go is shown, expected it hidden"},
-             Case{"press Canvas/Hidden\n", "step 1 (line 1, press): Canvas/Hidden cannot be "
-                                           "pressed now (hidden, disabled or not interactable)"},
+             Case{"press Canvas/Hidden\n",
+                  "step 1 (line 1, press): Canvas/Hidden cannot be "
+                  "pressed now (hidden, disabled or not interactable)"},
              Case{"press Canvas/Nowhere\n",
                   "step 1 (line 1, press): no object Canvas/Nowhere in scene Test"},
              Case{"expect-coins > 3\n",
-                  "step 1 (line 1, expect-coins): compare coins with =, >= or <=, not '>'"},
+                  "step 1 (line 1, expect-coins): compare with =, >= or <=, not '>'"},
              Case{"expect-coins 251\n",
                   "step 1 (line 1, expect-coins): the wallet holds 250 coins, expected = 251"},
+             Case{"expect-fill Canvas/Go >= 0.5\n",
+                  "step 1 (line 1, expect-fill): Canvas/Go is filled to 0.25, expected >= 0.5"},
              Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
              Case{"wait soon\n", "step 1 (line 1, wait): the wait must be a number, not 'soon'"},
-             Case{"screenshot a.png\n", "step 1 (line 1, screenshot): screenshots need "
-                                        "--offscreen (this run draws nothing)"},
-             Case{"gamepad press Start\n", "step 1 (line 1, gamepad): no virtual pad is "
-                                           "attached (gamepad attach first)"},
+             Case{"screenshot a.png\n",
+                  "step 1 (line 1, screenshot): screenshots need "
+                  "--offscreen (this run draws nothing)"},
+             Case{"gamepad press Start\n",
+                  "step 1 (line 1, gamepad): no virtual pad is "
+                  "attached (gamepad attach first)"},
              Case{"wait-until-active Canvas/Hidden true 0.5\n",
-                  "step 1 (line 1, wait-until-active): Canvas/Hidden was not shown within "
-                  "0.500000 s"},
+                  "step 1 (line 1, wait-until-active): Canvas/Hidden was not shown within 0.5 s"},
          }) {
         EXPECT_EQ(Run(c.script), c.failure) << c.script;
     }

@@ -27,12 +27,15 @@ const std::map<std::string, Arity>& Kinds() {
         {"drag", {5, 5, "drag X1 Y1 X2 Y2 SECONDS"}},
         {"pinch", {5, 5, "pinch X Y FROM_DISTANCE TO_DISTANCE SECONDS"}},
         {"key", {1, 1, "key NAME"}},
-        {"gamepad", {1, 3, "gamepad attach|detach | gamepad press|hold|release BUTTON | "
-                           "gamepad axis AXIS VALUE"}},
+        {"gamepad",
+         {1, 3,
+          "gamepad attach|detach | gamepad press|hold|release BUTTON | "
+          "gamepad axis AXIS VALUE"}},
         {"screenshot", {1, 1, "screenshot FILE.png"}},
         {"expect-text", {2, 2, "expect-text PATH \"TEXT\""}},
         {"expect-active", {2, 2, "expect-active PATH true|false"}},
         {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT"}},
+        {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
         {"mark-time", {0, 0, "mark-time"}},
         {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/app/App.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
@@ -75,6 +77,13 @@ bool OnOff(const std::string& word) {
 
 int FramesFor(float seconds) {
     return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::FrameSeconds)));
+}
+
+/// 0.5, 51.4833, 300: as few digits as say it.
+std::string Decimal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 std::string Quoted(const std::string& text) {
@@ -198,15 +207,25 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
     } else if (kind == "expect-active") {
         bool want = OnOff(a[1]);
         if (Object(a[0]).ActiveInHierarchy() != want)
-            throw Failure(a[0] + (want ? " is hidden, expected it shown"
-                                       : " is shown, expected it hidden"));
+            throw Failure(
+                a[0] + (want ? " is hidden, expected it shown" : " is shown, expected it hidden"));
     } else if (kind == "expect-coins") {
-        ExpectCoins(step);
+        std::optional<int> coins =
+            options_.coins ? options_.coins(app_.CurrentScene()) : std::optional<int>{};
+        if (!coins)
+            throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
+        Compare("the wallet holds " + std::to_string(*coins) + " coins", *coins, a);
+    } else if (kind == "expect-fill") {
+        auto* image = Object(a[0]).GetComponent<Image>();
+        if (!image)
+            throw Failure(a[0] + " has no image");
+        std::vector<std::string> rest(a.begin() + 1, a.end());
+        Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
     } else if (kind == "expect-time-scale") {
         float want = Number(a[0], "the time scale");
         float scale = app_.Time().timeScale;
         if (std::abs(scale - want) > 1e-4f)
-            throw Failure("the time scale is " + std::to_string(scale) + ", expected " + a[0]);
+            throw Failure("the time scale is " + Decimal(scale) + ", expected " + a[0]);
     } else if (kind == "mark-time") {
         markedTime_ = app_.Time().Time();
     } else if (kind == "expect-elapsed") {
@@ -214,8 +233,10 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         double elapsed = app_.Time().Time() - markedTime_;
         // Within one frame: the script's waits are whole frames.
         if (std::abs(elapsed - want) > FrameSeconds / 2)
-            throw Failure(std::to_string(elapsed) + " s of game time passed since mark-time, "
-                          "expected " + a[0]);
+            throw Failure(Decimal(elapsed) +
+                          " s of game time passed since mark-time, "
+                          "expected " +
+                          a[0]);
     } else if (kind == "autopilot") {
         autopilot_ = OnOff(a[0]);
     } else if (kind == "touch-controls") {
@@ -259,7 +280,7 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
             Frame();
     }
     throw Failure(a[0] + (want ? " was not shown" : " was not hidden") + " within " +
-                  std::to_string(limit) + " s");
+                  Decimal(limit) + " s");
 }
 
 void ScriptRunner::Touch(const ScriptStep& step) {
@@ -357,8 +378,7 @@ void ScriptRunner::Gamepad(const ScriptStep& step) {
         pad_->SetAxis(*axis, Number(a[2], "the axis value"));
         Frame();
     } else {
-        throw Failure("gamepad attach, detach, press, hold, release or axis, not '" + action +
-                      "'");
+        throw Failure("gamepad attach, detach, press, hold, release or axis, not '" + action + "'");
     }
 }
 
@@ -380,21 +400,18 @@ void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
     log << "saved " << file.string() << '\n';
 }
 
-void ScriptRunner::ExpectCoins(const ScriptStep& step) {
-    const auto& a = step.args;
-    std::string op = a.size() == 2 ? a[0] : "=";
-    const std::string& count = a.back();
+void ScriptRunner::Compare(const std::string& seen, double value,
+                           const std::vector<std::string>& words) {
+    std::string op = words.size() == 2 ? words[0] : "=";
+    const std::string& wanted = words.back();
     if (op != "=" && op != ">=" && op != "<=")
-        throw Failure("compare coins with =, >= or <=, not '" + op + "'");
-    float want = Number(count, "the coin count");
-    std::optional<int> coins =
-        options_.coins ? options_.coins(app_.CurrentScene()) : std::optional<int>{};
-    if (!coins)
-        throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
-    bool ok = op == "=" ? *coins == want : op == ">=" ? *coins >= want : *coins <= want;
+        throw Failure("compare with =, >= or <=, not '" + op + "'");
+    double want = Number(wanted, "the expected value");
+    bool ok = op == "="    ? std::abs(value - want) < 1e-4
+              : op == ">=" ? value >= want
+                           : value <= want;
     if (!ok)
-        throw Failure("the wallet holds " + std::to_string(*coins) + " coins, expected " + op +
-                      " " + count);
+        throw Failure(seen + ", expected " + op + " " + wanted);
 }
 
 }  // namespace crumple::platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Vec2.h"
 #include "platform/input/InputState.h"
@@ -69,7 +70,8 @@ private:
     void Touch(const ScriptStep& step);
     void Gamepad(const ScriptStep& step);
     void Screenshot(const ScriptStep& step, std::ostream& log);
-    void ExpectCoins(const ScriptStep& step);
+    /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
+    void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
     void Frames(int count);
     void SceneChanged();
     SceneObject& Object(const std::string& path) const;
