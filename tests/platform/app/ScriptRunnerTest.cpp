@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "platform/app/script/Script.h"
@@ -42,27 +43,32 @@ constexpr const char* SceneFile = R"({"objects": [
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    ScriptRunnerTest() : game(assets.Path()) {
-        game.app.Registry().Register<Counter>("Counter");
-        assets.Write("scenes/Test.json", SceneFile);
-    }
+    ScriptRunnerTest() { assets.Write("scenes/Test.json", SceneFile); }
 
-    /// Runs the script on a screen of `screen` pixels; returns the failure, or "" when it passed.
+    /// Runs the script in a fresh game on a screen of `screen` pixels; returns the failure, or ""
+    /// when it passed.
     std::string Run(const std::string& text, Vec2 screen = {1280, 720}) {
-        ScriptOptions options;
-        options.screenSize = screen;
-        options.coins = [](Scene&) { return std::optional<int>(250); };
-        ScriptRunner runner(game.app, std::move(options));
-        game.app.LoadSceneNow("Test");
+        Start(screen);
         std::istringstream in(text);
         Script script = Script::Parse(in, "t.script");
         std::ostringstream log;
-        return runner.Run(script, log).value_or("");
+        return runner->Run(script, log).value_or("");
     }
-    Counter& Count() { return *game.Scene().Find("Counter")->GetComponent<Counter>(); }
+    void Start(Vec2 screen = {1280, 720}) {
+        runner.reset();
+        game = std::make_unique<testing::TestApp>(assets.Path());
+        game->app.Registry().Register<Counter>("Counter");
+        ScriptOptions options;
+        options.screenSize = screen;
+        options.coins = [](Scene&) { return std::optional<int>(250); };
+        runner = std::make_unique<ScriptRunner>(game->app, std::move(options));
+        game->app.LoadSceneNow("Test");
+    }
+    Counter& Count() { return *game->Scene().Find("Counter")->GetComponent<Counter>(); }
 
     testing::TempDir assets;
-    testing::TestApp game;
+    std::unique_ptr<testing::TestApp> game;
+    std::unique_ptr<ScriptRunner> runner;
 };
 
 TEST_F(ScriptRunnerTest, TapsAndDragsLandInReferencePixelsOnEveryScreen) {
@@ -86,6 +92,7 @@ TEST_F(ScriptRunnerTest, ButtonsArePressedAndHeldByPath) {
     EXPECT_EQ(Count().releases, 0);
     ASSERT_EQ(Run("hold Canvas/Go\nrelease Canvas/Go\npress Canvas/Go\n"), "");
     EXPECT_EQ(Count().clicks, 1);
+    EXPECT_EQ(Count().presses, 2);
     EXPECT_EQ(Count().releases, 2);
 }
 
@@ -137,17 +144,13 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
 }
 
 TEST_F(ScriptRunnerTest, AVirtualPadIsSeenWhileAttached) {
-    ScriptOptions options;
-    ScriptRunner runner(game.app, std::move(options));
-    game.app.LoadSceneNow("Test");
-    std::istringstream in("gamepad attach\ngamepad hold Start\n");
-    std::ostringstream log;
-    ASSERT_EQ(runner.Run(Script::Parse(in, "t.script"), log).value_or(""), "");
-    ASSERT_EQ(runner.Input().gamepads.Count(), 1);
-    EXPECT_TRUE(runner.Input().gamepads.Active()->IsDown(GamepadButton::Start));
+    ASSERT_EQ(Run("gamepad attach\ngamepad hold Start\n"), "");
+    ASSERT_EQ(runner->Input().gamepads.Count(), 1);
+    EXPECT_TRUE(runner->Input().gamepads.Active()->IsDown(GamepadButton::Start));
     std::istringstream out("gamepad detach\n");
-    ASSERT_EQ(runner.Run(Script::Parse(out, "t.script"), log).value_or(""), "");
-    EXPECT_EQ(runner.Input().gamepads.Count(), 0);
+    std::ostringstream log;
+    ASSERT_EQ(runner->Run(Script::Parse(out, "t.script"), log).value_or(""), "");
+    EXPECT_EQ(runner->Input().gamepads.Count(), 0);
 }
 
 }  // namespace

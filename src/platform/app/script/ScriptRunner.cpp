@@ -38,20 +38,21 @@ public:
 /// on-screen controls together.
 class ScriptRunner::PlayerDevice : public InputDevice {
 public:
-    explicit PlayerDevice(const ScriptRunner& runner) : runner_(runner) {
-        hands_.Add(std::make_unique<KeyboardDevice>(runner.input_.keys, runner.input_.bindings));
-        hands_.Add(std::make_unique<GamepadDevice>(runner.input_.gamepads));
-        hands_.Add(std::make_unique<TouchControlsDevice>());
+    explicit PlayerDevice(std::shared_ptr<const Hands> hands) : hands_(std::move(hands)) {
+        const InputState& input = hands_->input;
+        devices_.Add(std::make_unique<KeyboardDevice>(input.keys, input.bindings));
+        devices_.Add(std::make_unique<GamepadDevice>(input.gamepads));
+        devices_.Add(std::make_unique<TouchControlsDevice>());
     }
 
     DriverControls Read(Scene& scene, const CarView& car) override {
-        return runner_.Autopilot() ? autopilot_.Read(scene, car) : hands_.Read(scene, car);
+        return hands_->autopilot ? autopilot_.Read(scene, car) : devices_.Read(scene, car);
     }
 
 private:
-    const ScriptRunner& runner_;
+    std::shared_ptr<const Hands> hands_;
     AutopilotDevice autopilot_;
-    CombinedDevice hands_;
+    CombinedDevice devices_;
 };
 
 namespace {
@@ -94,10 +95,10 @@ std::string Quoted(const std::string& text) {
 
 ScriptRunner::ScriptRunner(App& app, ScriptOptions options)
     : app_(app), options_(std::move(options)) {
-    app_.AddSceneSetup([this](Scene& scene) {
-        scene.AddSystem<InputSystem>(input_);
+    app_.AddSceneSetup([hands = hands_](Scene& scene) {
+        scene.AddSystem<InputSystem>(hands->input);
         if (auto* registry = VehicleRegistry::Of(scene))
-            registry->SetPlayerInput(std::make_unique<PlayerDevice>(*this));
+            registry->SetPlayerInput(std::make_unique<PlayerDevice>(hands));
     });
 }
 
@@ -238,7 +239,7 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
                           "expected " +
                           a[0]);
     } else if (kind == "autopilot") {
-        autopilot_ = OnOff(a[0]);
+        hands_->autopilot = OnOff(a[0]);
     } else if (kind == "touch-controls") {
         touchControls_ = OnOff(a[0]);
         auto* controls = app_.CurrentScene().FindObjectOfType<TouchDriveControls>();

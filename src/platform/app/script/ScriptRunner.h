@@ -40,7 +40,7 @@ struct ScriptOptions {
 /// Plays a script against the running game in fixed frames of 1/60 s, as fast as the machine
 /// goes: it owns the player's input (keys, touches, a virtual pad, the on-screen controls, the
 /// autopilot) and checks what the player would see. Create it before the first scene loads, so
-/// that every scene gets its input.
+/// that every scene gets its input; an App takes one runner for its whole life.
 class ScriptRunner {
 public:
     static constexpr float FrameSeconds = 1.0f / 60;
@@ -57,12 +57,17 @@ public:
     /// One frame of the game with this frame's input.
     void Frame();
 
-    bool Autopilot() const { return autopilot_; }
-    const InputState& Input() const { return input_; }
+    bool Autopilot() const { return hands_->autopilot; }
+    const InputState& Input() const { return hands_->input; }
 
 private:
     class Failure;
     class PlayerDevice;
+    /// What the player's hands do, shared with the scenes, which may outlive the runner.
+    struct Hands {
+        InputState input;
+        bool autopilot = false;
+    };
 
     void RunStep(const ScriptStep& step, std::ostream& log);
     void Wait(const ScriptStep& step);
@@ -79,10 +84,10 @@ private:
 
     App& app_;
     ScriptOptions options_;
-    InputState input_;
+    std::shared_ptr<Hands> hands_ = std::make_shared<Hands>();
+    InputState& input_ = hands_->input;
     std::unique_ptr<SdlInputBackend> padBackend_;
     std::unique_ptr<SdlVirtualGamepad> pad_;
-    bool autopilot_ = false;
     bool touchControls_ = false;
     const Scene* seenScene_ = nullptr;
     double markedTime_ = 0;
