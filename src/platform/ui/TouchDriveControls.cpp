@@ -18,8 +18,6 @@ float Held(const Ref<Button>& button) {
 
 DriverControls TouchDriveControls::Controls() const {
     DriverControls c;
-    if (!shown)
-        return c;
     c.throttle = Held(throttle);
     c.brake = Held(brake);
     c.steer = Held(steerRight) - Held(steerLeft);
@@ -28,15 +26,13 @@ DriverControls TouchDriveControls::Controls() const {
     return c;
 }
 
-void TouchDriveControls::SetShown(bool value) {
-    shown = value;
+void TouchDriveControls::SetShown(bool shown) {
     for (Transform* child : GetTransform().Children())
-        child->Object().SetActive(value);
+        child->Object().SetActive(shown);
 }
 
 void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {
-    fields.Field("shown", &TouchDriveControls::shown)
-        .Field("steerLeft", &TouchDriveControls::steerLeft)
+    fields.Field("steerLeft", &TouchDriveControls::steerLeft)
         .Field("steerRight", &TouchDriveControls::steerRight)
         .Field("throttle", &TouchDriveControls::throttle)
         .Field("brake", &TouchDriveControls::brake)

@@ -10,10 +10,10 @@ class Button;
 
 /// The on-screen driving controls of a HUD: the buttons that steer, drive and brake. Any of
 /// them may be held together (steer left while on the throttle); those left empty do nothing.
-/// They sit under its object and show only on touch screens or when the settings ask for them.
+/// They sit under its object, hidden in the scene's data, and are shown on touch screens or when
+/// the settings ask for them.
 class TouchDriveControls : public Component {
 public:
-    bool shown = false;  ///< whether its children (the buttons) are on screen
     Ref<Button> steerLeft;
     Ref<Button> steerRight;
     Ref<Button> throttle;
@@ -21,12 +21,10 @@ public:
     Ref<Button> handbrake;
     Ref<Button> nitro;
 
-    /// What the held buttons ask of the car now; nothing while hidden.
+    /// What the held buttons ask of the car now.
     DriverControls Controls() const;
-    /// Shows or hides every child of its object; hiding lets go of the held buttons.
-    void SetShown(bool value);
-
-    void OnStart() override { SetShown(shown); }
+    /// Shows or hides every child of its object; hidden buttons let go and take no touches.
+    void SetShown(bool shown);
 
     static void DescribeFields(FieldList<TouchDriveControls>& fields);
     static void DescribeOperations(OperationList<TouchDriveControls>& operations);

@@ -23,7 +23,7 @@ std::string Pad(const char* name, int x, int y, int w, int h) {
 
 // Steering on the left thumb, pedals on the right, as phone racing games place them.
 const std::string Scene = R"({"name": "Hud", "components": [{"type": "Canvas"},
-    {"type": "TouchDriveControls", "shown": true, "steerLeft": "Hud/Left", "steerRight": "Hud/Right",
+    {"type": "TouchDriveControls", "steerLeft": "Hud/Left", "steerRight": "Hud/Right",
      "throttle": "Hud/Throttle", "brake": "Hud/Brake"}], "children": [)" +
                           Pad("Left", 24, 556, 140, 140) + "," + Pad("Right", 180, 556, 140, 140) +
                           "," + Pad("Brake", 960, 556, 140, 140) + "," +
