@@ -57,10 +57,10 @@ private:
 
 namespace {
 
-float Number(const std::string& word, const char* what) {
+double Number(const std::string& word, const char* what) {
     try {
         std::size_t used = 0;
-        float value = std::stof(word, &used);
+        double value = std::stod(word, &used);
         if (used == word.size() && std::isfinite(value))
             return value;
     } catch (const std::logic_error&) {
@@ -287,7 +287,8 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
 void ScriptRunner::Touch(const ScriptStep& step) {
     const auto& a = step.args;
     auto at = [&](int i) {
-        return Vec2{Number(a[i], "a reference x"), Number(a[i + 1], "a reference y")};
+        return Vec2{static_cast<float>(Number(a[i], "a reference x")),
+                    static_cast<float>(Number(a[i + 1], "a reference y"))};
     };
     TouchInput& touches = input_.touches;
     if (step.kind == "tap") {
