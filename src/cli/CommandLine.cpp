@@ -69,6 +69,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                           "Draw every collider and wheel as a flat box, models or not");
     playCommand->add_option("--audio-out", play.audioOut,
                             "Record the sound to this WAV file instead of playing it");
+    playCommand
+        ->add_option("--script", play.script,
+                     "Play this script of steps in fixed frames as fast as possible")
+        ->check(CLI::ExistingFile);
+    playCommand->add_flag("--offscreen", play.offscreen,
+                          "Draw the script's frames offscreen (needed for its screenshots)");
 
     ShotRequest shot;
     auto* shotCommand =

@@ -7,10 +7,12 @@
 #include <sstream>
 
 #include "cli/CommandLine.h"
+#include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
+#include "platform/app/InputSystem.h"
 #include "platform/app/Settings.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "shell/PauseMenu.h"
 
 namespace crumple::cli {
 
@@ -96,6 +99,8 @@ bool HasDisplay(const Environment& environment) {
 int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                    const std::filesystem::path& assetFolder, const Environment& environment,
                    std::ostream& out, std::ostream& err) {
+    if (!request.script.empty())
+        return RunScriptCommand(request, dataFolder, assetFolder, out, err);
     platform::WindowSettings window;
     if (!request.size.empty() && !ParsePictureSize(request.size, window.width, window.height)) {
         err << "crumple: --size must be WIDTHxHEIGHT in pixels, not '" << request.size << "'\n";
@@ -138,6 +143,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     if (!OpenAudio(app, request.audioOut))
         return 1;
     app.AddSceneSetup([&input](platform::Scene& scene) {
+        scene.AddSystem<platform::InputSystem>(input);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
@@ -159,9 +165,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (screen->Poll(inputBackend).quit)
             break;
         inputBackend.BeginFrame();
-        // No scene has a pause menu yet: pausing leaves the game, as Esc always did. A pause
-        // menu takes this request instead.
-        if (input.WasPressed(platform::InputAction::Pause))
+        // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game.
+        if (input.WasPressed(platform::InputAction::Pause) &&
+            !app.CurrentScene().FindObjectOfType<shell::PauseMenu>())
             break;
         if (&app.CurrentScene() != viewed) {
             platform::ShowColliders(app.CurrentScene(), request.colliders);

@@ -22,6 +22,10 @@ struct PlayRequest {
     bool colliders = false;
     /// Records the mix into this WAV file instead of playing it on the sound card.
     std::string audioOut;
+    /// A playthrough script to run in fixed frames instead of playing by hand.
+    std::string script;
+    /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
+    bool offscreen = false;
 };
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).

@@ -16,6 +16,8 @@
 #include "match/SpawnPoints.h"
 #include "match/WaypointsContainer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "shell/PauseMenu.h"
+#include "shell/Utils.h"
 
 namespace crumple::match {
 
@@ -35,6 +37,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<combat::CarGlass>("CarGlass");
     registry.Register<combat::Car1>("Car1");
     registry.Register<combat::FxParticles>("FxParticles");
+    registry.Register<shell::Utils>("Utils");
+    registry.Register<shell::PauseMenu>("PauseMenu");
 }
 
 }  // namespace crumple::match

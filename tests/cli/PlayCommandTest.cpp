@@ -36,5 +36,27 @@ TEST(PlayCommandTest, ADisplayIsNamedByX11OrWayland) {
     }
 }
 
+TEST(PlayCommandTest, AScriptRunsHeadlessAndItsExitStatusSaysWhetherEveryStepPassed) {
+    crumple::testing::TempDir data;
+    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    struct Case {
+        const char* script;
+        int status;
+        const char* error;
+    };
+    for (Case c : {Case{"wait 2 frames\nexpect-text Canvas/Hud/LiveTargets \"6 / 6\"\n", 0, ""},
+                   Case{"wait 2 frames\nexpect-active Canvas/WinMenu true\n", 1,
+                        "step 2 (line 2, expect-active): Canvas/WinMenu is hidden"},
+                   Case{"wiat 2 frames\n", 2, ":1: unknown step 'wiat'"}}) {
+        auto file = data.Write("t.script", c.script);
+        std::ostringstream out, err;
+        int status = RunCommandLine(
+            {"--data-dir", data.Path().string(), "play", "--script", file.string()}, out, err,
+            noDisplay);
+        EXPECT_EQ(status, c.status) << c.script << err.str();
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+}
+
 }  // namespace
 }  // namespace crumple::cli

@@ -1,6 +1,8 @@
 #include "platform/ui/TouchDriveControls.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 
 namespace crumple::platform {
@@ -24,6 +26,11 @@ DriverControls TouchDriveControls::Controls() const {
     return c;
 }
 
+void TouchDriveControls::SetShown(bool shown) {
+    for (Transform* child : GetTransform().Children())
+        child->Object().SetActive(shown);
+}
+
 void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {
     fields.Field("steerLeft", &TouchDriveControls::steerLeft)
         .Field("steerRight", &TouchDriveControls::steerRight)
@@ -31,6 +38,10 @@ void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {
         .Field("brake", &TouchDriveControls::brake)
         .Field("handbrake", &TouchDriveControls::handbrake)
         .Field("nitro", &TouchDriveControls::nitro);
+}
+
+void TouchDriveControls::DescribeOperations(OperationList<TouchDriveControls>& operations) {
+    operations.Operation("SetShown", &TouchDriveControls::SetShown);
 }
 
 DriverControls TouchControlsDevice::Read(Scene& scene, const CarView& car) {

@@ -10,6 +10,8 @@ class Button;
 
 /// The on-screen driving controls of a HUD: the buttons that steer, drive and brake. Any of
 /// them may be held together (steer left while on the throttle); those left empty do nothing.
+/// They sit under its object, hidden in the scene's data, and are shown on touch screens or when
+/// the settings ask for them.
 class TouchDriveControls : public Component {
 public:
     Ref<Button> steerLeft;
@@ -21,8 +23,11 @@ public:
 
     /// What the held buttons ask of the car now.
     DriverControls Controls() const;
+    /// Shows or hides every child of its object; hidden buttons let go and take no touches.
+    void SetShown(bool shown);
 
     static void DescribeFields(FieldList<TouchDriveControls>& fields);
+    static void DescribeOperations(OperationList<TouchDriveControls>& operations);
 };
 
 /// Drives the player's car with the scene's on-screen controls; no input while the scene has

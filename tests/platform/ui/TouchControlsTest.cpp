@@ -88,5 +88,21 @@ TEST_F(TouchControlsTest, HiddenControlsDriveNothingAndOtherDevicesStillDo) {
     EXPECT_EQ(c.throttle, 1);
 }
 
+TEST_F(TouchControlsTest, ControlsTurnedOffHideTheirButtonsAndLetGoOfThem) {
+    touches.FingerDown(1, {1180, 600});
+    EXPECT_EQ(Frame().throttle, 1);
+    auto* controls = ui.app.Scene().FindObjectOfType<platform::TouchDriveControls>();
+    controls->SetShown(false);
+    EXPECT_FALSE(ui.app.Scene().Find("Hud/Throttle")->ActiveSelf());
+    ui.Ui().Layout();
+    touches.FingerMove(1, {1181, 600});
+    EXPECT_EQ(Frame().throttle, 0);
+
+    controls->SetShown(true);
+    ui.Ui().Layout();
+    touches.FingerMove(1, {1180, 600});
+    EXPECT_EQ(Frame().throttle, 1);
+}
+
 }  // namespace
 }  // namespace crumple::testing

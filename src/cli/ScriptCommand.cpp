@@ -1,0 +1,80 @@
+#include "cli/ScriptCommand.h"
+
+#include <memory>
+#include <ostream>
+
+#include "cli/PlayCommand.h"
+#include "cli/ShotCommand.h"
+#include "garage/PlayerMoney.h"
+#include "match/MatchComponents.h"
+#include "platform/app/App.h"
+#include "platform/app/script/Script.h"
+#include "platform/app/script/ScriptRunner.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/RenderError.h"
+#include "platform/render/offscreen/OffscreenRenderer.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/imgui/ImGuiPainter.h"
+
+namespace crumple::cli {
+
+int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
+                     const std::filesystem::path& assetFolder, std::ostream& out,
+                     std::ostream& err) {
+    int width = 0, height = 0;
+    if (!ParsePictureSize(request.size, width, height)) {
+        err << "crumple: --size must be WIDTHxHEIGHT in pixels (1 to 8192 each), not '"
+            << request.size << "'\n";
+        return 2;
+    }
+    platform::Script script;
+    try {
+        script = platform::Script::Load(request.script);
+    } catch (const platform::ScriptError& e) {
+        err << "crumple: " << e.what() << '\n';
+        return 2;
+    }
+    std::unique_ptr<platform::OffscreenRenderer> renderer;
+    if (request.offscreen) {
+        try {
+            renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
+            renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+        } catch (const platform::RenderError& e) {
+            err << "crumple: " << e.what() << '\n';
+            return 1;
+        }
+    }
+
+    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
+    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    match::RegisterGameComponents(app.Registry());
+    platform::ScriptOptions options;
+    options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    options.renderer = renderer.get();
+    if (renderer)
+        options.readPixels = [&renderer] { return renderer->ReadPixels(); };
+    options.screenshotFolder = dataFolder / "screenshots";
+    options.coins = [](platform::Scene& scene) -> std::optional<int> {
+        const auto* wallet = scene.FindObjectOfType<garage::PlayerMoney>();
+        return wallet ? std::optional<int>(wallet->GetMoney()) : std::nullopt;
+    };
+    platform::ScriptRunner runner(app, std::move(options));
+    try {
+        app.LoadSceneNow(request.scene);
+    } catch (const platform::DataError& e) {
+        err << "crumple: " << e.what() << '\n';
+        return 1;
+    }
+    std::optional<std::string> failure = runner.Run(script, out);
+    app.SetRenderBackend(nullptr);
+    if (failure) {
+        err << "crumple: " << request.script << ": " << *failure << '\n';
+        return 1;
+    }
+    out << request.script << ": " << script.Steps().size() << " steps passed\n";
+    return 0;
+}
+
+}  // namespace crumple::cli

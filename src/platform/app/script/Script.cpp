@@ -1,0 +1,117 @@
+#include "platform/app/script/Script.h"
+
+#include <fstream>
+#include <istream>
+#include <map>
+#include <sstream>
+
+namespace crumple::platform {
+
+namespace {
+
+struct Arity {
+    int least;
+    int most;
+    const char* usage;
+};
+
+/// Every kind of step with the words it takes.
+const std::map<std::string, Arity>& Kinds() {
+    static const std::map<std::string, Arity> kinds = {
+        {"wait", {1, 2, "wait SECONDS s | wait COUNT frames"}},
+        {"wait-until-active", {2, 3, "wait-until-active PATH true|false [WITHIN_SECONDS]"}},
+        {"hold", {1, 1, "hold PATH"}},
+        {"release", {1, 1, "release PATH"}},
+        {"press", {1, 1, "press PATH"}},
+        {"tap", {2, 2, "tap X Y"}},
+        {"drag", {5, 5, "drag X1 Y1 X2 Y2 SECONDS"}},
+        {"pinch", {5, 5, "pinch X Y FROM_DISTANCE TO_DISTANCE SECONDS"}},
+        {"key", {1, 1, "key NAME"}},
+        {"gamepad",
+         {1, 3,
+          "gamepad attach|detach | gamepad press|hold|release BUTTON | "
+          "gamepad axis AXIS VALUE"}},
+        {"screenshot", {1, 1, "screenshot FILE.png"}},
+        {"expect-text", {2, 2, "expect-text PATH \"TEXT\""}},
+        {"expect-active", {2, 2, "expect-active PATH true|false"}},
+        {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT"}},
+        {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION"}},
+        {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
+        {"mark-time", {0, 0, "mark-time"}},
+        {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},
+        {"autopilot", {1, 1, "autopilot on|off"}},
+        {"touch-controls", {1, 1, "touch-controls on|off"}},
+        {"quit", {0, 0, "quit"}},
+    };
+    return kinds;
+}
+
+/// Splits a line into words; a double-quoted text is one word and may hold spaces and `#`.
+std::vector<std::string> Words(const std::string& line, const std::string& where) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                throw ScriptError(where + ": a quoted text is not closed");
+            words.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            std::size_t end = line.find_first_of(" \t\r#", i);
+            if (end == std::string::npos)
+                end = line.size();
+            words.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string ScriptStep::Describe() const {
+    return "step " + std::to_string(index) + " (line " + std::to_string(line) + ", " + kind + ")";
+}
+
+Script Script::Parse(std::istream& in, const std::string& sourceName) {
+    Script script;
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        std::string where = sourceName + ":" + std::to_string(lineNumber);
+        std::vector<std::string> words = Words(text, where);
+        if (words.empty())
+            continue;
+        auto kind = Kinds().find(words.front());
+        if (kind == Kinds().end())
+            throw ScriptError(where + ": unknown step '" + words.front() + "'");
+        int count = static_cast<int>(words.size()) - 1;
+        const Arity& arity = kind->second;
+        if (count < arity.least || count > arity.most)
+            throw ScriptError(where + ": '" + words.front() + "' takes " +
+                              std::string(arity.usage));
+        ScriptStep step;
+        step.index = static_cast<int>(script.steps_.size()) + 1;
+        step.line = lineNumber;
+        step.kind = words.front();
+        step.args.assign(words.begin() + 1, words.end());
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+Script Script::Load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in)
+        throw ScriptError(file + ": cannot be read");
+    return Parse(in, file);
+}
+
+}  // namespace crumple::platform

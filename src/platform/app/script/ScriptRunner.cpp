@@ -1,0 +1,419 @@
+#include "platform/app/script/ScriptRunner.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/app/App.h"
+#include "platform/app/InputSystem.h"
+#include "platform/app/script/Script.h"
+#include "platform/app/script/ScriptNames.h"
+#include "platform/input/CombinedDevice.h"
+#include "platform/input/GamepadDevice.h"
+#include "platform/input/KeyboardDevice.h"
+#include "platform/input/sdl/SdlInputBackend.h"
+#include "platform/input/sdl/SdlVirtualGamepad.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderError.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TouchDriveControls.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/AutopilotDevice.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace crumple::platform {
+
+/// Why a step failed, without the step: Run adds that.
+class ScriptRunner::Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The player's car: the autopilot while the script asks for it, else the keys, the pad and the
+/// on-screen controls together.
+class ScriptRunner::PlayerDevice : public InputDevice {
+public:
+    explicit PlayerDevice(std::shared_ptr<const Hands> hands) : hands_(std::move(hands)) {
+        const InputState& input = hands_->input;
+        devices_.Add(std::make_unique<KeyboardDevice>(input.keys, input.bindings));
+        devices_.Add(std::make_unique<GamepadDevice>(input.gamepads));
+        devices_.Add(std::make_unique<TouchControlsDevice>());
+    }
+
+    DriverControls Read(Scene& scene, const CarView& car) override {
+        return hands_->autopilot ? autopilot_.Read(scene, car) : devices_.Read(scene, car);
+    }
+
+private:
+    std::shared_ptr<const Hands> hands_;
+    AutopilotDevice autopilot_;
+    CombinedDevice devices_;
+};
+
+namespace {
+
+double Number(const std::string& word, const char* what) {
+    try {
+        std::size_t used = 0;
+        double value = std::stod(word, &used);
+        if (used == word.size() && std::isfinite(value))
+            return value;
+    } catch (const std::logic_error&) {
+    }
+    throw std::invalid_argument(std::string(what) + " must be a number, not '" + word + "'");
+}
+
+bool OnOff(const std::string& word) {
+    if (word == "on" || word == "true")
+        return true;
+    if (word == "off" || word == "false")
+        return false;
+    throw std::invalid_argument("expected on or off (true or false), not '" + word + "'");
+}
+
+int FramesFor(float seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds / ScriptRunner::FrameSeconds)));
+}
+
+/// 0.5, 51.4833, 300: as few digits as say it.
+std::string Decimal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(App& app, ScriptOptions options)
+    : app_(app), options_(std::move(options)) {
+    app_.AddSceneSetup([hands = hands_](Scene& scene) {
+        scene.AddSystem<InputSystem>(hands->input);
+        if (auto* registry = VehicleRegistry::Of(scene))
+            registry->SetPlayerInput(std::make_unique<PlayerDevice>(hands));
+    });
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+std::optional<std::string> ScriptRunner::Run(const Script& script, std::ostream& log) {
+    SceneChanged();
+    for (const ScriptStep& step : script.Steps()) {
+        if (step.kind == "quit")
+            return std::nullopt;
+        try {
+            RunStep(step, log);
+        } catch (const std::exception& e) {
+            // Bad words in a step are the script's fault, found only when the step runs.
+            return step.Describe() + ": " + e.what();
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptRunner::Frame() {
+    if (padBackend_) {
+        padBackend_->PollEvents();
+        padBackend_->BeginFrame();
+    } else {
+        input_.BeginFrame();
+    }
+    if (auto* ui = app_.CurrentScene().GetSystem<UiSystem>()) {
+        ui->Layout();
+        ui->HandleTouches(input_.touches.Touches());
+    }
+    app_.Frame(FrameSeconds);
+    SceneChanged();
+}
+
+void ScriptRunner::Frames(int count) {
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+void ScriptRunner::SceneChanged() {
+    Scene& scene = app_.CurrentScene();
+    if (&scene == seenScene_)
+        return;
+    seenScene_ = &scene;
+    if (auto* ui = scene.GetSystem<UiSystem>())
+        ui->SetScreenSize(options_.screenSize);
+    if (auto* controls = scene.FindObjectOfType<TouchDriveControls>())
+        controls->SetShown(touchControls_);
+}
+
+SceneObject& ScriptRunner::Object(const std::string& path) const {
+    SceneObject* object = app_.CurrentScene().Find(path);
+    if (!object)
+        throw Failure("no object " + path + " in scene " + app_.CurrentScene().Name());
+    return *object;
+}
+
+Vec2 ScriptRunner::ToScreen(Vec2 reference) const {
+    const auto* canvas = app_.CurrentScene().FindObjectOfType<Canvas>();
+    if (!canvas)
+        throw Failure("scene " + app_.CurrentScene().Name() + " has no active canvas to touch");
+    return canvas->ReferenceToScreen(reference, options_.screenSize);
+}
+
+void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
+    const auto& a = step.args;
+    const std::string& kind = step.kind;
+    if (kind == "wait") {
+        Wait(step);
+    } else if (kind == "wait-until-active") {
+        WaitUntilActive(step);
+    } else if (kind == "hold" || kind == "release" || kind == "press") {
+        SceneObject& object = Object(a[0]);
+        auto* button = object.GetComponent<Button>();
+        if (!button)
+            throw Failure(a[0] + " is not a button");
+        if (kind != "release" && (!button->IsActiveAndEnabled() || !button->interactable))
+            throw Failure(a[0] + " cannot be pressed now (hidden, disabled or not interactable)");
+        if (kind == "hold")
+            button->PointerDown();
+        else if (kind == "release")
+            button->PointerUp(false);
+        else
+            button->Click();
+        Frame();
+    } else if (kind == "tap" || kind == "drag" || kind == "pinch") {
+        Touch(step);
+    } else if (kind == "key") {
+        std::optional<Key> key = KeyFromName(a[0]);
+        if (!key)
+            throw Failure("no key named '" + a[0] + "'");
+        input_.keys.Press(*key);
+        Frame();
+        input_.keys.Release(*key);
+        Frame();
+    } else if (kind == "gamepad") {
+        Gamepad(step);
+    } else if (kind == "screenshot") {
+        Screenshot(step, log);
+    } else if (kind == "expect-text") {
+        auto* text = Object(a[0]).GetComponent<Text>();
+        if (!text)
+            throw Failure(a[0] + " has no text");
+        if (text->text != a[1])
+            throw Failure(a[0] + " reads " + Quoted(text->text) + ", expected " + Quoted(a[1]));
+    } else if (kind == "expect-active") {
+        bool want = OnOff(a[1]);
+        if (Object(a[0]).ActiveInHierarchy() != want)
+            throw Failure(
+                a[0] + (want ? " is hidden, expected it shown" : " is shown, expected it hidden"));
+    } else if (kind == "expect-coins") {
+        std::optional<int> coins =
+            options_.coins ? options_.coins(app_.CurrentScene()) : std::optional<int>{};
+        if (!coins)
+            throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
+        Compare("the wallet holds " + std::to_string(*coins) + " coins", *coins, a);
+    } else if (kind == "expect-fill") {
+        auto* image = Object(a[0]).GetComponent<Image>();
+        if (!image)
+            throw Failure(a[0] + " has no image");
+        std::vector<std::string> rest(a.begin() + 1, a.end());
+        Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
+    } else if (kind == "expect-time-scale") {
+        float want = Number(a[0], "the time scale");
+        float scale = app_.Time().timeScale;
+        if (std::abs(scale - want) > 1e-4f)
+            throw Failure("the time scale is " + Decimal(scale) + ", expected " + a[0]);
+    } else if (kind == "mark-time") {
+        markedTime_ = app_.Time().Time();
+    } else if (kind == "expect-elapsed") {
+        double want = Number(a[0], "the elapsed time");
+        double elapsed = app_.Time().Time() - markedTime_;
+        // Within one frame: the script's waits are whole frames.
+        if (std::abs(elapsed - want) > FrameSeconds / 2)
+            throw Failure(Decimal(elapsed) +
+                          " s of game time passed since mark-time, "
+                          "expected " +
+                          a[0]);
+    } else if (kind == "autopilot") {
+        hands_->autopilot = OnOff(a[0]);
+    } else if (kind == "touch-controls") {
+        touchControls_ = OnOff(a[0]);
+        auto* controls = app_.CurrentScene().FindObjectOfType<TouchDriveControls>();
+        if (!controls)
+            throw Failure("scene " + app_.CurrentScene().Name() + " has no touch controls");
+        controls->SetShown(touchControls_);
+        Frame();
+    }
+}
+
+void ScriptRunner::Wait(const ScriptStep& step) {
+    const auto& a = step.args;
+    std::string amount = a[0];
+    std::string unit = a.size() > 1 ? a[1] : "";
+    if (unit.empty() && amount.size() > 1 && amount.back() == 's') {
+        unit = "s";
+        amount.pop_back();
+    }
+    float value = Number(amount, "the wait");
+    if (value < 0)
+        throw Failure("cannot wait a negative time");
+    if (unit == "s")
+        Frames(FramesFor(value));
+    else if (unit == "frames" || unit == "frame")
+        Frames(static_cast<int>(value));
+    else
+        throw Failure("wait in s or frames, not '" + unit + "'");
+}
+
+void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
+    const auto& a = step.args;
+    bool want = OnOff(a[1]);
+    float limit = a.size() > 2 ? Number(a[2], "the time limit") : 60;
+    int frames = FramesFor(limit);
+    for (int i = 0; i <= frames; ++i) {
+        if (Object(a[0]).ActiveInHierarchy() == want)
+            return;
+        if (i < frames)
+            Frame();
+    }
+    throw Failure(a[0] + (want ? " was not shown" : " was not hidden") + " within " +
+                  Decimal(limit) + " s");
+}
+
+void ScriptRunner::Touch(const ScriptStep& step) {
+    const auto& a = step.args;
+    auto at = [&](int i) {
+        return Vec2{static_cast<float>(Number(a[i], "a reference x")),
+                    static_cast<float>(Number(a[i + 1], "a reference y"))};
+    };
+    TouchInput& touches = input_.touches;
+    if (step.kind == "tap") {
+        int finger = nextFinger_++;
+        Vec2 p = ToScreen(at(0));
+        touches.FingerDown(finger, p);
+        Frame();
+        touches.FingerUp(finger, p);
+        Frame();
+        return;
+    }
+    // Both gestures run over whole frames, the fingers moving in straight lines.
+    float seconds = Number(a[4], "the gesture's length");
+    int frames = std::max(1, FramesFor(seconds));
+    if (step.kind == "drag") {
+        int finger = nextFinger_++;
+        Vec2 from = at(0), to = at(2);
+        touches.FingerDown(finger, ToScreen(from));
+        Frame();
+        for (int i = 1; i <= frames; ++i) {
+            touches.FingerMove(finger, ToScreen(from + (to - from) * (float(i) / frames)));
+            Frame();
+        }
+        touches.FingerUp(finger, ToScreen(to));
+        Frame();
+        return;
+    }
+    Vec2 centre = at(0);
+    float start = Number(a[2], "the starting distance"), end = Number(a[3], "the end distance");
+    int first = nextFinger_++, second = nextFinger_++;
+    auto place = [&](float distance, bool down) {
+        Vec2 offset{distance / 2, 0};
+        if (down) {
+            touches.FingerDown(first, ToScreen(centre - offset));
+            touches.FingerDown(second, ToScreen(centre + offset));
+        } else {
+            touches.FingerMove(first, ToScreen(centre - offset));
+            touches.FingerMove(second, ToScreen(centre + offset));
+        }
+    };
+    place(start, true);
+    Frame();
+    for (int i = 1; i <= frames; ++i) {
+        place(start + (end - start) * (float(i) / frames), false);
+        Frame();
+    }
+    touches.FingerUp(first, ToScreen(centre - Vec2{end / 2, 0}));
+    touches.FingerUp(second, ToScreen(centre + Vec2{end / 2, 0}));
+    Frame();
+}
+
+void ScriptRunner::Gamepad(const ScriptStep& step) {
+    const auto& a = step.args;
+    const std::string& action = a[0];
+    if (action == "attach") {
+        if (pad_)
+            throw Failure("a virtual pad is attached already");
+        if (!padBackend_)
+            padBackend_ = std::make_unique<SdlInputBackend>(input_);
+        pad_ = std::make_unique<SdlVirtualGamepad>();
+        Frame();
+        if (input_.gamepads.Count() == 0)
+            throw Failure("the virtual pad was plugged in but the game did not see it");
+        return;
+    }
+    if (!pad_)
+        throw Failure("no virtual pad is attached (gamepad attach first)");
+    if (action == "detach") {
+        pad_.reset();
+        Frame();
+    } else if (action == "press" || action == "hold" || action == "release") {
+        if (a.size() != 2)
+            throw Failure("gamepad " + action + " takes one button");
+        std::optional<GamepadButton> button = GamepadButtonFromName(a[1]);
+        if (!button)
+            throw Failure("no pad button named '" + a[1] + "'");
+        pad_->SetButton(*button, action != "release");
+        Frame();
+        if (action == "press") {
+            pad_->SetButton(*button, false);
+            Frame();
+        }
+    } else if (action == "axis") {
+        if (a.size() != 3)
+            throw Failure("gamepad axis takes an axis and a value");
+        std::optional<GamepadAxis> axis = GamepadAxisFromName(a[1]);
+        if (!axis)
+            throw Failure("no pad axis named '" + a[1] + "'");
+        pad_->SetAxis(*axis, Number(a[2], "the axis value"));
+        Frame();
+    } else {
+        throw Failure("gamepad attach, detach, press, hold, release or axis, not '" + action + "'");
+    }
+}
+
+void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
+    if (!options_.renderer || !options_.readPixels)
+        throw Failure("screenshots need --offscreen (this run draws nothing)");
+    std::filesystem::path file = step.args[0];
+    if (file.is_relative())
+        file = options_.screenshotFolder / file;
+    // The frame that draws is an ordinary one, so the picture shows the game as it plays.
+    app_.SetRenderBackend(options_.renderer);
+    Frame();
+    app_.SetRenderBackend(nullptr);
+    try {
+        WritePng(options_.readPixels(), file);
+    } catch (const RenderError& e) {
+        throw Failure(e.what());
+    }
+    log << "saved " << file.string() << '\n';
+}
+
+void ScriptRunner::Compare(const std::string& seen, double value,
+                           const std::vector<std::string>& words) {
+    std::string op = words.size() == 2 ? words[0] : "=";
+    const std::string& wanted = words.back();
+    if (op != "=" && op != ">=" && op != "<=")
+        throw Failure("compare with =, >= or <=, not '" + op + "'");
+    double want = Number(wanted, "the expected value");
+    bool ok = op == "="    ? std::abs(value - want) < 1e-4
+              : op == ">=" ? value >= want
+                           : value <= want;
+    if (!ok)
+        throw Failure(seen + ", expected " + op + " " + wanted);
+}
+
+}  // namespace crumple::platform

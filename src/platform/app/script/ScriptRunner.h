@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Vec2.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Texture.h"
+
+namespace crumple::platform {
+
+class App;
+class RenderBackend;
+class Scene;
+class SceneObject;
+class Script;
+class SdlInputBackend;
+class SdlVirtualGamepad;
+struct ScriptStep;
+
+/// What a playthrough needs beyond the engine.
+struct ScriptOptions {
+    /// The drawable area the interface is laid out on and touches land on (pixels).
+    Vec2 screenSize = {1280, 720};
+    /// Draws the screenshots; null runs headless, where a screenshot step fails.
+    RenderBackend* renderer = nullptr;
+    /// The picture `renderer` drew last.
+    std::function<Texture()> readPixels;
+    /// Where relative screenshot names go.
+    std::filesystem::path screenshotFolder;
+    /// The coins in the scene's wallet, or nothing when the scene has none.
+    std::function<std::optional<int>(Scene&)> coins;
+};
+
+/// Plays a script against the running game in fixed frames of 1/60 s, as fast as the machine
+/// goes: it owns the player's input (keys, touches, a virtual pad, the on-screen controls, the
+/// autopilot) and checks what the player would see. Create it before the first scene loads, so
+/// that every scene gets its input; an App takes one runner for its whole life.
+class ScriptRunner {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60;
+
+    ScriptRunner(App& app, ScriptOptions options);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    /// Runs the steps up to the end or a quit step; returns nothing when every step passed, or
+    /// what failed, starting with the step ("step 4 (line 9, expect-text): ...").
+    std::optional<std::string> Run(const Script& script, std::ostream& log);
+
+    /// One frame of the game with this frame's input.
+    void Frame();
+
+    bool Autopilot() const { return hands_->autopilot; }
+    const InputState& Input() const { return hands_->input; }
+
+private:
+    class Failure;
+    class PlayerDevice;
+    /// What the player's hands do, shared with the scenes, which may outlive the runner.
+    struct Hands {
+        InputState input;
+        bool autopilot = false;
+    };
+
+    void RunStep(const ScriptStep& step, std::ostream& log);
+    void Wait(const ScriptStep& step);
+    void WaitUntilActive(const ScriptStep& step);
+    void Touch(const ScriptStep& step);
+    void Gamepad(const ScriptStep& step);
+    void Screenshot(const ScriptStep& step, std::ostream& log);
+    /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
+    void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
+    void Frames(int count);
+    void SceneChanged();
+    SceneObject& Object(const std::string& path) const;
+    Vec2 ToScreen(Vec2 reference) const;
+
+    App& app_;
+    ScriptOptions options_;
+    std::shared_ptr<Hands> hands_ = std::make_shared<Hands>();
+    InputState& input_ = hands_->input;
+    std::unique_ptr<SdlInputBackend> padBackend_;
+    std::unique_ptr<SdlVirtualGamepad> pad_;
+    bool touchControls_ = false;
+    const Scene* seenScene_ = nullptr;
+    double markedTime_ = 0;
+    int nextFinger_ = 0;
+};
+
+}  // namespace crumple::platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/MatchComponents.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchDriveControls.h"
+#include "platform/ui/UiSystem.h"
+#include "support/TestApp.h"
+
+namespace crumple::testing {
+namespace {
+
+using platform::Rect;
+using platform::Vec2;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+/// The arena's interface as laid out on a phone's 19.5:9, a 16:9 monitor and a 4:3 tablet.
+class ArenaHudLayoutTest : public ::testing::TestWithParam<Vec2> {
+protected:
+    ArenaHudLayoutTest() {
+        match::RegisterGameComponents(game.app.Registry());
+        game.app.LoadSceneNow("Arena");
+        game.Scene().FindObjectOfType<platform::TouchDriveControls>()->SetShown(true);
+        Ui().SetScreenSize(GetParam());
+        Ui().Layout();
+    }
+    platform::UiSystem& Ui() { return *game.Scene().GetSystem<platform::UiSystem>(); }
+    Rect RectOf(const std::string& path) {
+        const platform::UiElement* e = Ui().ElementOf(*game.Scene().Find(path));
+        EXPECT_NE(e, nullptr) << path << " is not laid out";
+        return e ? e->screenRect : Rect{};
+    }
+    /// Shows one of the hidden objects (a menu, the reward text) and lays the screen out again.
+    void Show(const std::string& path) {
+        game.Scene().Find(path)->SetActive(true);
+        Ui().Layout();
+    }
+    float Scale() const {
+        return GetParam().y / 720 < GetParam().x / 1280 ? GetParam().y / 720 : GetParam().x / 1280;
+    }
+
+    TestApp game;
+};
+
+TEST_P(ArenaHudLayoutTest, TheHudKeepsToItsCornersInsideTheSafeMarginsWithoutOverlapping) {
+    Show("Canvas/Hud/RewardText");
+    const Vec2 screen = GetParam();
+    const float margin = 24 * Scale() - 0.5f;
+    const std::vector<std::string> hud = {"Canvas/Hud/HealthBar",
+                                          "Canvas/Hud/LiveTargets",
+                                          "Canvas/Hud/Coins",
+                                          "Canvas/Hud/CoinIcon",
+                                          "Canvas/Hud/RewardText",
+                                          "Canvas/Hud/PauseButton",
+                                          "Canvas/Hud/TouchControls/SteerLeft",
+                                          "Canvas/Hud/TouchControls/SteerRight",
+                                          "Canvas/Hud/TouchControls/Brake",
+                                          "Canvas/Hud/TouchControls/Throttle"};
+    std::vector<Rect> rects;
+    for (const auto& path : hud) {
+        Rect r = RectOf(path);
+        EXPECT_GE(r.x, margin) << path;
+        EXPECT_LE(r.x + r.width, screen.x - margin) << path;
+        EXPECT_GE(r.y, 14 * Scale() - 0.5f) << path;  // the big counter sits a little higher
+        EXPECT_LE(r.y + r.height, screen.y - margin) << path;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            EXPECT_FALSE(Overlap(r, rects[i])) << path << " overlaps " << hud[i];
+        rects.push_back(r);
+    }
+    // Where a player looks for them: health top left, the counter centred, coins top right,
+    // steering bottom left and the pedals bottom right.
+    EXPECT_LT(RectOf("Canvas/Hud/HealthBar").x, screen.x / 4);
+    EXPECT_NEAR(RectOf("Canvas/Hud/LiveTargets").Center().x, screen.x / 2, 1);
+    EXPECT_GT(RectOf("Canvas/Hud/Coins").x, screen.x / 2);
+    EXPECT_GT(RectOf("Canvas/Hud/RewardText").y, RectOf("Canvas/Hud/Coins").y);
+    EXPECT_LT(RectOf("Canvas/Hud/TouchControls/SteerRight").x, screen.x / 3);
+    EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Brake").x, screen.x * 2 / 3);
+    EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Throttle").height,
+              RectOf("Canvas/Hud/TouchControls/Brake").height);
+    // Thumb-sized on every screen: at least 140 reference pixels.
+    EXPECT_GE(RectOf("Canvas/Hud/TouchControls/SteerLeft").width, 140 * Scale() - 0.5f);
+}
+
+TEST_P(ArenaHudLayoutTest, MenusAreCentredAndTheirControlsAreTheTopmostButtons) {
+    const Vec2 screen = GetParam();
+    struct Menu {
+        std::string path;
+        std::vector<std::string> controls;
+    };
+    for (const Menu& menu :
+         {Menu{"Canvas/WinMenu", {"Panel/DoubleReward", "Panel/Continue"}},
+          Menu{"Canvas/FailMenu", {"Panel/DoubleReward", "Panel/Continue"}},
+          Menu{"Canvas/PauseMenu", {"Panel/Resume", "Panel/Restart", "Panel/Garage"}}}) {
+        Show(menu.path);
+        Rect panel = RectOf(menu.path + "/Panel");
+        EXPECT_NEAR(panel.Center().x, screen.x / 2, 1) << menu.path;
+        EXPECT_NEAR(panel.Center().y, screen.y / 2, 1) << menu.path;
+        for (const auto& control : menu.controls) {
+            std::string path = menu.path + "/" + control;
+            Rect r = RectOf(path);
+            EXPECT_GE(r.y, panel.y) << path;
+            EXPECT_LE(r.y + r.height, panel.y + panel.height) << path;
+            EXPECT_EQ(Ui().ButtonAt(r.Center()),
+                      game.Scene().Find(path)->GetComponent<platform::Button>())
+                << path;
+        }
+        // The HUD's controls lie under the menu and take no touches while it is up.
+        EXPECT_EQ(Ui().ButtonAt(RectOf("Canvas/Hud/TouchControls/Throttle").Center()), nullptr);
+        game.Scene().Find(menu.path)->SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArenaHudLayoutTest,
+                         ::testing::Values(Vec2{1280, 720}, Vec2{2340, 1080}, Vec2{1024, 768}),
+                         [](const auto& screen) {
+                             return std::to_string(int(screen.param.x)) + "x" +
+                                    std::to_string(int(screen.param.y));
+                         });
+
+}  // namespace
+}  // namespace crumple::testing

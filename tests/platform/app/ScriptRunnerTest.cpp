@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "platform/app/script/Script.h"
+#include "platform/app/script/ScriptRunner.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "support/TempDir.h"
+#include "support/TestApp.h"
+
+namespace crumple::platform {
+namespace {
+
+/// Counts what the test scene's controls call.
+class Counter : public Component {
+public:
+    int clicks = 0, presses = 0, releases = 0;
+    void Click() { ++clicks; }
+    void Press() { ++presses; }
+    void Release() { ++releases; }
+    static void DescribeOperations(OperationList<Counter>& ops) {
+        ops.Operation("Click", &Counter::Click)
+            .Operation("Press", &Counter::Press)
+            .Operation("Release", &Counter::Release);
+    }
+};
+
+// One button of 200 × 100 reference pixels at the centre of the screen, and a hidden one.
+constexpr const char* SceneFile = R"({"objects": [
+  {"name": "Counter", "components": [{"type": "Counter"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Go", "components": [
+      {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+       "sizeDelta": [200, 100]},
+      {"type": "Text", "text": "Go"}, {"type": "Image", "fillAmount": 0.25},
+      {"type": "Button",
+       "onClick": {"target": "Counter", "component": "Counter", "operation": "Click"},
+       "onPress": {"target": "Counter", "component": "Counter", "operation": "Press"},
+       "onRelease": {"target": "Counter", "component": "Counter", "operation": "Release"}}]},
+    {"name": "Hidden", "active": false, "components": [{"type": "Button"}]}]}]})";
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() { assets.Write("scenes/Test.json", SceneFile); }
+
+    /// Runs the script in a fresh game on a screen of `screen` pixels; returns the failure, or ""
+    /// when it passed.
+    std::string Run(const std::string& text, Vec2 screen = {1280, 720}) {
+        Start(screen);
+        std::istringstream in(text);
+        Script script = Script::Parse(in, "t.script");
+        std::ostringstream log;
+        return runner->Run(script, log).value_or("");
+    }
+    void Start(Vec2 screen = {1280, 720}) {
+        runner.reset();
+        game = std::make_unique<testing::TestApp>(assets.Path());
+        game->app.Registry().Register<Counter>("Counter");
+        ScriptOptions options;
+        options.screenSize = screen;
+        options.coins = [](Scene&) { return std::optional<int>(250); };
+        runner = std::make_unique<ScriptRunner>(game->app, std::move(options));
+        game->app.LoadSceneNow("Test");
+    }
+    Counter& Count() { return *game->Scene().Find("Counter")->GetComponent<Counter>(); }
+
+    testing::TempDir assets;
+    std::unique_ptr<testing::TestApp> game;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(ScriptRunnerTest, TapsAndDragsLandInReferencePixelsOnEveryScreen) {
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{2340, 1080}, Vec2{1024, 768}}) {
+        ASSERT_EQ(Run("tap 640 360\n"
+                      "tap 100 100\n"                // off the button
+                      "drag 100 100 700 380 0.25\n"  // slides onto it and lifts there
+                      "drag 700 380 100 100 0.25\n"  // slides off before lifting
+                      "pinch 640 360 20 300 0.2\n",  // both land on it and spread off
+                      screen),
+                  "");
+        EXPECT_EQ(Count().clicks, 2) << screen.x;
+        EXPECT_EQ(Count().presses, 4) << screen.x;
+        EXPECT_EQ(Count().releases, 4) << screen.x;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ButtonsArePressedAndHeldByPath) {
+    ASSERT_EQ(Run("hold Canvas/Go\nwait 3 frames\n"), "");
+    EXPECT_EQ(Count().presses, 1);
+    EXPECT_EQ(Count().releases, 0);
+    ASSERT_EQ(Run("hold Canvas/Go\nrelease Canvas/Go\npress Canvas/Go\n"), "");
+    EXPECT_EQ(Count().clicks, 1);
+    EXPECT_EQ(Count().presses, 2);
+    EXPECT_EQ(Count().releases, 2);
+}
+
+TEST_F(ScriptRunnerTest, ExpectationsCheckTextsActiveFlagsCoinsAndTime) {
+    EXPECT_EQ(Run("expect-text Canvas/Go Go\n"
+                  "expect-active Canvas/Hidden false\n"
+                  "expect-coins 250\nexpect-coins >= 200\nexpect-coins <= 250\n"
+                  "expect-fill Canvas/Go 0.25\nexpect-fill Canvas/Go <= 0.3\n"
+                  "mark-time\nwait 0.5 s\nwait 30 frames\nexpect-elapsed 1\n"
+                  "expect-time-scale 1\n"
+                  "quit\nexpect-text Canvas/Go Stop\n"),  // nothing runs after quit
+              "");
+}
+
+TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    for (Case c : {
+             Case{"wait 1 frame\n\nexpect-text Canvas/Go \"Stop\"\n",
+                  "step 2 (line 3, expect-text): Canvas/Go reads \"Go\", expected \"Stop\""},
+             Case{"expect-active Canvas/Go false\n",
+                  "step 1 (line 1, expect-active): Canvas/Go is shown, expected it hidden"},
+             Case{"press Canvas/Hidden\n",
+                  "step 1 (line 1, press): Canvas/Hidden cannot be "
+                  "pressed now (hidden, disabled or not interactable)"},
+             Case{"press Canvas/Nowhere\n",
+                  "step 1 (line 1, press): no object Canvas/Nowhere in scene Test"},
+             Case{"expect-coins > 3\n",
+                  "step 1 (line 1, expect-coins): compare with =, >= or <=, not '>'"},
+             Case{"expect-coins 251\n",
+                  "step 1 (line 1, expect-coins): the wallet holds 250 coins, expected = 251"},
+             Case{"expect-fill Canvas/Go >= 0.5\n",
+                  "step 1 (line 1, expect-fill): Canvas/Go is filled to 0.25, expected >= 0.5"},
+             Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
+             Case{"wait soon\n", "step 1 (line 1, wait): the wait must be a number, not 'soon'"},
+             Case{"screenshot a.png\n",
+                  "step 1 (line 1, screenshot): screenshots need "
+                  "--offscreen (this run draws nothing)"},
+             Case{"gamepad press Start\n",
+                  "step 1 (line 1, gamepad): no virtual pad is "
+                  "attached (gamepad attach first)"},
+             Case{"wait-until-active Canvas/Hidden true 0.5\n",
+                  "step 1 (line 1, wait-until-active): Canvas/Hidden was not shown within 0.5 s"},
+         }) {
+        EXPECT_EQ(Run(c.script), c.failure) << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, AVirtualPadIsSeenWhileAttached) {
+    ASSERT_EQ(Run("gamepad attach\ngamepad hold Start\n"), "");
+    ASSERT_EQ(runner->Input().gamepads.Count(), 1);
+    EXPECT_TRUE(runner->Input().gamepads.Active()->IsDown(GamepadButton::Start));
+    std::istringstream out("gamepad detach\n");
+    std::ostringstream log;
+    ASSERT_EQ(runner->Run(Script::Parse(out, "t.script"), log).value_or(""), "");
+    EXPECT_EQ(runner->Input().gamepads.Count(), 0);
+}
+
+}  // namespace
+}  // namespace crumple::platform
