@@ -23,10 +23,12 @@ namespace crumple::cli {
 int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                      const std::filesystem::path& assetFolder, std::ostream& out,
                      std::ostream& err) {
+    // A script plays on the interface's reference screen unless it asks for another.
+    const std::string size = request.size.empty() ? "1280x720" : request.size;
     int width = 0, height = 0;
-    if (!ParsePictureSize(request.size, width, height)) {
-        err << "crumple: --size must be WIDTHxHEIGHT in pixels (1 to 8192 each), not '"
-            << request.size << "'\n";
+    if (!ParsePictureSize(size, width, height)) {
+        err << "crumple: --size must be WIDTHxHEIGHT in pixels (1 to 8192 each), not '" << size
+            << "'\n";
         return 2;
     }
     platform::Script script;
