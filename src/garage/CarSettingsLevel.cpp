@@ -68,9 +68,10 @@ void CarSettingsLevel::Paint(int c) {
     if (c < 0 || c >= ColorCount())
         return;
     for (const auto& part : colorableParts) {
-        if (!part)
+        platform::SceneObject* object = part.Get();
+        if (!object)
             continue;
-        if (auto* renderer = part->GetComponent<platform::MeshRenderer>())
+        if (auto* renderer = object->GetComponent<platform::MeshRenderer>())
             renderer->GetMaterial().SetColor(colorName, colors[static_cast<std::size_t>(c)]);
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
@@ -20,7 +21,8 @@ namespace crumple::garage {
 class CarSettingsLevel : public platform::Component {
 public:
     int carId = 0;
-    std::vector<platform::Ref<platform::SceneObject>> colorableParts;
+    /// Objects of the car, or nodes of its model ("Sedan/Visual/Body").
+    std::vector<platform::ModelNodeRef> colorableParts;
     std::vector<platform::Color> colors;
     std::vector<bool> locked;  ///< true = locked; one per colour once the garage has loaded it
     std::string colorName = "_Color";

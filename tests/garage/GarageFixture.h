@@ -106,7 +106,7 @@ private:
         if (spec.paintable) {
             auto& paint = car.AddComponent<garage::CarSettingsLevel>();
             paint.carId = 10 + position;
-            paint.colorableParts = {&body};
+            paint.colorableParts = {platform::ModelNodeRef(&body, "")};
             for (int c = 0; c < Palette; ++c)
                 paint.colors.push_back(ColorOf(c));
             paint.locked.assign(Palette, false);
