@@ -3,6 +3,7 @@
 #include "garage/CarLocked.h"
 #include "garage/CarSettingsLevel.h"
 #include "garage/GarageController.h"
+#include "garage/MouseOrbitImproved.h"
 #include "garage/PlayerMoney.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterGarageComponents(platform::ComponentRegistry& registry) {
     registry.Register<GarageController>("GarageController");
     registry.Register<CarLocked>("CarLocked");
     registry.Register<CarSettingsLevel>("CarSettingsLevel");
+    registry.Register<MouseOrbitImproved>("MouseOrbitImproved");
 }
 
 }  // namespace crumple::garage
