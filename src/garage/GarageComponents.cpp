@@ -5,6 +5,7 @@
 #include "garage/GarageController.h"
 #include "garage/MouseOrbitImproved.h"
 #include "garage/PlayerMoney.h"
+#include "garage/SceneLoader.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace crumple::garage {
@@ -15,6 +16,7 @@ void RegisterGarageComponents(platform::ComponentRegistry& registry) {
     registry.Register<CarLocked>("CarLocked");
     registry.Register<CarSettingsLevel>("CarSettingsLevel");
     registry.Register<MouseOrbitImproved>("MouseOrbitImproved");
+    registry.Register<SceneLoader>("SceneLoader");
 }
 
 }  // namespace crumple::garage

@@ -9,6 +9,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace crumple::garage {
@@ -225,6 +226,14 @@ void GarageController::RefreshColorSet() {
         if (colorLocker[i])
             colorLocker[i]->SetActive(paint->IsLocked(static_cast<int>(i)));
     }
+    for (std::size_t i = 0; i < colorButtons.size(); ++i) {
+        if (!colorButtons[i])
+            continue;
+        bool inPalette = i < paint->colors.size();
+        colorButtons[i]->Object().SetActive(inPalette);
+        if (inPalette)
+            colorButtons[i]->color = paint->colors[i];
+    }
 }
 
 void GarageController::DescribeFields(platform::FieldList<GarageController>& fields) {
@@ -237,7 +246,8 @@ void GarageController::DescribeFields(platform::FieldList<GarageController>& fie
         .Field("btnSelect", &GarageController::btnSelect)
         .Field("shop", &GarageController::shop)
         .Field("colorsPanel", &GarageController::colorsPanel)
-        .Field("colorLocker", &GarageController::colorLocker);
+        .Field("colorLocker", &GarageController::colorLocker)
+        .Field("colorButtons", &GarageController::colorButtons);
 }
 
 void GarageController::DescribeOperations(platform::OperationList<GarageController>& operations) {

@@ -9,6 +9,7 @@
 
 namespace crumple::platform {
 class Button;
+class Image;
 class SceneObject;
 class Text;
 }  // namespace crumple::platform
@@ -40,6 +41,8 @@ public:
     platform::Ref<platform::SceneObject> colorsPanel;
     std::vector<platform::Ref<platform::SceneObject>> colorLocker;  ///< overlay i covers colour i
     int colorToUnlock = 0;
+    /// Swatch i shows colour i of the displayed car's palette; swatches past it are hidden.
+    std::vector<platform::Ref<platform::Image>> colorButtons;
 
     void OnBtnNext();
     void OnBtnPrev();
