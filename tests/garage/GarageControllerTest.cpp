@@ -2,6 +2,7 @@
 
 #include "GarageFixture.h"
 #include "garage/GarageController.h"
+#include "platform/app/AnalyticsSink.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -17,6 +18,16 @@ std::vector<Spec> FourCars() {
 }
 
 class GarageControllerTest : public ::testing::Test, protected GarageFixture {};
+
+/// Keeps the names of the events the game sends.
+class RecordedEvents : public platform::AnalyticsSink {
+public:
+    explicit RecordedEvents(std::vector<std::string>& names) : names_(names) {}
+    void CustomEvent(std::string_view name) override { names_.emplace_back(name); }
+
+private:
+    std::vector<std::string>& names_;
+};
 
 TEST_F(GarageControllerTest, FirstLaunchOwnsAndShowsTheFirstCarAndWritesTheGarageKeys) {
     app.Prefs().SetInt("ColorState_0_2", 7);
@@ -56,6 +67,8 @@ TEST_F(GarageControllerTest, NextAndPreviousWrapAroundAndShowTheRightButtons) {
 }
 
 TEST_F(GarageControllerTest, BuyingWithExactlyThePriceOwnsAndSelectsTheCar) {
+    std::vector<std::string> events;
+    app.app.SetAnalytics(std::make_unique<RecordedEvents>(events));
     StoreCoins(6000);
     Build(FourCars());
     controller->OnBtnNext();
@@ -71,9 +84,12 @@ TEST_F(GarageControllerTest, BuyingWithExactlyThePriceOwnsAndSelectsTheCar) {
     EXPECT_FALSE(Shown(controller->btnSelect));
     EXPECT_FALSE(Shown(controller->shop));
     EXPECT_EQ(wallet->moneyTxt->text, "0");
+    EXPECT_EQ(events, std::vector<std::string>{"Player Buy Car 2"});
 }
 
 TEST_F(GarageControllerTest, OneCoinShortOpensTheShopAndStoresNothing) {
+    std::vector<std::string> events;
+    app.app.SetAnalytics(std::make_unique<RecordedEvents>(events));
     StoreCoins(5999);
     Build(FourCars());
     controller->SelectCar(0);
@@ -91,6 +107,7 @@ TEST_F(GarageControllerTest, OneCoinShortOpensTheShopAndStoresNothing) {
         EXPECT_EQ(before[i].key, after[i].key);
         EXPECT_EQ(before[i].value, after[i].value) << before[i].key;
     }
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(GarageControllerTest, SelectingStoresTheChoiceWhichTheNextVisitStartsFrom) {

@@ -22,8 +22,9 @@ JsonlAnalyticsSink::JsonlAnalyticsSink(std::filesystem::path file, Clock clock)
 }
 
 std::string JsonlAnalyticsSink::Line(std::string_view name, double unixSeconds) {
-    auto whole = static_cast<std::time_t>(std::floor(unixSeconds));
-    auto millis = static_cast<int>((unixSeconds - static_cast<double>(whole)) * 1000.0);
+    long long totalMillis = std::llround(unixSeconds * 1000.0);
+    auto whole = static_cast<std::time_t>(totalMillis / 1000);
+    auto millis = static_cast<int>(totalMillis % 1000);
     std::tm utc{};
     gmtime_r(&whole, &utc);
     std::ostringstream time;
