@@ -22,6 +22,10 @@ bool Moved(const platform::Touch& touch) {
     return touch.phase == platform::TouchPhase::Moved;
 }
 
+bool Began(const platform::Touch& touch) {
+    return touch.phase == platform::TouchPhase::Began;
+}
+
 }  // namespace
 
 void MouseOrbitImproved::OnStart() {
@@ -80,6 +84,10 @@ void MouseOrbitImproved::Orbit(const std::vector<platform::Touch>& touches, floa
     } else if (touches.size() >= 2 && (Moved(touches[0]) || Moved(touches[1]))) {
         Pinch(touches[0], touches[1]);
         StartManualControl(sceneTime);
+    } else if (touches.size() >= 2 && (Began(touches[0]) || Began(touches[1]))) {
+        // A new pinch measures from where its fingers landed, not from where the last one
+        // ended: otherwise its first frame can zoom the wrong way.
+        lastDist = Length(touches[0].position - touches[1].position);
     }
     y = ClampAngle(y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
     platform::Quat rotation = platform::Quat::Euler(y, x, 0);

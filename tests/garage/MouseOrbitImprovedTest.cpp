@@ -118,6 +118,24 @@ TEST_F(MouseOrbitImprovedTest, APinchChangesTheDistanceWithinItsLimits) {
     EXPECT_EQ(orbit->distance, 9);  // 190 px apart, up to the limit
 }
 
+TEST_F(MouseOrbitImprovedTest, TheMouseWheelZoomsThroughTheTouchLayerInEitherDirection) {
+    Make();
+    struct Turn {
+        float notches;
+        float distance;  ///< after the turn (m)
+    };
+    // Each notch closes or spreads two fingers by 40 px: 4 m at pinch speed 1, up to the limits.
+    for (Turn turn : {Turn{0.5f, 4}, Turn{-0.5f, 6}, Turn{-0.5f, 8}, Turn{-1, 9}, Turn{1, 5}}) {
+        SCOPED_TRACE(turn.notches);
+        Frame([&](auto& t) { t.Wheel({640, 360}, turn.notches); });
+        Frame();  // the fingers move
+        EXPECT_NEAR(orbit->distance, turn.distance, 1e-3);
+        Frame();  // and lift
+        Frame();
+        EXPECT_EQ(input.touches.TouchCount(), 0);
+    }
+}
+
 TEST_F(MouseOrbitImprovedTest, TheAutomaticTurnPausesWhileDraggingAndResumesFiveSecondsLater) {
     Make({30, 0, 0}, true);
     float perFrame = 17.5f * 0.5f / 60.0f;
