@@ -5,7 +5,7 @@
 #include "garage/PlayerMoney.h"
 #include "garage/PrefsFlags.h"
 #include "platform/app/AnalyticsSink.h"
-#include "platform/input/InputSystem.h"
+#include "platform/app/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -61,7 +61,7 @@ platform::Routine GarageController::GarageStart() {
 }
 
 void GarageController::OnFrame() {
-    const auto* input = platform::InputSystem::StateOf(GetScene());
+    const auto* input = platform::InputSystem::Of(GetScene());
     if (!input || cars.empty())
         return;
     using platform::GamepadButton;

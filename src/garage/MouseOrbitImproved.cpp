@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/InputSystem.h"
 #include "platform/core/GameTime.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -61,7 +61,7 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
 }
 
 void MouseOrbitImproved::OnFrame() {
-    const auto* input = platform::InputSystem::StateOf(GetScene());
+    const auto* input = platform::InputSystem::Of(GetScene());
     platform::GameTime& time = GetScene().Time();
     Orbit(input ? input->touches.Touches() : std::vector<platform::Touch>{}, time.DeltaTime(),
           time.TimeSinceSceneLoad());

@@ -3,7 +3,7 @@
 #include "GarageFixture.h"
 #include "garage/GarageController.h"
 #include "platform/app/AnalyticsSink.h"
-#include "platform/input/InputSystem.h"
+#include "platform/app/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace crumple::garage {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "garage/MouseOrbitImproved.h"
-#include "platform/input/InputSystem.h"
+#include "platform/app/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
