@@ -50,6 +50,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option("--car", sim.carIndex,
                      "Your car by its place in the garage; saved as your choice")
         ->check(CLI::NonNegativeNumber);
+    simCommand->add_flag("--any-car", sim.anyCar, "Let --car name a car you have not bought");
     simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file");
     simCommand
         ->add_option("--time-limit", sim.timeLimit,

@@ -10,6 +10,7 @@
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
+#include "platform/app/AnalyticsSink.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
 #include "platform/app/InputSystem.h"
@@ -116,6 +117,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, request.seed}, std::move(prefs));
+    app.SetAnalytics(
+        std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
     match::RegisterGameComponents(app.Registry());
     platform::Settings settings = ReadSettings(environment, app.GetLog());
     if (request.size.empty()) {

@@ -4,8 +4,10 @@
 #include <ostream>
 #include <variant>
 
+#include "garage/PrefsFlags.h"
 #include "garage/SavedMoney.h"
 #include "garage/Utilities.h"
+#include "platform/core/Log.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
@@ -36,6 +38,26 @@ std::string Quoted(const std::string& key) {
     return "'" + platform::Printable(key) + "'";
 }
 
+/// The colour locks of a car model, read as the garage reads them: " (3 flags, 1 = locked: 1 0
+/// 1)", or why the garage cannot read them.
+void PrintFlagArray(const platform::PrefsStore& store, const std::string& key, std::ostream& out) {
+    auto problems = std::make_shared<platform::MemoryLogSink>();
+    platform::Log log(problems);
+    std::vector<bool> flags = garage::PrefsFlags::GetFlagArray(store, log, key, true, 0);
+    if (!problems->lines.empty()) {
+        out << "  (unreadable: " << platform::Printable(problems->lines.front().text) << ")";
+        return;
+    }
+    out << "  (" << flags.size() << " flags, 1 = locked:";
+    for (bool flag : flags)
+        out << ' ' << (flag ? 1 : 0);
+    out << ")";
+}
+
+bool IsFlagArrayKey(const std::string& key) {
+    return key.starts_with("ColorSet");
+}
+
 int List(const platform::PrefsStore& store, std::ostream& out) {
     bool tagged = false;
     for (const auto& entry : store.List()) {
@@ -45,6 +67,8 @@ int List(const platform::PrefsStore& store, std::ostream& out) {
         }
         out << platform::Printable(entry.key) << " = ";
         PrintValue(out, entry.value);
+        if (IsFlagArrayKey(entry.key) && std::holds_alternative<std::string>(entry.value))
+            PrintFlagArray(store, entry.key, out);
         out << '\n';
     }
     if (tagged)

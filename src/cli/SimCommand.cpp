@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/ReplaceFile.h"
+#include "garage/PrefsFlags.h"
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
 #include "platform/app/App.h"
@@ -92,8 +93,18 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    if (request.carIndex)
-        prefs->SetInt("SelectedCarIndex", *request.carIndex);
+    if (request.carIndex) {
+        int car = *request.carIndex;
+        // The first car is always the player's; the others are theirs once bought.
+        bool owned = car == 0 || garage::PrefsFlags::GetFlag(
+                                     *prefs, "Car" + std::to_string(car) + "Open", false);
+        if (!owned && !request.anyCar) {
+            err << "crumple: --car " << car << ": you do not own car " << car
+                << " yet; buy it in the garage, or add --any-car to drive it anyway\n";
+            return 2;
+        }
+        prefs->SetInt("SelectedCarIndex", car);
+    }
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
 

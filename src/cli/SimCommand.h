@@ -14,6 +14,7 @@ struct SimRequest {
     std::uint64_t seed = 1;
     std::optional<int> cars;      ///< overrides the arena's number of cars
     std::optional<int> carIndex;  ///< saved as the player's car choice before the first match
+    bool anyCar = false;          ///< drive `carIndex` even when the player has not bought it
     std::string reportFile;       ///< JSON report, when set
     double timeLimit = 300;       ///< simulated seconds per match
 };

@@ -160,6 +160,7 @@ TEST_F(CommandLineTest, ADamagedStoreIsReportedMovedAsideAndReplaced) {
 
 TEST_F(CommandLineTest, SimPlaysAMatchSavesTheCarChoiceAndWritesItsReport) {
     auto report = data.Path() / "report.json";
+    ASSERT_EQ(Run({"prefs", "set", "Car1Open", "1"}).status, 0);  // bought in the garage
     Result r =
         Run({"sim", "--seed", "2", "--car", "1", "--time-limit", "3", "--report", report.string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -181,6 +182,41 @@ TEST_F(CommandLineTest, SimPlaysAMatchSavesTheCarChoiceAndWritesItsReport) {
         EXPECT_TRUE(dents[0].contains(key)) << key;
     EXPECT_TRUE(json["summary"].contains("dentCoins"));
     EXPECT_NE(r.out.find("coins from dents: "), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLineTest, PrefsListShowsColourLocksDecodedBesideTheirText) {
+    ASSERT_EQ(Run({"prefs", "set", "ColorSet1", "AgMAAAAF"}).status, 0);
+    ASSERT_EQ(Run({"prefs", "set", "ColorSet2", "AgMA"}).status, 0);
+    ASSERT_EQ(Run({"prefs", "set", "ColorSet3", "AAMAAAAF"}).status, 0);
+    std::string list = Run({"prefs", "list"}).out;
+    EXPECT_NE(list.find("ColorSet1 = AgMAAAAF  (3 flags, 1 = locked: 1 0 1)\n"), std::string::npos)
+        << list;
+    EXPECT_NE(list.find("ColorSet2 = AgMA  (unreadable: Corrupt preference file for ColorSet2)\n"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("ColorSet3 = AAMAAAAF  (unreadable: ColorSet3 is not a boolean array)\n"),
+              std::string::npos)
+        << list;
+    EXPECT_EQ(Run({"prefs", "get", "ColorSet1"}).out, "AgMAAAAF\n");  // raw for scripts
+}
+
+TEST_F(CommandLineTest, SimDrivesOnlyOwnedCarsUnlessAnyCarIsGiven) {
+    Result refused = Run({"sim", "--car", "3", "--time-limit", "0.1"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("you do not own car 3"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--any-car"), std::string::npos);
+    EXPECT_EQ(Run({"prefs", "get", "SelectedCarIndex"}).status, 1);  // nothing saved
+
+    ASSERT_EQ(Run({"prefs", "set", "Car3Open", "2"}).status, 0);  // only 1 means bought
+    EXPECT_EQ(Run({"sim", "--car", "3", "--time-limit", "0.1"}).status, 2);
+
+    for (auto args :
+         {std::vector<std::string>{"sim", "--car", "0", "--time-limit", "0.1"},
+          std::vector<std::string>{"sim", "--car", "3", "--any-car", "--time-limit", "0.1"}}) {
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Run({"prefs", "get", "SelectedCarIndex"}).out, args[2] + "\n");
+    }
 }
 
 TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {

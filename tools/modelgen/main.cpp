@@ -7,6 +7,7 @@
 
 #include "ArenaBuilder.h"
 #include "CarBuilder.h"
+#include "GarageBuilder.h"
 #include "GltfWriter.h"
 #include "PickupBuilder.h"
 #include "PreviewRenderer.h"
@@ -89,10 +90,21 @@ void WriteWeapons(const std::filesystem::path& assets, const std::filesystem::pa
     }
 }
 
+void WriteGarage(const std::filesystem::path& assets, const std::filesystem::path& preview) {
+    std::filesystem::path file = assets / "models" / "garage" / "Garage.gltf";
+    WriteGltf(BuildGarage(), file);
+    std::cout << "wrote " << file.string() << "\n";
+    // From where the orbit camera starts, and from low beside the stand.
+    if (!preview.empty())
+        WriteScenePreview(*crumple::platform::LoadModelFile(file),
+                          {{{5, 3, -6}, {0, 0.8f, 0}, 50, 0}, {{-7, 1.2f, 2}, {0, 0.5f, 0}, 50, 0}},
+                          preview / "Garage.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds the car, arena and pickup models and writes them as glTF"};
+    CLI::App app{"Builds the car, arena, pickup and garage models and writes them as glTF"};
     std::filesystem::path assets = CRUMPLE_ASSET_DIR;
     std::filesystem::path preview;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
@@ -106,6 +118,7 @@ int main(int argc, char** argv) {
         WriteArena(assets, preview);
         WritePickups(assets, preview);
         WriteWeapons(assets, preview);
+        WriteGarage(assets, preview);
     } catch (const std::exception& e) {
         std::cerr << "crumple-modelgen: " << e.what() << "\n";
         return 1;

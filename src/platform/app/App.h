@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/AnalyticsSink.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
@@ -43,6 +44,9 @@ public:
     AudioOutput& Audio() override { return audio_; }
     ComponentRegistry& Registry() override { return registry_; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
+    AnalyticsSink& Analytics() override { return *analytics_; }
+    /// Sends the analytics events of the run to `sink` from now on.
+    void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
 
     void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }
     /// Replaces the scene at once; throws DataError for a broken scene file and keeps the old one.
@@ -67,6 +71,7 @@ private:
     Log log_;
     AudioOutput audio_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<AnalyticsSink> analytics_ = std::make_unique<AnalyticsSink>();
     ComponentRegistry registry_;
     AssetLibrary assets_;
     std::vector<SceneSetup> sceneSetups_;

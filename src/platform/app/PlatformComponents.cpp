@@ -21,6 +21,7 @@
 #include "platform/render/model/Model.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -49,6 +50,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator");
     registry.Register<RawImage>("RawImage");
     registry.Register<Button>("Button");
+    registry.Register<ActiveSwitch>("ActiveSwitch");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<TouchDriveControls>("TouchDriveControls");

@@ -49,6 +49,37 @@ void TouchInput::CancelAll() {
     }
 }
 
+void TouchInput::Wheel(Vec2 at, float notches) {
+    // Far enough apart that closing in by several notches never crosses them over.
+    constexpr float HalfSpread = 200;
+    if (!Find(WheelFingerId)) {
+        FingerDown(WheelFingerId, {at.x - HalfSpread, at.y});
+        FingerDown(WheelFingerId - 1, {at.x + HalfSpread, at.y});
+        wheelLift_ = false;
+    }
+    wheelNotches_ += notches;
+}
+
+void TouchInput::AdvanceWheel() {
+    Finger* left = Find(WheelFingerId);
+    Finger* right = Find(WheelFingerId - 1);
+    if (!left || !right)
+        return;
+    if (wheelLift_ && wheelNotches_ == 0) {
+        FingerUp(WheelFingerId, left->position);
+        FingerUp(WheelFingerId - 1, right->position);
+        wheelLift_ = false;
+        return;
+    }
+    if (!left->reported || wheelNotches_ == 0)
+        return;
+    float step = wheelNotches_ * WheelPixelsPerNotch * 0.5f;
+    FingerMove(WheelFingerId, {left->position.x + step, left->position.y});
+    FingerMove(WheelFingerId - 1, {right->position.x - step, right->position.y});
+    wheelNotches_ = 0;
+    wheelLift_ = true;
+}
+
 void TouchInput::BeginFrame() {
     touches_.clear();
     std::vector<Finger> kept;
@@ -72,6 +103,8 @@ void TouchInput::BeginFrame() {
             kept.push_back(f);
     }
     fingers_ = std::move(kept);
+    // Moves and lifts made here are seen by the next frame, as a finger's would be.
+    AdvanceWheel();
 }
 
 }  // namespace crumple::platform

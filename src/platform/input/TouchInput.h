@@ -22,6 +22,13 @@ public:
     void FingerCancel(int fingerId);
     /// Cancels every finger, as when the window loses focus.
     void CancelAll();
+    /// A mouse wheel turn, as the pinch it stands for on a touch screen: two fingers land
+    /// about `at`, close in (positive `notches`, the wheel turned away from the player) or
+    /// spread apart in the next frame, and lift in the one after.
+    void Wheel(Vec2 at, float notches);
+
+    static constexpr int WheelFingerId = -100;  ///< and WheelFingerId - 1; no device uses them
+    static constexpr float WheelPixelsPerNotch = 40;
 
     /// Starts a frame: the touches of this frame are computed from the events since the last one.
     void BeginFrame();
@@ -41,9 +48,12 @@ private:
         bool movedSinceFrame = false;
     };
     Finger* Find(int fingerId);
+    void AdvanceWheel();
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    float wheelNotches_ = 0;  ///< turned but not yet shown as a move
+    bool wheelLift_ = false;  ///< the wheel's fingers have moved and lift next
 };
 
 }  // namespace crumple::platform

@@ -4,6 +4,7 @@
 
 namespace crumple::platform {
 
+class AnalyticsSink;
 class AssetLibrary;
 class ComponentRegistry;
 class AudioOutput;
@@ -26,6 +27,8 @@ public:
     virtual AudioOutput& Audio() = 0;
     /// Replaces the loaded scene with the named one at the end of the current frame.
     virtual void LoadScene(const std::string& name) = 0;
+    /// Where analytics custom events go; drops them unless the run names a sink.
+    virtual AnalyticsSink& Analytics() = 0;
 };
 
 }  // namespace crumple::platform

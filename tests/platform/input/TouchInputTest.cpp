@@ -87,3 +87,33 @@ TEST(TouchInputTest, FingersAreSeparateAndACancelEndsOnlyItsOwn) {
 
 }  // namespace
 }  // namespace crumple::testing
+
+namespace crumple::testing {
+namespace {
+
+TEST(TouchInputTest, AWheelTurnIsATwoFingerPinchThatLandsMovesAndLifts) {
+    TouchInput input;
+    constexpr int A = TouchInput::WheelFingerId, B = TouchInput::WheelFingerId - 1;
+    input.Wheel({640, 360}, 1);
+    input.Wheel({640, 360}, 0.5f);  // turns before the fingers are seen add up
+    input.BeginFrame();
+    ExpectTouch(input, 0, A, TouchPhase::Began, {440, 360}, {0, 0});
+    ExpectTouch(input, 1, B, TouchPhase::Began, {840, 360}, {0, 0});
+    input.BeginFrame();
+    ExpectTouch(input, 0, A, TouchPhase::Moved, {470, 360}, {30, 0});  // closer by 60 px
+    ExpectTouch(input, 1, B, TouchPhase::Moved, {810, 360}, {-30, 0});
+    input.BeginFrame();
+    ExpectTouch(input, 0, A, TouchPhase::Ended, {470, 360}, {0, 0});
+    ExpectTouch(input, 1, B, TouchPhase::Ended, {810, 360}, {0, 0});
+    input.BeginFrame();
+    EXPECT_EQ(input.TouchCount(), 0);
+
+    input.Wheel({100, 100}, -1);  // the other way spreads them
+    input.BeginFrame();
+    input.BeginFrame();
+    ExpectTouch(input, 0, A, TouchPhase::Moved, {-120, 100}, {-20, 0});
+    ExpectTouch(input, 1, B, TouchPhase::Moved, {320, 100}, {20, 0});
+}
+
+}  // namespace
+}  // namespace crumple::testing

@@ -126,6 +126,14 @@ void SdlInputBackend::HandleEvent(const SDL_Event& event) {
                 state_.touches.FingerUp(MouseFingerId, mouseAt(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                float notches = static_cast<float>(event.wheel.y);
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                    notches = -notches;
+                state_.touches.Wheel(pixels_ * 0.5f, notches);
+            }
+            break;
         case SDL_WINDOWEVENT:
             // Keys and fingers let go while the window is away never report it: drop them all.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
