@@ -121,8 +121,11 @@ TEST_F(GarageSceneTest, BrowsingBuyingAndTheShopWorkThroughTheControls) {
     EXPECT_FALSE(Active("Canvas/Colors/Swatch3/Lock"));
     EXPECT_EQ(app.Prefs().GetInt("CarColor2"), 3);
 
+    // The shared scene action leaves after its short delay.
     Press("Canvas/Play");
-    app.Frames(1);
+    app.RunFor(2.0);
+    EXPECT_EQ(app.Scene().Name(), "Garage");
+    app.RunFor(0.2);
     EXPECT_EQ(app.Scene().Name(), "Arena");
 }
 
