@@ -11,6 +11,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     ComponentRegistry registry_;
     AssetLibrary assets_;
+    NavMeshCache navMeshes_;
     std::vector<SceneSetup> sceneSetups_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
