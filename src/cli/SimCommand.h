@@ -16,6 +16,7 @@ struct SimRequest {
     std::optional<int> carIndex;  ///< saved as the player's car choice before the first match
     std::string reportFile;       ///< JSON report, when set
     double timeLimit = 300;       ///< simulated seconds per match
+    int jobs = 1;                 ///< matches played at once, each on its own process
 };
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,

@@ -48,6 +48,10 @@ public:
     void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }
     /// Replaces the scene at once; throws DataError for a broken scene file and keeps the old one.
     Scene& LoadSceneNow(const std::string& name);
+    /// Makes the next scene load draw from the random stream of that load number (the first load
+    /// of a run is 1, the empty scene at start 0), so that a match plays alike whichever loads
+    /// came before it.
+    void SetNextSceneStream(std::uint64_t loadNumber) { scenesLoaded_ = loadNumber; }
     /// An empty scene, for tests and tools that build objects in code.
     Scene& LoadEmptyScene(const std::string& name = "Empty");
     Scene& CurrentScene() { return *scene_; }
