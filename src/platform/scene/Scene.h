@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,11 +111,17 @@ public:
     /// Delivers an event to each live component of the object.
     template <class F>
     void SendToObject(SceneObject& object, F&& hook) {
-        std::vector<Ref<Component>> targets;
-        for (auto& c : object.components_)
-            targets.emplace_back(c.get());
-        for (auto& ref : targets) {
-            if (Component* c = ref.Get(); c && c->live_)
+        // The components are noted first: a hook may add or remove some. An object's usual few
+        // fit on the stack, so that events sent every step cost no allocation.
+        constexpr std::size_t OnStack = 16;
+        std::size_t count = object.components_.size();
+        std::array<Ref<Component>, OnStack> near;
+        std::vector<Ref<Component>> far(count > OnStack ? count : 0);
+        Ref<Component>* targets = count > OnStack ? far.data() : near.data();
+        for (std::size_t i = 0; i < count; ++i)
+            targets[i] = object.components_[i].get();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (Component* c = targets[i].Get(); c && c->live_)
                 hook(*c);
         }
     }
