@@ -20,14 +20,48 @@ SceneObject* BodyObjectOf(Collider& collider) {
 
 }  // namespace
 
+/// The colliders a trigger's shape overlaps, from a query of the world around it.
+class ContactReporter::TriggerCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    TriggerCollector(ContactReporter& reporter, const BulletScene& bullet,
+                     const PhysicsEntry& trigger)
+        : reporter_(reporter), bullet_(bullet), trigger_(trigger) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsEntry* other =
+            BulletScene::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return other && bullet_.ShouldMeet(trigger_, *other);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        // Bullet keeps points a little apart too; a trigger counts only real overlap.
+        if (point.getDistance() > 0)
+            return 0;
+        bool firstIsTrigger = w0->getCollisionObject() == trigger_.object.get();
+        const PhysicsEntry* other =
+            BulletScene::EntryOf((firstIsTrigger ? w1 : w0)->getCollisionObject());
+        if (other) {
+            reporter_.AddOverlap(trigger_.ColliderAt(0),
+                                 other->ColliderAt(firstIsTrigger ? index1 : index0));
+        }
+        return 0;
+    }
+
+private:
+    ContactReporter& reporter_;
+    const BulletScene& bullet_;
+    const PhysicsEntry& trigger_;
+};
+
 ContactReporter::Pair ContactReporter::Ordered(const void* a, const void* b) {
     return std::less<const void*>()(a, b) ? Pair{a, b} : Pair{b, a};
 }
 
-void ContactReporter::Collect(btDispatcher& dispatcher) {
+void ContactReporter::Collect(btDispatcher& dispatcher, const BulletScene& bullet) {
     reportCount_ = 0;
     triggerReports_.clear();
-    std::set<Pair> overlapping;
     manifolds_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -37,15 +71,11 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
         const PhysicsEntry* b = BulletScene::EntryOf(manifold.getBody1());
         if (!a || !b)
             continue;
-        if (a->kind == PhysicsEntry::Kind::Trigger || b->kind == PhysicsEntry::Kind::Trigger) {
-            CollectTrigger(manifold, *a, *b, overlapping);
-            continue;
-        }
         if (a->serial > b->serial)
             std::swap(a, b);
         manifolds_.push_back({a->serial, b->serial, i, a, b});
     }
-    overlapping_ = std::move(overlapping);
+    CollectTriggers(bullet);
 
     // By creation order so that reports come in the same order on every run.
     std::sort(manifolds_.begin(), manifolds_.end());
@@ -90,26 +120,33 @@ void ContactReporter::AddPoints(const btPersistentManifold& manifold, const Phys
     }
 }
 
-void ContactReporter::CollectTrigger(const btPersistentManifold& manifold, const PhysicsEntry& a,
-                                     const PhysicsEntry& b, std::set<Pair>& overlapping) {
-    bool aIsTrigger = a.kind == PhysicsEntry::Kind::Trigger;
-    const PhysicsEntry& trigger = aIsTrigger ? a : b;
-    const PhysicsEntry& other = aIsTrigger ? b : a;
-    for (int j = 0; j < manifold.getNumContacts(); ++j) {
-        const btManifoldPoint& p = manifold.getContactPoint(j);
-        // Bullet keeps points a little apart too; a trigger counts only real overlap.
-        if (p.getDistance() > 0)
+void ContactReporter::CollectTriggers(const BulletScene& bullet) {
+    overlappingNow_.clear();
+    const std::vector<PhysicsEntry*>& triggers = bullet.Triggers();
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        const PhysicsEntry& trigger = *triggers[i];
+        // Most triggers (a detector that looks only for pickups) have nothing to look for.
+        if (!bullet.LayerMeetsAnything(trigger.layer))
             continue;
-        Collider* t = trigger.ColliderAt(0);
-        Collider* o = other.ColliderAt(aIsTrigger ? p.m_index1 : p.m_index0);
-        if (!t || !o)
-            continue;
-        Pair key = Ordered(t, o);
-        if (!overlapping.insert(key).second)
-            continue;
-        if (!overlapping_.contains(key))
-            triggerReports_.push_back({t, o});
+        TriggerCollector collector(*this, bullet, trigger);
+        bullet.World().contactTest(trigger.object.get(), collector);
+        for (std::size_t j = i + 1; j < triggers.size(); ++j) {
+            if (bullet.ShouldMeet(trigger, *triggers[j]))
+                bullet.World().contactPairTest(trigger.object.get(), triggers[j]->object.get(),
+                                               collector);
+        }
     }
+    std::swap(overlapping_, overlappingNow_);
+}
+
+void ContactReporter::AddOverlap(Collider* trigger, Collider* other) {
+    if (!trigger || !other)
+        return;
+    Pair key = Ordered(trigger, other);
+    if (!overlappingNow_.insert(key).second)
+        return;
+    if (!overlapping_.contains(key))
+        triggerReports_.push_back({trigger, other});
 }
 
 void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second,

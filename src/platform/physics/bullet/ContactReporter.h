@@ -29,8 +29,9 @@ class ContactReporter {
 public:
     explicit ContactReporter(Scene& scene) : scene_(scene) {}
 
-    /// Reads the manifolds of the step that just ran; sends nothing yet.
-    void Collect(btDispatcher& dispatcher);
+    /// Reads the manifolds of the step that just ran and the triggers' overlaps; sends nothing
+    /// yet.
+    void Collect(btDispatcher& dispatcher, const BulletScene& bullet);
     /// Sends what Collect found. Handlers may destroy objects; reports to dead ones are dropped.
     void Dispatch();
     /// Forgets pairs with a member (a body's Rigidbody or a collider) that is not in `live`.
@@ -70,8 +71,9 @@ private:
     };
 
     static Pair Ordered(const void* a, const void* b);
-    void CollectTrigger(const btPersistentManifold& manifold, const PhysicsEntry& a,
-                        const PhysicsEntry& b, std::set<Pair>& overlapping);
+    class TriggerCollector;
+    void CollectTriggers(const BulletScene& bullet);
+    void AddOverlap(Collider* trigger, Collider* other);
     static void AddPoints(const btPersistentManifold& manifold, const PhysicsEntry& first,
                           std::vector<ContactPoint>& into);
     void AddSides(const PhysicsEntry& first, const PhysicsEntry& second, bool begin);
@@ -88,6 +90,7 @@ private:
     std::vector<Pair> touching_;  ///< sorted
     std::vector<Pair> touchingNow_;
     std::set<Pair> overlapping_;
+    std::set<Pair> overlappingNow_;  ///< filled while collecting
     std::vector<PairManifold> manifolds_;
     std::vector<ContactPoint> points_;
     std::vector<SideReport> reports_;  ///< a pool: the first `reportCount_` are this step's
