@@ -18,6 +18,7 @@ public:
     float shoveSpeed = 20;        ///< shoving below this speed gains nothing (km/h)
     float shoveSeconds = 1;       ///< how long it shoves before it backs off (s)
     float backOffSeconds = 1.2f;  ///< how long it backs off to charge again (s)
+    float chargeSeconds = 3;      ///< after backing off it drives at the target this long (s)
 
     /// Full throttle toward the target, or reverse while backing out; call once per frame.
     DriverControls Read(Scene& scene, const CarView& car) override;
@@ -28,6 +29,7 @@ public:
 private:
     float stuckFor_ = 0;
     float shovingFor_ = 0;
+    float chargeLeft_ = 0;
     float backOutLeft_ = 0;
 };
 
