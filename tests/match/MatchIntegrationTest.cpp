@@ -92,7 +92,7 @@ TEST(MatchIntegrationTest, ASeededSixCarMatchKeepsItsInvariantsAndPaysWhatItRepo
 
 TEST(MatchIntegrationTest, PlayerAndAnOpponentOutInTheSameFrameIsNoWin) {
     // This seed and car wreck the player and an opponent in one frame with one opponent left.
-    match::MatchReport report = PlayCheckedMatch(24, 1);
+    match::MatchReport report = PlayCheckedMatch(2, 1);
     ExpectHonestResult(report);
     ASSERT_GE(report.eliminations.size(), 2u);
     EXPECT_FALSE(report.won);
