@@ -56,6 +56,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option("--time-limit", sim.timeLimit,
                      "Simulated seconds before a match counts as unfinished")
         ->check(CLI::PositiveNumber);
+    simCommand
+        ->add_option("--jobs", sim.jobs,
+                     "Matches played at once on their own processes; the report is the same")
+        ->check(CLI::Range(1, 256));
 
     PlayRequest play;
     auto* playCommand = app.add_subcommand(

@@ -6,8 +6,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/MatchReportJson.h"
 #include "cli/ReplaceFile.h"
 #include "garage/PrefsFlags.h"
+#include "cli/SimWorkers.h"
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
 #include "platform/app/App.h"
@@ -24,38 +26,6 @@ std::string Seconds(double s) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(2) << s << " s";
     return text.str();
-}
-
-nlohmann::json ToJson(const match::MatchReport& r) {
-    nlohmann::json eliminations = nlohmann::json::array();
-    for (const auto& e : r.eliminations) {
-        eliminations.push_back(
-            {{"time", e.time}, {"car", e.car}, {"player", e.player}, {"carsLeft", e.carsLeft}});
-    }
-    nlohmann::json dents = nlohmann::json::array();
-    for (const auto& d : r.dents) {
-        dents.push_back({{"car", d.car},
-                         {"player", d.player},
-                         {"hullDamage", d.hullDamage},
-                         {"panesBroken", d.panesBroken},
-                         {"panes", d.panes},
-                         {"dentCoins", d.dentCoins}});
-    }
-    nlohmann::json match = {{"finished", r.finished},
-                            {"won", r.won},
-                            {"draw", r.draw},
-                            {"placing", r.placing},
-                            {"reward", r.reward},
-                            {"duration", r.duration},
-                            {"cars", r.cars},
-                            {"coinsBefore", r.coinsBefore},
-                            {"coinsAfter", r.coinsAfter},
-                            {"eliminations", eliminations},
-                            {"dents", dents},
-                            {"dentCoins", r.dentCoins}};
-    if (!r.error.empty())
-        match["error"] = r.error;
-    return match;
 }
 
 void PrintProgress(std::ostream& out, int done, int total) {
@@ -125,7 +95,14 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     std::vector<match::MatchReport> reports;
     try {
-        for (int i = 0; i < request.matches; ++i) {
+        if (request.jobs > 1 && !verbose) {
+            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(), [&](int done) {
+                PrintProgress(out, done, request.matches);
+            });
+        }
+        for (int i = static_cast<int>(reports.size()); i < request.matches; ++i) {
+            // Each match draws from the stream of its place in the batch, as it does on a worker.
+            app.SetNextSceneStream(static_cast<std::uint64_t>(i) + 1);
             reports.push_back(match::MatchRunner(app, settings).Run(observer));
             if (verbose) {
                 PrintResult(out, reports.back());

@@ -17,6 +17,7 @@ struct SimRequest {
     bool anyCar = false;          ///< drive `carIndex` even when the player has not bought it
     std::string reportFile;       ///< JSON report, when set
     double timeLimit = 300;       ///< simulated seconds per match
+    int jobs = 1;                 ///< matches played at once, each on its own process
 };
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,

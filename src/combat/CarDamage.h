@@ -45,6 +45,7 @@ public:
     void OnUpgrade(bool isUpgrade);
 
     void OnCreate() override;
+    bool ListensForContacts() const override { return true; }
     void OnCollisionBegin(const platform::Collision& collision) override;
 
     static void DescribeFields(platform::FieldList<CarDamage>& fields);

@@ -231,6 +231,44 @@ TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {
     EXPECT_NE(r.err.find("report"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, SimOnSeveralProcessesWritesTheSameReportAndCoinsAsASerialRun) {
+    // Two batches from the same saved data: one played in turn, one on two worker processes.
+    TempDir parallelData;
+    std::filesystem::copy(data.Path(), parallelData.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    auto serialReport = data.Path() / "serial.json";
+    auto parallelReport = parallelData.Path() / "parallel.json";
+    std::vector<std::string> batch = {"sim",  "--matches", "3",           "--seed", "4",
+                                      "--cars", "3",       "--time-limit", "120"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = batch;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    ASSERT_EQ(Run(with({"--report", serialReport.string()})).status, 0);
+    std::vector<std::string> parallel =
+        with({"--jobs", "2", "--report", parallelReport.string()});
+    parallel.insert(parallel.begin(), {"--data-dir", parallelData.Path().string()});
+    Result r = Run(parallel, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(parallelReport), read(serialReport));
+    auto json = nlohmann::json::parse(read(serialReport));
+    EXPECT_NE(json["matches"][2]["coinsBefore"], 5000) << "the coins chain through the matches";
+    Result parallelCoins =
+        Run({"--data-dir", parallelData.Path().string(), "prefs", "get", "money"}, false);
+    EXPECT_EQ(parallelCoins.out, Run({"prefs", "get", "money"}).out);
+
+    Result refused = Run({"sim", "--matches", "2", "--jobs", "2", "--cars", "64"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("holds 1 to"), std::string::npos) << refused.err;
+}
+
 TEST_F(CommandLineTest, SimRefusesMoreCarsThanTheArenaHoldsNamingTheLimit) {
     for (const char* cars : {"8", "64"}) {
         Result r = Run({"sim", "--cars", cars, "--time-limit", "0.1"});

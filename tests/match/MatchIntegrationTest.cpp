@@ -112,7 +112,7 @@ TEST(MatchIntegrationTest, APlayerWhoIsOutPlacesByTheCarsLeftInThatFrame) {
     // Seeds and cars that once wrecked the player together with an opponent; whatever the
     // physics makes of them now, the player who is out never wins and places by the cars still
     // running after that frame, those wrecked in the same frame not counted.
-    for (auto [seed, car] : {std::pair{25, 1}, std::pair{5, 0}, std::pair{7, 2}}) {
+    for (auto [seed, car] : {std::pair{2, 1}, std::pair{25, 1}, std::pair{5, 0}}) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", car " + std::to_string(car));
         match::MatchReport report = PlayCheckedMatch(seed, car);
         ExpectHonestResult(report);

@@ -34,7 +34,7 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
     // Each scene load draws from its own, reproducible stream.
     std::uint64_t seed = settings_.seed * 0x9e3779b97f4a7c15ull + scenesLoaded_++;
     auto next = std::make_unique<Scene>(*this, name, seed);
-    AddPlatformSystems(*next);
+    AddPlatformSystems(*next, &navMeshes_);
     if (auto* render = RenderSystem::Of(*next))
         render->SetBackend(renderBackend_);
     for (auto& setup : sceneSetups_)

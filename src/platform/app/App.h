@@ -12,6 +12,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
@@ -51,6 +52,10 @@ public:
     void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }
     /// Replaces the scene at once; throws DataError for a broken scene file and keeps the old one.
     Scene& LoadSceneNow(const std::string& name);
+    /// Makes the next scene load draw from the random stream of that load number (the first load
+    /// of a run is 1, the empty scene at start 0), so that a match plays alike whichever loads
+    /// came before it.
+    void SetNextSceneStream(std::uint64_t loadNumber) { scenesLoaded_ = loadNumber; }
     /// An empty scene, for tests and tools that build objects in code.
     Scene& LoadEmptyScene(const std::string& name = "Empty");
     Scene& CurrentScene() { return *scene_; }
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<AnalyticsSink> analytics_ = std::make_unique<AnalyticsSink>();
     ComponentRegistry registry_;
     AssetLibrary assets_;
+    NavMeshCache navMeshes_;
     std::vector<SceneSetup> sceneSetups_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;

@@ -76,12 +76,13 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
 }
 
-void AddPlatformSystems(Scene& scene) {
+void AddPlatformSystems(Scene& scene, NavMeshCache* navMeshes) {
     // The physics world comes first: later systems see the poses of the step just taken.
     auto& physics =
         scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
-    scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()));
+    scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()),
+                                   navMeshes);
     // The interface is laid out before the frame is drawn, so the picture shows this frame's.
     scene.AddSystem<UiSystem>(scene);
     // Shadows land on whatever collider lies below them, their own layer (the car's) excepted.

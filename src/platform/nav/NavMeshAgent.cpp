@@ -44,6 +44,7 @@ bool NavMeshAgent::IsOnNavMesh() const {
 }
 
 bool NavMeshAgent::Plan(Vec3 from) const {
+    planDue_ = false;
     hasPath_ = false;
     path_ = {};
     plannedFrom_ = from;
@@ -63,13 +64,24 @@ bool NavMeshAgent::Plan(Vec3 from) const {
 }
 
 bool NavMeshAgent::SetDestination(Vec3 worldTarget) {
+    // Planned on the first question about the route: an owner that sets a destination every
+    // step and reads the route once pays for one plan, not two.
     destination_ = worldTarget;
     hasDestination_ = true;
-    return Plan(GetTransform().Position());
+    hasPath_ = false;
+    path_ = {};
+    planDue_ = true;
+    plannedFrom_ = GetTransform().Position();
+    NavMeshSystem* system = System();
+    plannedVersion_ = system ? system->Version() : 0;
+    // A route exists exactly when the start lies on the mesh.
+    return system && IsActiveAndEnabled() && system->Mesh() &&
+           system->Mesh()->NearestPoint(plannedFrom_, SearchExtents(*system)).has_value();
 }
 
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
+    planDue_ = false;
     hasPath_ = false;
     path_ = {};
 }
@@ -81,8 +93,11 @@ const NavPath* NavMeshAgent::CurrentPath() const {
     NavMeshSystem* system = System();
     bool stale = !system || system->Version() != plannedVersion_ ||
                  (position - plannedFrom_).SquaredLength() > SamePlace * SamePlace;
-    if (stale)
+    if (stale) {
         Plan(position);
+    } else if (planDue_) {
+        Plan(plannedFrom_);
+    }
     return hasPath_ ? &path_ : nullptr;
 }
 
@@ -131,6 +146,7 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
 }
 
 void NavMeshAgent::OnDisable() {
+    planDue_ = false;
     hasPath_ = false;
     path_ = {};
 }

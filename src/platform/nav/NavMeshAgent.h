@@ -70,6 +70,7 @@ private:
     // The plan is a cache of the route from `plannedFrom_`, refreshed by the const queries.
     mutable NavPath path_;
     mutable bool hasPath_ = false;
+    mutable bool planDue_ = false;  ///< a destination was set since the last plan
     mutable Vec3 plannedFrom_ = Vec3::Zero();
     mutable std::uint64_t plannedVersion_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
@@ -40,8 +41,8 @@ std::uint64_t HashInput(const std::vector<Vec3>& triangles, const NavMeshBuildSe
 
 }  // namespace
 
-NavMeshSystem::NavMeshSystem(Scene& scene, NavMeshBuildSettings settings)
-    : scene_(scene), settings_(std::move(settings)) {}
+NavMeshSystem::NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache)
+    : scene_(scene), settings_(std::move(settings)), cache_(cache) {}
 
 NavMeshSystem::~NavMeshSystem() = default;
 
@@ -62,7 +63,12 @@ void NavMeshSystem::Build(const std::vector<Vec3>& triangles) {
     if (built_ && hash == builtHash_)
         return;
     std::string error;
-    mesh_ = NavMesh::Build(triangles, settings_, error);
+    mesh_ = cache_ ? cache_->Find(hash, triangles) : nullptr;
+    if (!mesh_) {
+        mesh_ = NavMesh::Build(triangles, settings_, error);
+        if (mesh_ && cache_)
+            cache_->Keep(hash, triangles, mesh_);
+    }
     built_ = true;
     builtHash_ = hash;
     ++version_;

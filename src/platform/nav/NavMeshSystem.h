@@ -11,6 +11,7 @@
 namespace crumple::platform {
 
 class NavMesh;
+class NavMeshCache;
 class Scene;
 
 /// The scene's navigation mesh. A loaded scene file gets its mesh built from its static walkable
@@ -18,7 +19,9 @@ class Scene;
 /// the physics world.
 class NavMeshSystem : public SceneSystem {
 public:
-    NavMeshSystem(Scene& scene, NavMeshBuildSettings settings);
+    /// Meshes come from `cache` when it holds one for the same input, and go into it; without a
+    /// cache every build is fresh. The cache must outlive the system.
+    NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache = nullptr);
     ~NavMeshSystem() override;
     NavMeshSystem(const NavMeshSystem&) = delete;
     NavMeshSystem& operator=(const NavMeshSystem&) = delete;
@@ -46,7 +49,8 @@ public:
 private:
     Scene& scene_;
     NavMeshBuildSettings settings_;
-    std::unique_ptr<NavMesh> mesh_;
+    NavMeshCache* cache_;
+    std::shared_ptr<const NavMesh> mesh_;
     std::uint64_t version_ = 0;
     std::uint64_t builtHash_ = 0;
     bool built_ = false;

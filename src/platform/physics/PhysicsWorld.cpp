@@ -125,6 +125,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
     OverlapCollector collector(probe, mask, includeTriggers);
     bullet_->World().contactTest(&probe, collector);
+    if (includeTriggers) {
+        // Triggers are not in the world's broadphase; each is asked on its own.
+        for (const PhysicsEntry* trigger : bullet_->Triggers())
+            bullet_->World().contactPairTest(&probe, trigger->object.get(), collector);
+    }
     auto& found = collector.found;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.serial != b.serial ? a.serial < b.serial : a.child < b.child;
@@ -147,6 +152,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     btVector3 to = ToBullet(origin + unit * maxDistance);
     RayCollector collector(from, to, mask, includeTriggers);
     bullet_->World().rayTest(from, to, collector);
+    if (includeTriggers) {
+        btTransform fromPose(btQuaternion::getIdentity(), from);
+        btTransform toPose(btQuaternion::getIdentity(), to);
+        for (const PhysicsEntry* trigger : bullet_->Triggers()) {
+            const btCollisionObject& object = *trigger->object;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, trigger->object.get(),
+                                            object.getCollisionShape(), object.getWorldTransform(),
+                                            collector);
+        }
+    }
     if (!collector.hasHit() || !collector.hit)
         return std::nullopt;
     RaycastHit hit;

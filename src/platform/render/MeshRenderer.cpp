@@ -37,9 +37,13 @@ Bounds MeshRenderer::WorldBounds() const {
     const Bounds& local = (*mesh)->GetBounds();
     Vec3 lo = local.Min(), hi = local.Max();
     Vec3 wlo{INFINITY, INFINITY, INFINITY}, whi{-INFINITY, -INFINITY, -INFINITY};
+    // TransformPoint's own sum, with the hierarchy walked once rather than once per corner.
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    Vec3 scale = t.LossyScale();
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-        Vec3 w = t.TransformPoint(corner);
+        Vec3 w = position + rotation * Scale(scale, corner);
         wlo = {std::fmin(wlo.x, w.x), std::fmin(wlo.y, w.y), std::fmin(wlo.z, w.z)};
         whi = {std::fmax(whi.x, w.x), std::fmax(whi.y, w.y), std::fmax(whi.z, w.z)};
     }

@@ -53,6 +53,9 @@ public:
     virtual void OnDisable() {}
     /// When the component or its object is destroyed; only for created components.
     virtual void OnDestroy() {}
+    /// Whether the collision hooks below do anything: the physics builds contact reports only
+    /// for objects with a component that says so. Override it with the hooks.
+    virtual bool ListensForContacts() const { return false; }
     /// The first physics step in which this object's body touches another.
     virtual void OnCollisionBegin(const Collision&) {}
     /// Each later step while they still touch.

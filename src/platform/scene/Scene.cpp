@@ -159,6 +159,7 @@ void Scene::MovePersistentObjectsTo(Scene& next) {
 void Scene::Register(Component& component) {
     component.sceneIndex_ = components_.size();
     components_.push_back(&component);
+    ++componentsVersion_;
 }
 
 void Scene::Unregister(Component& component) {
@@ -166,6 +167,7 @@ void Scene::Unregister(Component& component) {
         components_[component.sceneIndex_] == &component) {
         components_[component.sceneIndex_] = nullptr;
         compactNeeded_ = true;
+        ++componentsVersion_;
     }
 }
 
@@ -255,6 +257,7 @@ void Scene::Compact() {
         return;
     compactNeeded_ = false;
     std::erase(components_, nullptr);
+    ++componentsVersion_;
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->sceneIndex_ = i;
     std::erase(objects_, nullptr);

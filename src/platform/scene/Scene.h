@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -61,20 +64,18 @@ public:
     /// The first component of type T on an object active in the hierarchy, in creation order.
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : components_) {
-            if (c && c->Object().ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c))
-                    return t;
+        for (const TypedComponent& c : ComponentsOfType<T>()) {
+            if (c.component->Object().ActiveInHierarchy())
+                return static_cast<T*>(c.typed);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* c : components_) {
-            if (c && c->Object().ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c))
-                    found.push_back(t);
+        for (const TypedComponent& c : ComponentsOfType<T>()) {
+            if (c.component->Object().ActiveInHierarchy())
+                found.push_back(static_cast<T*>(c.typed));
         }
         return found;
     }
@@ -88,11 +89,20 @@ public:
     }
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
+        // Asked for many times a step: the answer is kept by type (systems are only added).
+        const std::type_info* type = &typeid(T);
+        for (const FoundSystem& found : foundSystems_) {
+            if (found.type == type)
+                return static_cast<T*>(found.system);
         }
-        return nullptr;
+        T* system = nullptr;
+        for (const auto& s : systems_) {
+            if ((system = dynamic_cast<T*>(s.get())) != nullptr)
+                break;
+        }
+        if (system)
+            foundSystems_.push_back({type, system});
+        return system;
     }
 
     /// Runs one frame with `fixedSteps` physics steps, in the documented order. The engine's
@@ -110,11 +120,17 @@ public:
     /// Delivers an event to each live component of the object.
     template <class F>
     void SendToObject(SceneObject& object, F&& hook) {
-        std::vector<Ref<Component>> targets;
-        for (auto& c : object.components_)
-            targets.emplace_back(c.get());
-        for (auto& ref : targets) {
-            if (Component* c = ref.Get(); c && c->live_)
+        // The components are noted first: a hook may add or remove some. An object's usual few
+        // fit on the stack, so that events sent every step cost no allocation.
+        constexpr std::size_t OnStack = 16;
+        std::size_t count = object.components_.size();
+        std::array<Ref<Component>, OnStack> near;
+        std::vector<Ref<Component>> far(count > OnStack ? count : 0);
+        Ref<Component>* targets = count > OnStack ? far.data() : near.data();
+        for (std::size_t i = 0; i < count; ++i)
+            targets[i] = object.components_[i].get();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (Component* c = targets[i].Get(); c && c->live_)
                 hook(*c);
         }
     }
@@ -127,6 +143,41 @@ private:
         Ref<SceneObject> object;
         double at;
     };
+
+    /// A component of a type asked for, with its pointer as that type.
+    struct TypedComponent {
+        Component* component;
+        void* typed;
+    };
+    struct TypeList {
+        const std::type_info* type;
+        std::uint64_t version;
+        std::vector<TypedComponent> components;
+    };
+    struct FoundSystem {
+        const std::type_info* type;
+        void* system;
+    };
+
+    /// Every registered component of type T, in creation order; the scene-wide finds walk this
+    /// list instead of casting every component of the scene each time.
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() const {
+        const std::type_info* type = &typeid(T);
+        auto list = std::find_if(typeLists_.begin(), typeLists_.end(),
+                                 [&](const TypeList& l) { return l.type == type; });
+        if (list == typeLists_.end())
+            list = typeLists_.insert(typeLists_.end(), {type, componentsVersion_ - 1, {}});
+        if (list->version != componentsVersion_) {
+            list->components.clear();
+            for (Component* c : components_) {
+                if (auto* t = c ? dynamic_cast<T*>(c) : nullptr)
+                    list->components.push_back({c, t});
+            }
+            list->version = componentsVersion_;
+        }
+        return list->components;
+    }
 
     void Register(Component& component);
     void Unregister(Component& component);
@@ -150,6 +201,9 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::uint64_t componentsVersion_ = 0;  ///< changes whenever components_ does
+    mutable std::vector<TypeList> typeLists_;
+    mutable std::vector<FoundSystem> foundSystems_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<TimedDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;

@@ -45,6 +45,8 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     std::optional<Vec3> target = NearestTarget(scene, car);
     if (!target) {
         stuckFor_ = 0;
+        shovingFor_ = 0;
+        chargeLeft_ = 0;
         backOutLeft_ = 0;
         c.brake = car.direction > 0 ? 1.0f : 0.0f;
         return c;
@@ -59,9 +61,19 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
         return c;
     }
     stuckFor_ = car.speed < stuckSpeed ? stuckFor_ + seconds : 0;
+    chargeLeft_ = std::max(chargeLeft_ - seconds, 0.0f);
+    bool shoving = chargeLeft_ == 0 && car.speed < shoveSpeed &&
+                   Distance(*target, car.position) < shoveRange;
+    shovingFor_ = shoving ? shovingFor_ + seconds : 0;
     if (stuckFor_ >= stuckSeconds) {
-        stuckFor_ = 0;
         backOutLeft_ = backOutSeconds;
+    } else if (shovingFor_ >= shoveSeconds) {
+        backOutLeft_ = backOffSeconds;
+        chargeLeft_ = chargeSeconds;
+    }
+    if (backOutLeft_ > 0) {
+        stuckFor_ = 0;
+        shovingFor_ = 0;
     }
     // With the car still in reverse, the gas pedal brakes until it rolls forward again.
     c.throttle = 1;

@@ -4,15 +4,21 @@
 
 namespace crumple::platform {
 
-/// Drives the player's car in headless runs: full throttle toward the nearest other car that is
-/// still in play, steering by the angle to it, and backing out for a while when it has been
-/// stuck for 2 s.
+/// Drives the player's car in headless runs the way a player rams: full throttle toward the
+/// nearest other car that is still in play, steering by the angle to it; when it has been
+/// shoving that car at a crawl for a while it backs off and charges again, so that hits land at
+/// speed; and it backs out for a while when it has been stuck for 2 s.
 class AutopilotDevice : public InputDevice {
 public:
     float fullSteerAngle = 30;    ///< angle to the target that gives full steering (degrees)
     float stuckSpeed = 3;         ///< below this the car counts as not moving (km/h)
     float stuckSeconds = 2;       ///< how long it may not move before it backs out (s)
     float backOutSeconds = 1.5f;  ///< how long it backs out (s)
+    float shoveRange = 9;         ///< a target this near is being shoved, not chased (m)
+    float shoveSpeed = 20;        ///< shoving below this speed gains nothing (km/h)
+    float shoveSeconds = 1;       ///< how long it shoves before it backs off (s)
+    float backOffSeconds = 1.2f;  ///< how long it backs off to charge again (s)
+    float chargeSeconds = 3;      ///< after backing off it drives at the target this long (s)
 
     /// Full throttle toward the target, or reverse while backing out; call once per frame.
     DriverControls Read(Scene& scene, const CarView& car) override;
@@ -22,6 +28,8 @@ public:
 
 private:
     float stuckFor_ = 0;
+    float shovingFor_ = 0;
+    float chargeLeft_ = 0;
     float backOutLeft_ = 0;
 };
 

@@ -33,6 +33,7 @@ public:
     /// When it last played, in scaled game time (s).
     double LastPlayTime() const { return lastTime_; }
 
+    bool ListensForContacts() const override { return true; }
     void OnCollisionBegin(const Collision& collision) override;
 
     static void DescribeFields(FieldList<ImpactSound>& fields);

@@ -73,6 +73,20 @@ TEST(NavSceneTest, ALoadedSceneBuildsItsMeshFromStaticWalkableColliders) {
         EXPECT_FALSE(CrossesFootprint(corners[i - 1], corners[i], {-10, 0, -1}, {10, 3, 1}));
 }
 
+TEST(NavSceneTest, LoadingTheSameSceneAgainReusesItsMesh) {
+    TempDir assets;
+    assets.Write("settings/navigation.json", R"({"walkableLayers": [0]})");
+    assets.Write("scenes/Arena.json", ArenaScene);
+    TestApp app(assets.Path());
+    const auto* first = NavMeshSystem::Of(app.app.LoadSceneNow("Arena"))->Mesh();
+    ASSERT_NE(first, nullptr);
+    auto& again = app.app.LoadSceneNow("Arena");
+    EXPECT_EQ(NavMeshSystem::Of(again)->Mesh(), first) << "built once per run";
+    auto* agent = again.Find("Hunter")->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({0, 0, 10}));
+    EXPECT_GE(agent->Corners().size(), 3u) << "the reused mesh plans like a fresh one";
+}
+
 TEST(NavSceneTest, TheGamesSettingsBuildAMeshOverTheTestArena) {
     TestApp app;
     NavMeshBuildSettings settings = NavMeshBuildSettings::Load(app.app.Assets());

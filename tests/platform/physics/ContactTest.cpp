@@ -12,6 +12,7 @@ class ContactTest : public PhysicsFixture {};
 /// Destroys whatever its body first touches, from inside the report.
 class Smasher : public platform::Component {
 public:
+    bool ListensForContacts() const override { return true; }
     void OnCollisionBegin(const platform::Collision& c) override {
         GetScene().DestroyImmediate(*c.otherRoot);
     }

@@ -30,6 +30,7 @@ public:
     int step = 0;
 
     void OnFixedStep() override { ++step; }
+    bool ListensForContacts() const override { return true; }
     void OnCollisionBegin(const platform::Collision& c) override {
         reports.push_back({true, step, c});
     }

@@ -101,6 +101,37 @@ TEST_F(VehiclePackageTest, TheAutopilotBacksOutWhenStuck) {
     EXPECT_EQ(c.brake, 1);
 }
 
+TEST_F(VehiclePackageTest, TheAutopilotBacksOffFromACarItShovesAtACrawlAndCharges) {
+    platform::AutopilotDevice autopilot;
+    VehicleController& player = Car({0, 0.5f, 0}, Quat::Identity(), true);
+    Car({0, 0.5f, 5});
+    platform::CarView shoving = player.View();
+    shoving.speed = 8;  // moving, so not stuck, but too slow for the hit to count
+    int frames = 0;
+    while (!autopilot.BackingOut() && frames < 300) {
+        app.Frames(1);
+        autopilot.Read(Scene(), shoving);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 2) << "a second of shoving";
+    EXPECT_EQ(autopilot.Read(Scene(), shoving).brake, 1) << "reversing away";
+    for (int i = 0; i < 80 && autopilot.BackingOut(); ++i) {
+        app.Frames(1);
+        autopilot.Read(Scene(), shoving);
+    }
+    EXPECT_FALSE(autopilot.BackingOut());
+    EXPECT_EQ(autopilot.Read(Scene(), shoving).throttle, 1) << "charging again";
+
+    platform::CarView fast = shoving;
+    fast.speed = 40;
+    platform::AutopilotDevice rammer;
+    for (int i = 0; i < 200; ++i) {
+        app.Frames(1);
+        rammer.Read(Scene(), fast);
+    }
+    EXPECT_FALSE(rammer.BackingOut()) << "a car at speed keeps pushing";
+}
+
 TEST_F(VehiclePackageTest, TheFollowCameraSitsBehindAndAboveThePlayersCarLookingAtIt) {
     VehicleController& car = Car({10, 0.5f, 10}, Quat::Euler(0, 90, 0), true);
     auto& camera = Scene().CreateObject("Camera").AddComponent<platform::FollowCamera>();

@@ -119,6 +119,14 @@ bool BulletScene::ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const
     return trigger || a.Dynamic() || b.Dynamic();
 }
 
+bool BulletScene::LayerMeetsAnything(int layer) const {
+    for (int other = 0; other < 32; ++other) {
+        if ((layersPresent_ >> other & 1u) && settings_.LayersCollide(layer, other))
+            return true;
+    }
+    return false;
+}
+
 void BulletScene::AddListener(StepListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
         listeners_.push_back(&listener);
@@ -209,6 +217,7 @@ void BulletScene::Rebuild() {
     for (auto& entry : entries_)
         old.emplace(entry->key, std::move(entry));
     entries_.clear();
+    triggers_.clear();
     std::unordered_set<const void*> live;
     for (const Planned& plan : Plan()) {
         auto found = old.find(plan.key);
@@ -231,6 +240,13 @@ void BulletScene::Rebuild() {
         for (const auto& c : entry->colliders)
             live.insert(c.Get());
         entries_.push_back(std::move(entry));
+    }
+    triggers_.clear();
+    layersPresent_ = 0;
+    for (const auto& entry : entries_) {
+        layersPresent_ |= static_cast<std::uint32_t>(LayerBit(entry->layer));
+        if (entry->kind == PhysicsEntry::Kind::Trigger)
+            triggers_.push_back(entry.get());
     }
     // In creation order: the order objects leave Bullet's lists changes later steps.
     std::vector<PhysicsEntry*> gone;
@@ -340,17 +356,15 @@ void BulletScene::CreateSingle(PhysicsEntry& entry) {
     object->setInterpolationWorldTransform(object->getWorldTransform());
     int flags =
         moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    // Rays of other modules (Bullet's vehicle raycaster) must not stop at triggers.
-    int mask = btBroadphaseProxy::AllFilter;
-    if (entry.kind == PhysicsEntry::Kind::Trigger) {
+    bool trigger = entry.kind == PhysicsEntry::Kind::Trigger;
+    if (trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        mask = 0;
-    }
     object->setCollisionFlags(flags);
     if (moving)
         object->setActivationState(DISABLE_DEACTIVATION);
     Tag(*object, entry);
-    world_->addCollisionObject(object.get(), LayerBit(entry.layer), mask);
+    if (!trigger)
+        world_->addCollisionObject(object.get(), LayerBit(entry.layer), btBroadphaseProxy::AllFilter);
     entry.object = std::move(object);
 }
 
@@ -361,7 +375,8 @@ void BulletScene::Remove(PhysicsEntry& entry) {
         for (StepListener* listener : std::vector<StepListener*>(listeners_))
             listener->BodyRemoved(*body);
     }
-    world_->removeCollisionObject(entry.object.get());
+    if (entry.kind != PhysicsEntry::Kind::Trigger)
+        world_->removeCollisionObject(entry.object.get());
     entry.object.reset();
 }
 
@@ -437,7 +452,8 @@ void BulletScene::SyncSingle(PhysicsEntry& entry) {
     entry.object->setWorldTransform(pose);
     if (!entry.bodyKey)
         entry.object->setInterpolationWorldTransform(pose);
-    world_->updateSingleAabb(entry.object.get());
+    if (entry.kind != PhysicsEntry::Kind::Trigger)
+        world_->updateSingleAabb(entry.object.get());
 }
 
 void BulletScene::SyncBeforeStep(float seconds) {
@@ -486,7 +502,7 @@ void BulletScene::Step(float seconds) {
     for (StepListener* listener : std::vector<StepListener*>(listeners_))
         listener->AfterStep(seconds);
     WriteBack();
-    reporter_.Collect(*dispatcher_);
+    reporter_.Collect(*dispatcher_, *this);
     reporter_.Dispatch();
 }
 

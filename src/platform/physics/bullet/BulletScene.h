@@ -23,7 +23,9 @@ class Scene;
 class StepListener;
 
 /// One Bullet object: a body (a Rigidbody with the colliders of its hierarchy), a static
-/// collider, or a trigger (static, or riding on a body).
+/// collider, or a trigger (static, or riding on a body). Triggers stay out of the world's
+/// broadphase: a big one (an AI driver's detector) would lie in the way of every ray and
+/// every pair search. Their overlaps are looked up once per step instead.
 struct PhysicsEntry {
     enum class Kind { Body, Static, Trigger };
 
@@ -77,6 +79,10 @@ public:
     /// Whether two entries may touch: layers, own body, static pairs.
     bool ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const;
     const std::vector<std::unique_ptr<PhysicsEntry>>& Entries() const { return entries_; }
+    /// The triggers, in creation order (they are not in the world).
+    const std::vector<PhysicsEntry*>& Triggers() const { return triggers_; }
+    /// Whether a collider on `layer` may meet anything of the world at all.
+    bool LayerMeetsAnything(int layer) const;
 
     void AddListener(StepListener& listener);
     void RemoveListener(StepListener& listener);
@@ -111,6 +117,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<LayerFilter> filter_;
     std::vector<std::unique_ptr<PhysicsEntry>> entries_;
+    std::vector<PhysicsEntry*> triggers_;
+    std::uint32_t layersPresent_ = 0;  ///< the layers of the entries, as bits
     std::vector<StepListener*> listeners_;
     ContactReporter reporter_;
     int nextSerial_ = 1;

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactReporter.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,16 +20,49 @@ SceneObject* BodyObjectOf(Collider& collider) {
 
 }  // namespace
 
+/// The colliders a trigger's shape overlaps, from a query of the world around it.
+class ContactReporter::TriggerCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    TriggerCollector(ContactReporter& reporter, const BulletScene& bullet,
+                     const PhysicsEntry& trigger)
+        : reporter_(reporter), bullet_(bullet), trigger_(trigger) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsEntry* other =
+            BulletScene::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return other && bullet_.ShouldMeet(trigger_, *other);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        // Bullet keeps points a little apart too; a trigger counts only real overlap.
+        if (point.getDistance() > 0)
+            return 0;
+        bool firstIsTrigger = w0->getCollisionObject() == trigger_.object.get();
+        const PhysicsEntry* other =
+            BulletScene::EntryOf((firstIsTrigger ? w1 : w0)->getCollisionObject());
+        if (other) {
+            reporter_.AddOverlap(trigger_.ColliderAt(0),
+                                 other->ColliderAt(firstIsTrigger ? index1 : index0));
+        }
+        return 0;
+    }
+
+private:
+    ContactReporter& reporter_;
+    const BulletScene& bullet_;
+    const PhysicsEntry& trigger_;
+};
+
 ContactReporter::Pair ContactReporter::Ordered(const void* a, const void* b) {
     return std::less<const void*>()(a, b) ? Pair{a, b} : Pair{b, a};
 }
 
-void ContactReporter::Collect(btDispatcher& dispatcher) {
-    reports_.clear();
+void ContactReporter::Collect(btDispatcher& dispatcher, const BulletScene& bullet) {
+    reportCount_ = 0;
     triggerReports_.clear();
-    std::set<Pair> overlapping;
-    // Keyed by creation order so that reports come in the same order on every run.
-    std::map<std::pair<int, int>, PairPoints> pairs;
+    manifolds_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         if (manifold.getNumContacts() == 0)
@@ -37,31 +71,38 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
         const PhysicsEntry* b = BulletScene::EntryOf(manifold.getBody1());
         if (!a || !b)
             continue;
-        if (a->kind == PhysicsEntry::Kind::Trigger || b->kind == PhysicsEntry::Kind::Trigger) {
-            CollectTrigger(manifold, *a, *b, overlapping);
-            continue;
-        }
-        bool swap = a->serial > b->serial;
-        PairPoints& pair = pairs[{std::min(a->serial, b->serial), std::max(a->serial, b->serial)}];
-        pair.first = swap ? b : a;
-        pair.second = swap ? a : b;
-        AddPoints(manifold, *a, *b, pair);
+        if (a->serial > b->serial)
+            std::swap(a, b);
+        manifolds_.push_back({a->serial, b->serial, i, a, b});
     }
-    overlapping_ = std::move(overlapping);
+    CollectTriggers(bullet);
 
-    std::set<Pair> touching;
-    for (const auto& [order, pair] : pairs) {
+    // By creation order so that reports come in the same order on every run.
+    std::sort(manifolds_.begin(), manifolds_.end());
+    touchingNow_.clear();
+    for (std::size_t begin = 0; begin < manifolds_.size();) {
+        const PairManifold& pair = manifolds_[begin];
+        points_.clear();
+        std::size_t end = begin;
+        for (; end < manifolds_.size() && manifolds_[end].SamePair(pair); ++end) {
+            AddPoints(*dispatcher.getManifoldByIndexInternal(manifolds_[end].index), *pair.first,
+                      points_);
+        }
         Pair key = Ordered(pair.first->key, pair.second->key);
-        bool begin = !touching_.contains(key);
-        touching.insert(key);
-        AddSides(pair, begin);
+        bool first = !std::binary_search(touching_.begin(), touching_.end(), key);
+        touchingNow_.push_back(key);
+        AddSides(*pair.first, *pair.second, first);
+        begin = end;
     }
-    touching_ = std::move(touching);
+    std::sort(touchingNow_.begin(), touchingNow_.end());
+    std::swap(touching_, touchingNow_);
 }
 
-void ContactReporter::AddPoints(const btPersistentManifold& manifold, const PhysicsEntry& a,
-                                const PhysicsEntry& b, PairPoints& into) {
-    bool swap = into.first != &a;
+void ContactReporter::AddPoints(const btPersistentManifold& manifold, const PhysicsEntry& first,
+                                std::vector<ContactPoint>& into) {
+    const PhysicsEntry& a = *BulletScene::EntryOf(manifold.getBody0());
+    const PhysicsEntry& b = *BulletScene::EntryOf(manifold.getBody1());
+    bool swap = &first != &a;
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         const btManifoldPoint& p = manifold.getContactPoint(j);
         ContactPoint point;
@@ -75,73 +116,94 @@ void ContactReporter::AddPoints(const btPersistentManifold& manifold, const Phys
         point.thisCollider = swap ? cb : ca;
         point.otherCollider = swap ? ca : cb;
         if (point.thisCollider && point.otherCollider)
-            into.points.push_back(point);
+            into.push_back(point);
     }
 }
 
-void ContactReporter::CollectTrigger(const btPersistentManifold& manifold, const PhysicsEntry& a,
-                                     const PhysicsEntry& b, std::set<Pair>& overlapping) {
-    bool aIsTrigger = a.kind == PhysicsEntry::Kind::Trigger;
-    const PhysicsEntry& trigger = aIsTrigger ? a : b;
-    const PhysicsEntry& other = aIsTrigger ? b : a;
-    for (int j = 0; j < manifold.getNumContacts(); ++j) {
-        const btManifoldPoint& p = manifold.getContactPoint(j);
-        // Bullet keeps points a little apart too; a trigger counts only real overlap.
-        if (p.getDistance() > 0)
+void ContactReporter::CollectTriggers(const BulletScene& bullet) {
+    overlappingNow_.clear();
+    const std::vector<PhysicsEntry*>& triggers = bullet.Triggers();
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        const PhysicsEntry& trigger = *triggers[i];
+        // Most triggers (a detector that looks only for pickups) have nothing to look for.
+        if (!bullet.LayerMeetsAnything(trigger.layer))
             continue;
-        Collider* t = trigger.ColliderAt(0);
-        Collider* o = other.ColliderAt(aIsTrigger ? p.m_index1 : p.m_index0);
-        if (!t || !o)
-            continue;
-        Pair key = Ordered(t, o);
-        if (!overlapping.insert(key).second)
-            continue;
-        if (!overlapping_.contains(key))
-            triggerReports_.push_back({t, o});
+        TriggerCollector collector(*this, bullet, trigger);
+        bullet.World().contactTest(trigger.object.get(), collector);
+        for (std::size_t j = i + 1; j < triggers.size(); ++j) {
+            if (bullet.ShouldMeet(trigger, *triggers[j]))
+                bullet.World().contactPairTest(trigger.object.get(), triggers[j]->object.get(),
+                                               collector);
+        }
     }
+    std::swap(overlapping_, overlappingNow_);
 }
 
-void ContactReporter::AddSides(const PairPoints& pair, bool begin) {
-    if (pair.points.empty())
+void ContactReporter::AddOverlap(Collider* trigger, Collider* other) {
+    if (!trigger || !other)
         return;
-    std::vector<ContactPoint> flipped = pair.points;
-    for (ContactPoint& p : flipped) {
-        p.normal = -p.normal;
-        std::swap(p.thisCollider, p.otherCollider);
-    }
-    reports_.push_back(MakeSide(*pair.first, *pair.second, pair.points, begin));
-    reports_.push_back(MakeSide(*pair.second, *pair.first, std::move(flipped), begin));
+    Pair key = Ordered(trigger, other);
+    if (!overlappingNow_.insert(key).second)
+        return;
+    if (!overlapping_.contains(key))
+        triggerReports_.push_back({trigger, other});
 }
 
-ContactReporter::SideReport ContactReporter::MakeSide(const PhysicsEntry& self,
-                                                      const PhysicsEntry& other,
-                                                      std::vector<ContactPoint> points,
-                                                      bool begin) const {
-    SideReport report;
+void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second,
+                               bool begin) {
+    if (points_.empty())
+        return;
+    MakeSide(first, second, points_, false, begin);
+    MakeSide(second, first, points_, true, begin);
+}
+
+void ContactReporter::MakeSide(const PhysicsEntry& self, const PhysicsEntry& other,
+                               const std::vector<ContactPoint>& points, bool flipped, bool begin) {
+    // The body's object hears about all of its colliders; a collider's own object about its own.
+    SceneObject* bodyObject = self.kind == PhysicsEntry::Kind::Body && self.rigidbody
+                                  ? &self.rigidbody->Object()
+                                  : nullptr;
+    Collider* own = flipped ? points.front().otherCollider : points.front().thisCollider;
+    SceneObject* ownObject = &own->Object();
+    SceneObject* targets[2] = {bodyObject ? bodyObject : ownObject,
+                               bodyObject && ownObject != bodyObject ? ownObject : nullptr};
+    auto listens = [](const SceneObject* object) {
+        if (!object)
+            return false;
+        const auto& components = object->Components();
+        return std::any_of(components.begin(), components.end(),
+                           [](const auto& c) { return c && c->ListensForContacts(); });
+    };
+    if (!listens(targets[0]) && !listens(targets[1]))
+        return;
+
+    if (reportCount_ == reports_.size())
+        reports_.emplace_back();
+    SideReport& report = reports_[reportCount_++];
     report.begin = begin;
+    report.targets[0] = targets[0];
+    report.targets[1] = targets[1];
     Collision& c = report.collision;
-    c.collider = points.front().thisCollider;
-    c.otherCollider = points.front().otherCollider;
+    c.contacts.clear();
+    report.pointColliders.clear();
+    for (ContactPoint p : points) {
+        if (flipped) {
+            p.normal = -p.normal;
+            std::swap(p.thisCollider, p.otherCollider);
+        }
+        c.contacts.push_back(p);
+        report.pointColliders.emplace_back(p.thisCollider, p.otherCollider);
+    }
+    c.collider = c.contacts.front().thisCollider;
+    c.otherCollider = c.contacts.front().otherCollider;
     c.otherObject = &c.otherCollider->Object();
     c.otherRoot = &c.otherObject->GetTransform().Root().Object();
     c.otherLayer = c.otherObject->Layer();
     c.otherRigidbody = other.kind == PhysicsEntry::Kind::Body ? other.rigidbody.Get() : nullptr;
     c.relativeVelocity = FromBullet(other.preStepVelocity - self.preStepVelocity);
-    for (const ContactPoint& p : points)
-        report.pointColliders.emplace_back(p.thisCollider, p.otherCollider);
-    c.contacts = std::move(points);
     report.otherObject = c.otherObject;
     report.otherRoot = c.otherRoot;
     report.otherRigidbody = c.otherRigidbody;
-    // The body's object hears about all of its colliders; a collider's own object about its own.
-    SceneObject* bodyObject = self.kind == PhysicsEntry::Kind::Body && self.rigidbody
-                                  ? &self.rigidbody->Object()
-                                  : nullptr;
-    SceneObject* own = &c.collider->Object();
-    report.targets[0] = bodyObject ? bodyObject : own;
-    if (bodyObject && own != bodyObject)
-        report.targets[1] = own;
-    return report;
 }
 
 bool ContactReporter::Refresh(SideReport& report) {
@@ -167,12 +229,11 @@ bool ContactReporter::Refresh(SideReport& report) {
 
 void ContactReporter::Dispatch() {
     // Taken out first, so that nothing a handler does can change the lists being walked.
-    std::vector<SideReport> reports = std::move(reports_);
     std::vector<TriggerReport> triggers = std::move(triggerReports_);
-    reports_.clear();
     triggerReports_.clear();
-    for (SideReport& report : reports)
-        Deliver(report);
+    std::size_t count = std::exchange(reportCount_, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        Deliver(reports_[i]);
     for (const TriggerReport& report : triggers)
         Deliver(report);
 }

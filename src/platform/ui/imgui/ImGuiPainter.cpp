@@ -29,6 +29,9 @@ struct ImGuiPainter::State {
     /// font, with one warning, so the interface still reads.
     void BakeFonts(Log& log) {
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        // Latin text plus the arrows, triangles and symbols the controls use as icons.
+        static const ImWchar glyphs[] = {0x0020, 0x00FF, 0x2190, 0x21FF, 0x2500, 0x25FF,
+                                         0x2600, 0x26FF, 0};
         for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
             const char* file = FontFile(face);
             bool present = std::filesystem::is_regular_file(file);
@@ -38,7 +41,7 @@ struct ImGuiPainter::State {
             auto& baked = face == FontFace::Bold ? fonts.bold : fonts.regular;
             for (std::size_t i = 0; i < UiFonts::BakedSizes.size(); ++i) {
                 float size = UiFonts::BakedSizes[i];
-                ImFont* font = present ? atlas.AddFontFromFileTTF(file, size) : nullptr;
+                ImFont* font = present ? atlas.AddFontFromFileTTF(file, size, nullptr, glyphs) : nullptr;
                 if (!font) {
                     ImFontConfig config;
                     config.SizePixels = size;

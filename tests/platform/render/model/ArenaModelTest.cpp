@@ -38,12 +38,17 @@ protected:
 TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
     Transform* arena = Find("Arena");
     ASSERT_TRUE(arena);
-    int checked = 0;
+    int checked = 0, corners = 0;
     for (Transform* child : arena->Children()) {
         auto* box = child->Object().GetComponent<BoxCollider>();
         if (!box || child->Object().name == "Floor")
             continue;
         std::string name = child->Object().name;
+        if (name.starts_with("Corner")) {
+            // The rounding of each corner is drawn by its tyre stacks, not a box of its own.
+            ++corners;
+            continue;
+        }
         Transform* visual = Find("Arena/Visual/" + name);
         ASSERT_TRUE(visual) << name << " has no visual";
         auto* filter = visual->Object().GetComponent<MeshFilter>();
@@ -56,6 +61,8 @@ TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
         ++checked;
     }
     EXPECT_EQ(checked, 11);
+    EXPECT_EQ(corners, 12);
+    EXPECT_TRUE(Find("Arena/Visual/TyreStacks"));
 }
 
 TEST_F(ArenaModelTest, GroundIsTexturedDirtLevelWithTheFloorAndRampsCarryChevrons) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "match/MatchRunner.h"
+
+namespace crumple::cli {
+
+/// One match as the sim report writes it.
+nlohmann::json ToJson(const match::MatchReport& report);
+/// The match back from what ToJson wrote; throws nlohmann's errors on anything else.
+match::MatchReport MatchReportFromJson(const nlohmann::json& json);
+
+}  // namespace crumple::cli
