@@ -44,4 +44,4 @@ bench: setup
 readme-shot: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target crumple
-	./build/release/src/crumple shot --camera overview --time 4 --out docs/arena.png
+	./build/release/src/crumple shot --camera follow --time 8 --seed 3 --out docs/arena.png
