@@ -16,7 +16,6 @@
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/imgui/ImGuiPainter.h"
 
 namespace crumple::cli {
 
@@ -41,8 +40,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     if (request.offscreen) {
         try {
-            renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
-            renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+            renderer = MakeGamePicture(width, height, assetFolder);
         } catch (const platform::RenderError& e) {
             err << "crumple: " << e.what() << '\n';
             return 1;

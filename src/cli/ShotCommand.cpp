@@ -68,6 +68,13 @@ void PlaceOverview(platform::Scene& scene) {
 
 }  // namespace
 
+std::unique_ptr<platform::OffscreenRenderer> MakeGamePicture(
+    int width, int height, const std::filesystem::path& assetFolder) {
+    auto renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
+    renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+    return renderer;
+}
+
 bool ParsePictureSize(const std::string& text, int& width, int& height) {
     auto x = text.find('x');
     if (x == std::string::npos || x == 0 || x + 1 >= text.size())
@@ -100,8 +107,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     }
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     try {
-        renderer = std::make_unique<platform::OffscreenRenderer>(width, height);
-        renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+        renderer = MakeGamePicture(width, height, assetFolder);
     } catch (const platform::RenderError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace crumple::platform {
 class App;
+class OffscreenRenderer;
 }
 
 namespace crumple::cli {
@@ -32,6 +34,11 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
 /// Records the game's sound into the WAV `file` until its audio closes, making the file's
 /// folder first as pictures do; false, with the reason logged, when it cannot.
 bool RecordSound(platform::App& app, const std::filesystem::path& file);
+
+/// An offscreen picture of the game: the scene with its interface drawn over it. Throws
+/// RenderError when no offscreen context can be made.
+std::unique_ptr<platform::OffscreenRenderer> MakeGamePicture(
+    int width, int height, const std::filesystem::path& assetFolder);
 
 /// Reads "1280x720"; false for anything else, or a side outside 1 to 8192 pixels.
 bool ParsePictureSize(const std::string& text, int& width, int& height);
