@@ -14,6 +14,9 @@ struct Playthrough {
     std::string name;
     int seed;
     std::string size;
+    std::string scene = "Arena";
+    /// Coins set before the run, as a tester would with `prefs set money`; -1 for a new player.
+    int coins = -1;
 };
 
 void PrintTo(const Playthrough& p, std::ostream* os) {
@@ -31,19 +34,30 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
         std::filesystem::path(CRUMPLE_PLAYTHROUGH_DIR) / (p.name + ".script");
     std::ostringstream out, err;
     Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
-    int status = RunCommandLine({"--data-dir", data.string(), "play", "--script", script.string(),
-                                 "--offscreen", "--seed", std::to_string(p.seed), "--size", p.size},
-                                out, err, noDisplay);
+    if (p.coins >= 0) {
+        ASSERT_EQ(RunCommandLine({"--data-dir", data.string(), "prefs", "set", "money",
+                                  std::to_string(p.coins)},
+                                 out, err, noDisplay),
+                  0)
+            << err.str();
+    }
+    int status = RunCommandLine(
+        {"--data-dir", data.string(), "play", "--script", script.string(), "--offscreen", "--seed",
+         std::to_string(p.seed), "--size", p.size, "--scene", p.scene},
+        out, err, noDisplay);
     EXPECT_EQ(status, 0) << err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, PlaythroughTest,
-                         ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
-                                           Playthrough{"WinOnAutopilot", 2, "1280x720"},
-                                           Playthrough{"PauseAndResume", 1, "1280x720"},
-                                           Playthrough{"LoseOnAutopilot", 1, "1280x720"},
-                                           Playthrough{"PhoneScreen", 2, "2340x1080"}),
-                         [](const auto& script) { return script.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PlaythroughTest,
+    ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
+                      Playthrough{"WinOnAutopilot", 2, "1280x720"},
+                      Playthrough{"PauseAndResume", 1, "1280x720"},
+                      Playthrough{"LoseOnAutopilot", 1, "1280x720"},
+                      Playthrough{"PhoneScreen", 2, "2340x1080"},
+                      Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
+                      Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999}),
+    [](const auto& script) { return script.param.name; });
 
 }  // namespace
 }  // namespace crumple::cli
