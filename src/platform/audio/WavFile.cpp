@@ -160,7 +160,6 @@ std::unique_ptr<AudioDecoder> OpenWavDecoder(const std::filesystem::path& file) 
 WavWriter::WavWriter(std::filesystem::path file, int sampleRate, int channels)
     : file_(std::move(file)),
       out_(file_, std::ios::binary | std::ios::trunc),
-      sampleRate_(sampleRate),
       channels_(channels) {
     Check("create");
     // The sizes are filled in by Finish; until then a reader sees an empty file.

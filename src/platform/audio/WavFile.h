@@ -46,7 +46,6 @@ private:
 
     std::filesystem::path file_;
     std::ofstream out_;
-    int sampleRate_;
     int channels_;
     std::uint64_t dataBytes_ = 0;
 };

@@ -117,7 +117,8 @@ void UiBinding::Invoke() const {
         return;
     const Component& prototype = *type->prototype;
     for (const auto& c : object->Components()) {
-        if (typeid(*c) != typeid(prototype))
+        const Component& candidate = *c;
+        if (typeid(candidate) != typeid(prototype))
             continue;
         // Data stores the argument by its JSON kind; hand it over as the operation's own type.
         OperationArgument arg = argument;
