@@ -11,28 +11,13 @@
 #include <stb_image_write.h>
 
 #include "MeshBuilder.h"
+#include "PlacedNodes.h"
 
 namespace crumple::modelgen {
 
 namespace {
 
 using platform::Material;
-using platform::ModelNode;
-
-struct Placed {
-    const ModelNode* node;
-    Quat rotation;
-    Vec3 position;
-};
-
-void Collect(const ModelNode& node, Quat rotation, Vec3 position, std::vector<Placed>& out) {
-    Quat r = rotation * node.rotation;
-    Vec3 p = position + rotation * node.position;
-    if (node.mesh)
-        out.push_back({&node, r, p});
-    for (const ModelNode& child : node.children)
-        Collect(child, r, p, out);
-}
 
 /// One orthographic view: world point → (column, row, depth toward the viewer).
 struct View {
