@@ -6,31 +6,33 @@
 
 namespace crumple::platform {
 
+namespace {
+
+/// Fills the clip's format from a file's layout, when the file had one.
+template <class Layout>
+bool TakeLayout(const std::optional<Layout>& layout, AudioFileFormat format, AudioClip& clip) {
+    if (!layout)
+        return false;
+    clip.format = format;
+    clip.sampleRate = layout->sampleRate;
+    clip.channels = layout->channels;
+    clip.frames = layout->frames;
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file, std::string name,
                                                std::string* error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->file = file;
     std::string why;
-    if (file.extension() == ".ogg") {
-        auto layout = ReadVorbisLayout(file, why);
-        if (layout) {
-            clip->format = AudioFileFormat::Vorbis;
-            clip->sampleRate = layout->sampleRate;
-            clip->channels = layout->channels;
-            clip->frames = layout->frames;
-            return clip;
-        }
-    } else {
-        auto layout = ReadWavLayout(file, why);
-        if (layout) {
-            clip->format = AudioFileFormat::Wav;
-            clip->sampleRate = layout->sampleRate;
-            clip->channels = layout->channels;
-            clip->frames = layout->frames;
-            return clip;
-        }
-    }
+    bool read = file.extension() == ".ogg"
+                    ? TakeLayout(ReadVorbisLayout(file, why), AudioFileFormat::Vorbis, *clip)
+                    : TakeLayout(ReadWavLayout(file, why), AudioFileFormat::Wav, *clip);
+    if (read)
+        return clip;
     if (error)
         *error = file.string() + " " + why;
     return nullptr;
