@@ -14,6 +14,7 @@
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
 #include "platform/app/InputSystem.h"
+#include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
@@ -119,6 +120,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     app.SetAnalytics(
         std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
+    app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
     match::RegisterGameComponents(app.Registry());
     platform::Settings settings = ReadSettings(environment, app.GetLog());
     if (request.size.empty()) {
@@ -165,7 +167,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     int screenshots = 0;
     const platform::Scene* viewed = nullptr;
     for (;;) {
-        if (screen->Poll(inputBackend).quit)
+        if (screen->Poll(inputBackend).quit || app.QuitRequested())
             break;
         inputBackend.BeginFrame();
         // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game.

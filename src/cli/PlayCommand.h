@@ -12,7 +12,7 @@ struct Environment;
 /// the on-screen touch controls. The settings file gives the window, the volumes and the keys;
 /// options given here win over it.
 struct PlayRequest {
-    std::string scene = "Arena";
+    std::string scene = "Logo";
     std::string size;         ///< WIDTHxHEIGHT of the window; empty takes the settings file's
     bool fullscreen = false;  ///< true fills the screen whatever the settings say
     bool vsync = true;        ///< false draws as fast as possible whatever the settings say

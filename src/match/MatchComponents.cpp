@@ -16,7 +16,9 @@
 #include "match/SpawnPoints.h"
 #include "match/WaypointsContainer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "shell/MusicPlayer.h"
 #include "shell/PauseMenu.h"
+#include "shell/ScreenFader.h"
 #include "shell/Utils.h"
 
 namespace crumple::match {
@@ -38,6 +40,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<combat::Car1>("Car1");
     registry.Register<combat::FxParticles>("FxParticles");
     registry.Register<shell::Utils>("Utils");
+    registry.Register<shell::ScreenFader>("ScreenFader");
+    registry.Register<shell::MusicPlayer>("MusicPlayer");
+    registry.Register<shell::View>("View");
     registry.Register<shell::PauseMenu>("PauseMenu");
 }
 

@@ -19,14 +19,48 @@ public:
 
     /// Seconds of game time between asking for a scene and getting it.
     static constexpr double SceneChangeDelay = 2.1;
+    /// The store's page of an application, completed by its identifier.
+    static constexpr const char* StorePageAddress =
+        "https://play.google.com/store/apps/details?id=";
+    /// Alpha of every interface element while it is hidden, and once shown again.
+    static constexpr float HiddenAlpha = 0.004f;
+    static constexpr float ShownAlpha = 0.75f;
+
+    /// True while the interface is hidden.
+    bool hide = false;
 
     /// Restores normal speed, then changes to the scene `name` after SceneChangeDelay, unless
     /// this component is disabled or destroyed first.
     void LoadScene(const std::string& name);
     /// Sets the game's time scale (0 freezes game time, 1 is normal speed).
     void TimeScale(float scale);
+    /// Opens a web page; addresses that are not http or https are refused.
+    void OpenUrl(const std::string& url);
+    /// Sends the analytics custom event `name`, without parameters.
+    void Analytics(const std::string& name);
+    /// Ends the game.
+    void Quit();
+    /// Opens this application's page in the store.
+    void RateGame();
+    /// The store page RateGame opens.
+    std::string RateGameAddress() const;
+    /// Hides the whole interface, or shows it again as white at ShownAlpha; element colours are
+    /// not remembered.
+    void GuiOff();
+    /// Shows an interstitial video; nothing while the game has no ad manager.
+    void ShowAds(int num);
     /// Asks for a rewarded video of reward type `num`; nothing while the game has no ad manager.
     void ShowAdsReward(int num);
+
+    // Controls of the scenes may still name these; there is nothing behind them.
+    void SetStatus(const std::string& value) { (void)value; }
+    void SignOut() {}
+    void OpenAchiv() {}
+    void OpenLeadBoard() {}
+    void HideTutorial(int num) { (void)num; }
+    void ShowTutorial(int num) { (void)num; }
+    void HideGarageTutorial(int num) { (void)num; }
+    void ShowGarageTutorial(int num) { (void)num; }
 
     static void DescribeOperations(platform::OperationList<Utils>& operations);
 

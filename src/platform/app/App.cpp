@@ -1,6 +1,8 @@
 #include "platform/app/App.h"
 
 #include "platform/app/PlatformComponents.h"
+#include "platform/app/WebAddress.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
@@ -11,6 +13,7 @@ App::App(AppSettings settings, std::unique_ptr<PrefsStore> prefs, Log log)
     : settings_(std::move(settings)),
       log_(std::move(log)),
       prefs_(std::move(prefs)),
+      applicationId_(CRUMPLE_APPLICATION_ID),
       assets_(settings_.assetRoot, registry_) {
     RegisterPlatformComponents(registry_);
     LoadEmptyScene();
@@ -50,6 +53,18 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
         scene_->NotifyLoaded();
     }
     return *scene_;
+}
+
+void App::OpenUrl(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        log_.Warning("refused to open \"" + Printable(url) +
+                     "\": only http and https addresses are opened");
+        return;
+    }
+    std::string error;
+    // The address is one argument of its own: nothing in it reaches a shell.
+    if (!launcher_->Start({"xdg-open", url}, error))
+        log_.Warning("cannot open \"" + Printable(url) + "\": " + error);
 }
 
 void App::SetRenderBackend(RenderBackend* backend) {

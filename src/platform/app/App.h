@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/AnalyticsSink.h"
+#include "platform/app/ProcessLauncher.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,15 @@ public:
     AnalyticsSink& Analytics() override { return *analytics_; }
     /// Sends the analytics events of the run to `sink` from now on.
     void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
+    void OpenUrl(const std::string& url) override;
+    void Quit() override { quitRequested_ = true; }
+    const std::string& ApplicationId() const override { return applicationId_; }
+    /// Whether something asked the application to end; the frame loop that drives it stops.
+    bool QuitRequested() const { return quitRequested_; }
+    /// Starts the programs that open links; by default nothing is started and the calls are
+    /// only recorded, as tests and headless runs want.
+    void SetLauncher(std::unique_ptr<ProcessLauncher> launcher) { launcher_ = std::move(launcher); }
+    ProcessLauncher& Launcher() { return *launcher_; }
 
     void AddSceneSetup(SceneSetup setup) { sceneSetups_.push_back(std::move(setup)); }
     /// Replaces the scene at once; throws DataError for a broken scene file and keeps the old one.
@@ -77,6 +87,9 @@ private:
     AudioOutput audio_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<AnalyticsSink> analytics_ = std::make_unique<AnalyticsSink>();
+    std::unique_ptr<ProcessLauncher> launcher_ = std::make_unique<RecordingLauncher>();
+    std::string applicationId_;
+    bool quitRequested_ = false;
     ComponentRegistry registry_;
     AssetLibrary assets_;
     NavMeshCache navMeshes_;

@@ -29,6 +29,13 @@ public:
     virtual void LoadScene(const std::string& name) = 0;
     /// Where analytics custom events go; drops them unless the run names a sink.
     virtual AnalyticsSink& Analytics() = 0;
+    /// Opens a web address in the player's browser. Only http and https addresses are opened;
+    /// anything else is refused with a log line.
+    virtual void OpenUrl(const std::string& url) = 0;
+    /// Asks the application to end: the window closes, a script run stops.
+    virtual void Quit() = 0;
+    /// The application's package identifier, a setting of the build.
+    virtual const std::string& ApplicationId() const = 0;
 };
 
 }  // namespace crumple::platform

@@ -91,4 +91,18 @@ void FieldCodec<Color>::Apply(const nlohmann::json& v, Color& out, const ApplyCo
            v.size() == 4 ? v[3].get<float>() : 1.0f};
 }
 
+void FieldCodec<Color32>::Check(const nlohmann::json& v, const CheckContext& ctx) {
+    if (!v.is_array() || v.size() != 4)
+        ctx.Fail("expected an 8-bit colour [r, g, b, a]");
+    for (const auto& c : v) {
+        if (!c.is_number_integer() || c.get<long long>() < 0 || c.get<long long>() > 255)
+            ctx.Fail("8-bit colour channels are whole numbers from 0 to 255");
+    }
+}
+
+void FieldCodec<Color32>::Apply(const nlohmann::json& v, Color32& out, const ApplyContext&) {
+    out = {v[0].get<std::uint8_t>(), v[1].get<std::uint8_t>(), v[2].get<std::uint8_t>(),
+           v[3].get<std::uint8_t>()};
+}
+
 }  // namespace crumple::platform

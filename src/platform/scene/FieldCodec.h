@@ -199,6 +199,7 @@ struct FieldCodec<std::vector<bool>> {
 }  // namespace crumple::platform
 
 #include "platform/core/Color.h"
+#include "platform/core/Color32.h"
 
 namespace crumple::platform {
 
@@ -207,6 +208,13 @@ template <>
 struct FieldCodec<Color> {
     static void Check(const nlohmann::json& v, const CheckContext& ctx);
     static void Apply(const nlohmann::json& v, Color& out, const ApplyContext&);
+};
+
+/// 8-bit colours in data files are [r, g, b, a] of whole numbers from 0 to 255.
+template <>
+struct FieldCodec<Color32> {
+    static void Check(const nlohmann::json& v, const CheckContext& ctx);
+    static void Apply(const nlohmann::json& v, Color32& out, const ApplyContext&);
 };
 
 }  // namespace crumple::platform

@@ -115,11 +115,18 @@ std::optional<std::string> ScriptRunner::Run(const Script& script, std::ostream&
             // Bad words in a step are the script's fault, found only when the step runs.
             return step.Describe() + ": " + e.what();
         }
+        if (app_.QuitRequested()) {
+            // As a player's game would: a quit control ends the run, whatever steps remain.
+            log << step.Describe() << ": the game quit\n";
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
 
 void ScriptRunner::Frame() {
+    if (app_.QuitRequested())
+        return;
     if (padBackend_) {
         padBackend_->PollEvents();
         padBackend_->BeginFrame();
