@@ -9,6 +9,7 @@
 #include "CarBuilder.h"
 #include "GarageBuilder.h"
 #include "GltfWriter.h"
+#include "LogoPainter.h"
 #include "PickupBuilder.h"
 #include "PreviewRenderer.h"
 #include "ScenePreview.h"
@@ -101,24 +102,41 @@ void WriteGarage(const std::filesystem::path& assets, const std::filesystem::pat
                           preview / "Garage.png");
 }
 
+void WriteLogo(const std::filesystem::path& assets) {
+    std::filesystem::path file = assets / "ui" / "logo.png";
+    WriteLogoPng(Logo(1024), file);
+    std::cout << "wrote " << file.string() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds the car, arena, pickup and garage models and writes them as glTF"};
+    CLI::App app{"Builds the car, arena, pickup and garage models as glTF, and the logo as PNG"};
     std::filesystem::path assets = CRUMPLE_ASSET_DIR;
     std::filesystem::path preview;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
         ->check(CLI::ExistingDirectory);
     app.add_option("--preview", preview, "also draw each model into a PNG in this folder");
+    std::string only;
+    app.add_option("--only", only, "write only this: cars, arena, pickups, weapons, garage or logo")
+        ->check(CLI::IsMember({"cars", "arena", "pickups", "weapons", "garage", "logo"}));
     CLI11_PARSE(app, argc, argv);
+    auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     try {
         if (!preview.empty())
             std::filesystem::create_directories(preview);
-        WriteCars(assets, preview);
-        WriteArena(assets, preview);
-        WritePickups(assets, preview);
-        WriteWeapons(assets, preview);
-        WriteGarage(assets, preview);
+        if (wanted("cars"))
+            WriteCars(assets, preview);
+        if (wanted("arena"))
+            WriteArena(assets, preview);
+        if (wanted("pickups"))
+            WritePickups(assets, preview);
+        if (wanted("weapons"))
+            WriteWeapons(assets, preview);
+        if (wanted("garage"))
+            WriteGarage(assets, preview);
+        if (wanted("logo"))
+            WriteLogo(assets);
     } catch (const std::exception& e) {
         std::cerr << "crumple-modelgen: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,190 @@
+#include "LogoPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace crumple::modelgen {
+
+namespace {
+
+struct Point {
+    float x, y;
+};
+struct Segment {
+    Point a, b;
+};
+struct Rgba {
+    float r, g, b, a;
+};
+
+/// Block letters as strokes on a grid 4 wide and 6 tall, y down.
+std::vector<Segment> Letter(char c) {
+    switch (c) {
+    case 'C': return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
+    case 'R':
+        return {{{0, 6}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}},
+                {{1.5f, 3}, {4, 6}}};
+    case 'U': return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{4, 6}, {4, 0}}};
+    case 'M': return {{{0, 6}, {0, 0}}, {{0, 0}, {2, 3}}, {{2, 3}, {4, 0}}, {{4, 0}, {4, 6}}};
+    case 'P': return {{{0, 6}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}};
+    case 'L': return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
+    case 'E':
+        return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{0, 3}, {3, 3}}};
+    default: return {};
+    }
+}
+
+float DistanceToSegment(Point p, Segment s) {
+    float dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    float length2 = dx * dx + dy * dy;
+    float t = length2 > 0 ? ((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    float ex = p.x - (s.a.x + t * dx), ey = p.y - (s.a.y + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+bool Inside(Point p, const std::vector<Point>& polygon) {
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Point &a = polygon[i], &b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+/// Places the name's strokes, each letter tilted a little as if the sign had been hit.
+std::vector<Segment> NameStrokes(float width) {
+    const char* name = "CRUMPLE";
+    const float tilts[] = {-0.08f, 0.05f, -0.03f, 0.09f, -0.06f, 0.04f, -0.1f};
+    const float drops[] = {0.0f, 0.3f, -0.2f, 0.1f, 0.35f, -0.15f, 0.2f};
+    float cell = width / 48;  // one grid unit
+    float letterWidth = 4 * cell, gap = 2.2f * cell;
+    float left = (width - (7 * letterWidth + 6 * gap)) / 2;
+    float top = width * 0.3f;
+    std::vector<Segment> strokes;
+    for (int i = 0; i < 7; ++i) {
+        Point centre{left + i * (letterWidth + gap) + letterWidth / 2, top + (3 + drops[i]) * cell};
+        float c = std::cos(tilts[i]), s = std::sin(tilts[i]);
+        auto place = [&](Point q) {
+            float x = (q.x - 2) * cell, y = (q.y - 3) * cell;
+            return Point{centre.x + x * c - y * s, centre.y + x * s + y * c};
+        };
+        for (const Segment& stroke : Letter(name[i]))
+            strokes.push_back({place(stroke.a), place(stroke.b)});
+    }
+    return strokes;
+}
+
+struct CarShape {
+    std::vector<Point> body, window;
+    std::array<Point, 2> wheels;
+    float wheelRadius;
+    std::vector<Segment> creases;
+};
+
+/// A hatchback seen from the side, its door pushed in.
+CarShape Car(float width) {
+    float u = width / 1024;
+    auto at = [u](float x, float y) { return Point{x * u, y * u}; };
+    CarShape car;
+    car.body = {at(250, 230), at(248, 185), at(275, 165), at(380, 150), at(450, 95),
+                at(600, 90),  at(690, 100), at(760, 160), at(780, 175), at(782, 230),
+                at(560, 232), at(520, 205), at(470, 215), at(430, 200), at(400, 232)};
+    car.window = {at(465, 108), at(595, 103), at(670, 112), at(720, 155), at(395, 158)};
+    car.wheels = {at(335, 232), at(690, 232)};
+    car.wheelRadius = 42 * u;
+    car.creases = {{at(430, 200), at(455, 165)}, {at(520, 205), at(505, 170)},
+                   {at(470, 215), at(480, 175)}};
+    return car;
+}
+
+Rgba Over(Rgba under, Rgba top) {
+    float a = top.a + under.a * (1 - top.a);
+    if (a <= 0)
+        return {0, 0, 0, 0};
+    auto mix = [&](float t, float b) { return (t * top.a + b * under.a * (1 - top.a)) / a; };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
+Rgba Sample(Point p, const std::vector<Segment>& name, float stroke, float outline,
+            const CarShape& car) {
+    const Rgba outlineColour{0.09f, 0.1f, 0.16f, 1}, yellow{1, 0.8f, 0.16f, 1},
+        red{0.86f, 0.16f, 0.14f, 1}, darkRed{0.55f, 0.08f, 0.08f, 1},
+        glass{0.16f, 0.2f, 0.28f, 1}, tyre{0.1f, 0.1f, 0.11f, 1}, rim{0.8f, 0.8f, 0.82f, 1};
+    Rgba colour{0, 0, 0, 0};
+    if (Inside(p, car.body)) {
+        // Darker below the beltline, so the body reads as a shape rather than a flat stencil.
+        colour = p.y > car.window.back().y + 20 ? Rgba{0.74f, 0.12f, 0.11f, 1} : red;
+        if (Inside(p, car.window))
+            colour = glass;
+        for (const Segment& crease : car.creases) {
+            if (DistanceToSegment(p, crease) < car.wheelRadius * 0.08f)
+                colour = darkRed;
+        }
+    }
+    for (Point wheel : car.wheels) {
+        float d = std::hypot(p.x - wheel.x, p.y - wheel.y);
+        if (d < car.wheelRadius)
+            colour = d < car.wheelRadius * 0.5f ? rim : tyre;
+    }
+    float nearest = 1e9f;
+    for (const Segment& s : name)
+        nearest = std::min(nearest, DistanceToSegment(p, s));
+    if (nearest < stroke + outline)
+        colour = Over(colour, nearest < stroke ? yellow : outlineColour);
+    return colour;
+}
+
+}  // namespace
+
+DraftTexture Logo(int width) {
+    DraftTexture texture;
+    texture.file = "logo.png";
+    texture.width = width;
+    texture.height = width / 2;
+    texture.rgba.resize(static_cast<std::size_t>(texture.width) * texture.height * 4);
+    auto name = NameStrokes(static_cast<float>(width));
+    CarShape car = Car(static_cast<float>(width));
+    float stroke = width / 48.0f * 0.75f, outline = width / 128.0f;
+    constexpr int Samples = 3;  // per axis, to smooth the edges
+    for (int y = 0; y < texture.height; ++y) {
+        for (int x = 0; x < texture.width; ++x) {
+            Rgba sum{0, 0, 0, 0};
+            for (int sy = 0; sy < Samples; ++sy) {
+                for (int sx = 0; sx < Samples; ++sx) {
+                    Point p{x + (sx + 0.5f) / Samples, y + (sy + 0.5f) / Samples};
+                    Rgba c = Sample(p, name, stroke, outline, car);
+                    sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+                }
+            }
+            float n = Samples * Samples;
+            std::size_t i = (static_cast<std::size_t>(y) * texture.width + x) * 4;
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
+            float alpha = sum.a / n;
+            texture.rgba[i + 0] = byte(alpha > 0 ? sum.r / sum.a : 0);
+            texture.rgba[i + 1] = byte(alpha > 0 ? sum.g / sum.a : 0);
+            texture.rgba[i + 2] = byte(alpha > 0 ? sum.b / sum.a : 0);
+            texture.rgba[i + 3] = byte(alpha);
+        }
+    }
+    return texture;
+}
+
+void WriteLogoPng(const DraftTexture& texture, const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    if (!stbi_write_png(file.string().c_str(), texture.width, texture.height, 4,
+                        texture.rgba.data(), texture.width * 4))
+        throw std::runtime_error(file.string() + ": cannot write the image");
+}
+
+}  // namespace crumple::modelgen
