@@ -73,7 +73,10 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << request.script << ": " << *failure << '\n';
         return 1;
     }
-    out << request.script << ": " << script.Steps().size() << " steps passed\n";
+    if (app.QuitRequested())
+        out << request.script << ": every step passed up to the game's quit\n";
+    else
+        out << request.script << ": " << script.Steps().size() << " steps passed\n";
     return 0;
 }
 

@@ -27,17 +27,26 @@ struct Rgba {
 /// Block letters as strokes on a grid 4 wide and 6 tall, y down.
 std::vector<Segment> Letter(char c) {
     switch (c) {
-    case 'C': return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
-    case 'R':
-        return {{{0, 6}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}},
-                {{1.5f, 3}, {4, 6}}};
-    case 'U': return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{4, 6}, {4, 0}}};
-    case 'M': return {{{0, 6}, {0, 0}}, {{0, 0}, {2, 3}}, {{2, 3}, {4, 0}}, {{4, 0}, {4, 6}}};
-    case 'P': return {{{0, 6}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}};
-    case 'L': return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
-    case 'E':
-        return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{0, 3}, {3, 3}}};
-    default: return {};
+        case 'C':
+            return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
+        case 'R':
+            return {{{0, 6}, {0, 0}},
+                    {{0, 0}, {4, 0}},
+                    {{4, 0}, {4, 3}},
+                    {{4, 3}, {0, 3}},
+                    {{1.5f, 3}, {4, 6}}};
+        case 'U':
+            return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{4, 6}, {4, 0}}};
+        case 'M':
+            return {{{0, 6}, {0, 0}}, {{0, 0}, {2, 3}}, {{2, 3}, {4, 0}}, {{4, 0}, {4, 6}}};
+        case 'P':
+            return {{{0, 6}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 3}}, {{4, 3}, {0, 3}}};
+        case 'L':
+            return {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
+        case 'E':
+            return {{{4, 0}, {0, 0}}, {{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}, {{0, 3}, {3, 3}}};
+        default:
+            return {};
     }
 }
 
@@ -101,8 +110,8 @@ CarShape Car(float width) {
     car.window = {at(465, 108), at(595, 103), at(670, 112), at(720, 155), at(395, 158)};
     car.wheels = {at(335, 232), at(690, 232)};
     car.wheelRadius = 42 * u;
-    car.creases = {{at(430, 200), at(455, 165)}, {at(520, 205), at(505, 170)},
-                   {at(470, 215), at(480, 175)}};
+    car.creases = {
+        {at(430, 200), at(455, 165)}, {at(520, 205), at(505, 170)}, {at(470, 215), at(480, 175)}};
     return car;
 }
 
@@ -117,8 +126,8 @@ Rgba Over(Rgba under, Rgba top) {
 Rgba Sample(Point p, const std::vector<Segment>& name, float stroke, float outline,
             const CarShape& car) {
     const Rgba outlineColour{0.09f, 0.1f, 0.16f, 1}, yellow{1, 0.8f, 0.16f, 1},
-        red{0.86f, 0.16f, 0.14f, 1}, darkRed{0.55f, 0.08f, 0.08f, 1},
-        glass{0.16f, 0.2f, 0.28f, 1}, tyre{0.1f, 0.1f, 0.11f, 1}, rim{0.8f, 0.8f, 0.82f, 1};
+        red{0.86f, 0.16f, 0.14f, 1}, darkRed{0.55f, 0.08f, 0.08f, 1}, glass{0.16f, 0.2f, 0.28f, 1},
+        tyre{0.1f, 0.1f, 0.11f, 1}, rim{0.8f, 0.8f, 0.82f, 1};
     Rgba colour{0, 0, 0, 0};
     if (Inside(p, car.body)) {
         // Darker below the beltline, so the body reads as a shape rather than a flat stencil.

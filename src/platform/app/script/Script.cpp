@@ -20,6 +20,8 @@ const std::map<std::string, Arity>& Kinds() {
     static const std::map<std::string, Arity> kinds = {
         {"wait", {1, 2, "wait SECONDS s | wait COUNT frames"}},
         {"wait-until-active", {2, 3, "wait-until-active PATH true|false [WITHIN_SECONDS]"}},
+        {"wait-until-scene", {1, 2, "wait-until-scene NAME [WITHIN_SECONDS]"}},
+        {"expect-scene", {1, 1, "expect-scene NAME"}},
         {"hold", {1, 1, "hold PATH"}},
         {"release", {1, 1, "release PATH"}},
         {"press", {1, 1, "press PATH"}},

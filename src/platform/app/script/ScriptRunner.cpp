@@ -178,6 +178,11 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         Wait(step);
     } else if (kind == "wait-until-active") {
         WaitUntilActive(step);
+    } else if (kind == "wait-until-scene") {
+        WaitUntilScene(step);
+    } else if (kind == "expect-scene") {
+        if (app_.CurrentScene().Name() != a[0])
+            throw Failure("the scene is " + app_.CurrentScene().Name() + ", expected " + a[0]);
     } else if (kind == "hold" || kind == "release" || kind == "press") {
         SceneObject& object = Object(a[0]);
         auto* button = object.GetComponent<Button>();
@@ -289,6 +294,24 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
     }
     throw Failure(a[0] + (want ? " was not shown" : " was not hidden") + " within " +
                   Decimal(limit) + " s");
+}
+
+void ScriptRunner::WaitUntilScene(const ScriptStep& step) {
+    const auto& a = step.args;
+    float limit = a.size() > 1 ? Number(a[1], "the time limit") : 60;
+    int frames = FramesFor(limit);
+    for (int i = 0; i <= frames; ++i) {
+        if (app_.CurrentScene().Name() == a[0]) {
+            // A scene just loaded has not started yet; the player first sees it a frame later.
+            if (i > 0)
+                Frame();
+            return;
+        }
+        if (i < frames)
+            Frame();
+    }
+    throw Failure("scene " + a[0] + " was not loaded within " + Decimal(limit) + " s (still " +
+                  app_.CurrentScene().Name() + ")");
 }
 
 void ScriptRunner::Touch(const ScriptStep& step) {

@@ -72,6 +72,7 @@ private:
     void RunStep(const ScriptStep& step, std::ostream& log);
     void Wait(const ScriptStep& step);
     void WaitUntilActive(const ScriptStep& step);
+    void WaitUntilScene(const ScriptStep& step);
     void Touch(const ScriptStep& step);
     void Gamepad(const ScriptStep& step);
     void Screenshot(const ScriptStep& step, std::ostream& log);
