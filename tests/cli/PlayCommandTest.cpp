@@ -21,6 +21,18 @@ TEST(PlayCommandTest, WithoutADisplaySaysSoInOneLineAndSuggestsTheHeadlessComman
     EXPECT_NE(message.find("crumple shot"), std::string::npos);
 }
 
+TEST(PlayCommandTest, PlayStartsAtTheLogo) {
+    crumple::testing::TempDir data;
+    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    auto file = data.Write("t.script", "expect-scene Logo\nexpect-active Canvas/Logo true\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        RunCommandLine({"--data-dir", data.Path().string(), "play", "--script", file.string()}, out,
+                       err, noDisplay),
+        0)
+        << err.str();
+}
+
 TEST(PlayCommandTest, ADisplayIsNamedByX11OrWayland) {
     struct Case {
         const char* name;
@@ -50,9 +62,9 @@ TEST(PlayCommandTest, AScriptRunsHeadlessAndItsExitStatusSaysWhetherEveryStepPas
                    Case{"wiat 2 frames\n", 2, ":1: unknown step 'wiat'"}}) {
         auto file = data.Write("t.script", c.script);
         std::ostringstream out, err;
-        int status = RunCommandLine(
-            {"--data-dir", data.Path().string(), "play", "--script", file.string()}, out, err,
-            noDisplay);
+        int status = RunCommandLine({"--data-dir", data.Path().string(), "play", "--script",
+                                     file.string(), "--scene", "Arena"},
+                                    out, err, noDisplay);
         EXPECT_EQ(status, c.status) << c.script << err.str();
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
     }
