@@ -63,7 +63,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     PlayRequest play;
     auto* playCommand = app.add_subcommand(
-        "play", "Drive your saved car in the arena in a window (arrows or WASD, space, Esc)");
+        "play", "Play in a window from the logo: garage, then arena (arrows or WASD, space, Esc)");
     playCommand->add_option("--scene", play.scene, "Scene to play")->capture_default_str();
     playCommand->add_option("--size", play.size,
                             "Window size, WIDTHxHEIGHT (default: the settings file's)");

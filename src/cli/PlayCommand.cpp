@@ -48,13 +48,6 @@ std::unique_ptr<platform::InputDevice> PlayerControls(const platform::InputState
     return combined;
 }
 
-/// The settings file, or the defaults when there is no place for one.
-platform::Settings ReadSettings(const Environment& environment, platform::Log& log) {
-    auto file = platform::DefaultSettingsFile(environment.getenv("XDG_CONFIG_HOME"),
-                                              environment.getenv("HOME"));
-    return file ? platform::LoadSettings(*file, log) : platform::Settings{};
-}
-
 /// Hides the on-screen driving buttons unless they are wanted; the rest of the HUD they may sit
 /// in stays.
 void ShowTouchControls(platform::Scene& scene, bool show) {
@@ -89,6 +82,18 @@ std::filesystem::path ScreenshotFile(const std::filesystem::path& dataFolder, in
 
 }  // namespace
 
+platform::Settings ReadSettings(const Environment& environment, platform::Log& log) {
+    auto file = platform::DefaultSettingsFile(environment.getenv("XDG_CONFIG_HOME"),
+                                              environment.getenv("HOME"));
+    return file ? platform::LoadSettings(*file, log) : platform::Settings{};
+}
+
+void ApplyVolumes(platform::App& app, const platform::Settings& settings) {
+    app.Audio().mixer.masterVolume = settings.masterVolume;
+    app.Audio().mixer.musicVolume = settings.musicVolume;
+    app.Audio().mixer.effectsVolume = settings.effectsVolume;
+}
+
 bool HasDisplay(const Environment& environment) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = environment.getenv(name);
@@ -102,7 +107,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
                    const std::filesystem::path& assetFolder, const Environment& environment,
                    std::ostream& out, std::ostream& err) {
     if (!request.script.empty())
-        return RunScriptCommand(request, dataFolder, assetFolder, out, err);
+        return RunScriptCommand(request, dataFolder, assetFolder, environment, out, err);
     platform::WindowSettings window;
     if (!request.size.empty() && !ParsePictureSize(request.size, window.width, window.height)) {
         err << "crumple: --size must be WIDTHxHEIGHT in pixels, not '" << request.size << "'\n";
@@ -142,9 +147,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     platform::SdlInputBackend inputBackend(input);
     bool touchControls = settings.touchControls || inputBackend.HasTouchScreen();
 
-    app.Audio().mixer.masterVolume = settings.masterVolume;
-    app.Audio().mixer.musicVolume = settings.musicVolume;
-    app.Audio().mixer.effectsVolume = settings.effectsVolume;
+    ApplyVolumes(app, settings);
     if (!OpenAudio(app, request.audioOut))
         return 1;
     app.AddSceneSetup([&input](platform::Scene& scene) {

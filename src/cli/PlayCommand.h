@@ -4,6 +4,12 @@
 #include <iosfwd>
 #include <string>
 
+namespace crumple::platform {
+class App;
+class Log;
+struct Settings;
+}  // namespace crumple::platform
+
 namespace crumple::cli {
 
 struct Environment;
@@ -27,6 +33,12 @@ struct PlayRequest {
     /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
     bool offscreen = false;
 };
+
+/// The player's settings file ($XDG_CONFIG_HOME/crumple/settings.json), or the defaults when
+/// there is no place for one; what is wrong in it is warned about in `log`.
+platform::Settings ReadSettings(const Environment& environment, platform::Log& log);
+/// Gives the mixer the settings' master, music and effects volumes.
+void ApplyVolumes(platform::App& app, const platform::Settings& settings);
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).
 bool HasDisplay(const Environment& environment);

@@ -8,6 +8,7 @@
 #include "garage/PlayerMoney.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
+#include "platform/app/Settings.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptRunner.h"
 #include "platform/prefs/DataFolder.h"
@@ -20,8 +21,8 @@
 namespace crumple::cli {
 
 int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
-                     const std::filesystem::path& assetFolder, std::ostream& out,
-                     std::ostream& err) {
+                     const std::filesystem::path& assetFolder, const Environment& environment,
+                     std::ostream& out, std::ostream& err) {
     // A script plays on the interface's reference screen unless it asks for another.
     const std::string size = request.size.empty() ? "1280x720" : request.size;
     int width = 0, height = 0;
@@ -50,6 +51,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
+    ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
+    if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
+        return 1;
     platform::ScriptOptions options;
     options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
     options.renderer = renderer.get();
@@ -64,11 +68,13 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     try {
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
+        app.Audio().Close(app.GetLog());
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
     std::optional<std::string> failure = runner.Run(script, out);
     app.SetRenderBackend(nullptr);
+    app.Audio().Close(app.GetLog());
     if (failure) {
         err << "crumple: " << request.script << ": " << *failure << '\n';
         return 1;

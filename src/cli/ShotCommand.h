@@ -9,7 +9,7 @@
 namespace crumple::platform {
 class App;
 class OffscreenRenderer;
-}
+}  // namespace crumple::platform
 
 namespace crumple::cli {
 

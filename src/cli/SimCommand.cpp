@@ -8,8 +8,8 @@
 
 #include "cli/MatchReportJson.h"
 #include "cli/ReplaceFile.h"
-#include "garage/PrefsFlags.h"
 #include "cli/SimWorkers.h"
+#include "garage/PrefsFlags.h"
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
 #include "platform/app/App.h"
@@ -96,9 +96,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     std::vector<match::MatchReport> reports;
     try {
         if (request.jobs > 1 && !verbose) {
-            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(), [&](int done) {
-                PrintProgress(out, done, request.matches);
-            });
+            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(),
+                                    [&](int done) { PrintProgress(out, done, request.matches); });
         }
         for (int i = static_cast<int>(reports.size()); i < request.matches; ++i) {
             // Each match draws from the stream of its place in the batch, as it does on a worker.
