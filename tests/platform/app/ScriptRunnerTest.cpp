@@ -49,10 +49,7 @@ protected:
     /// when it passed.
     std::string Run(const std::string& text, Vec2 screen = {1280, 720}) {
         Start(screen);
-        std::istringstream in(text);
-        Script script = Script::Parse(in, "t.script");
-        std::ostringstream log;
-        return runner->Run(script, log).value_or("");
+        return RunStarted(text);
     }
     void Start(Vec2 screen = {1280, 720}) {
         runner.reset();
@@ -63,6 +60,13 @@ protected:
         options.coins = [](Scene&) { return std::optional<int>(250); };
         runner = std::make_unique<ScriptRunner>(game->app, std::move(options));
         game->app.LoadSceneNow("Test");
+    }
+    /// Runs the script in the game Start made.
+    std::string RunStarted(const std::string& text) {
+        std::istringstream in(text);
+        Script script = Script::Parse(in, "t.script");
+        std::ostringstream log;
+        return runner->Run(script, log).value_or("");
     }
     Counter& Count() { return *game->Scene().Find("Counter")->GetComponent<Counter>(); }
 
@@ -151,6 +155,24 @@ TEST_F(ScriptRunnerTest, AVirtualPadIsSeenWhileAttached) {
     std::ostringstream log;
     ASSERT_EQ(runner->Run(Script::Parse(out, "t.script"), log).value_or(""), "");
     EXPECT_EQ(runner->Input().gamepads.Count(), 0);
+}
+
+TEST_F(ScriptRunnerTest, WaitsForASceneThatTheGameLoadsAndFailsOnOneThatNeverComes) {
+    assets.Write("scenes/Other.json", R"({"objects": [{"name": "Counter", "components": [
+      {"type": "Counter"}]}]})");
+    Start();
+    game->app.LoadScene("Other");
+    EXPECT_EQ(RunStarted("expect-scene Test\nwait-until-scene Other 1\nexpect-scene Other\n"), "");
+
+    EXPECT_EQ(Run("wait-until-scene Other 0.5\n"),
+              "step 1 (line 1, wait-until-scene): scene Other was not loaded within 0.5 s "
+              "(still Test)");
+}
+
+TEST_F(ScriptRunnerTest, TheGameQuittingEndsTheRunAsAPass) {
+    Start();
+    game->app.Quit();
+    EXPECT_EQ(RunStarted("wait 1 frames\nexpect-scene Nowhere\n"), "");
 }
 
 }  // namespace
