@@ -50,6 +50,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
+    // The reason is logged; the script does not run unheard when its sound was asked for.
+    if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
+        return 1;
     platform::ScriptOptions options;
     options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
     options.renderer = renderer.get();
@@ -64,11 +67,14 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     try {
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
+        app.Audio().Close(app.GetLog());
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
     std::optional<std::string> failure = runner.Run(script, out);
     app.SetRenderBackend(nullptr);
+    // Completes the recording, of a failed run too: it is what a tester wants to hear.
+    app.Audio().Close(app.GetLog());
     if (failure) {
         err << "crumple: " << request.script << ": " << *failure << '\n';
         return 1;
