@@ -39,7 +39,6 @@ public:
     /// back to ImGui's own font, with one warning, so the interface still reads. Call it with the
     /// context current, before a renderer backend builds its font texture.
     void BakeFonts(Log& log);
-    bool FontsBaked() const { return fontsBaked_; }
 
     /// Lays the interface of `scene` out for a `width` × `height` picture when it was laid out
     /// for another, and builds its draw data; null when the scene has no interface. The context
