@@ -44,6 +44,7 @@ endif()
 # sources the package ships among its examples (compressed on some releases), with libepoxy as
 # its GL loader. The backend is outside code: it gets none of our warning flags.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+add_library(crumple::imgui ALIAS PkgConfig::IMGUI)
 set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
 if(EXISTS ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)
   set(IMGUI_OPENGL3_SOURCE ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)

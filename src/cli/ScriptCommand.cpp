@@ -52,6 +52,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
     ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
+    // The reason is logged; the script does not run unheard when its sound was asked for.
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;
     platform::ScriptOptions options;
@@ -74,6 +75,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     }
     std::optional<std::string> failure = runner.Run(script, out);
     app.SetRenderBackend(nullptr);
+    // Completes the recording, of a failed run too: it is what a tester wants to hear.
     app.Audio().Close(app.GetLog());
     if (failure) {
         err << "crumple: " << request.script << ": " << *failure << '\n';

@@ -42,7 +42,8 @@ platform::Routine GameController::CountRosterAtEndOfFirstFrame() {
 }
 
 void GameController::OnFrame() {
-    liveTargets->text = std::to_string(targets.size()) + " / " + std::to_string(all);
+    std::size_t count = resultDecided_ ? static_cast<std::size_t>(decidedCount_) : targets.size();
+    liveTargets->text = std::to_string(count) + " / " + std::to_string(all);
 }
 
 bool GameController::PlayerInPlay() const {
@@ -88,6 +89,7 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
     if (resultDecided_)
         co_return;
     resultDecided_ = true;
+    decidedCount_ = carsLeft;
 
     if (playerOut) {
         finalReward = PlacingReward(carsLeft);

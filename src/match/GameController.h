@@ -70,6 +70,9 @@ private:
 
     inline static platform::Ref<GameController> instance_;
     bool resultDecided_ = false;
+    /// The roster count when the result was decided: the counter keeps showing it, so a winner
+    /// that burns out before its menu appears still reads "1 / 6".
+    int decidedCount_ = 0;
 };
 
 }  // namespace crumple::match

@@ -4,6 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/PlayCommand.h"
+#include "platform/audio/WavFile.h"
 #include "support/TempDir.h"
 
 namespace crumple::cli {
@@ -68,6 +69,32 @@ TEST(PlayCommandTest, AScriptRunsHeadlessAndItsExitStatusSaysWhetherEveryStepPas
         EXPECT_EQ(status, c.status) << c.script << err.str();
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
     }
+}
+
+TEST(PlayCommandTest, AScriptRecordsItsSoundToTheEndOfTheRunAndDoesNotPlayUnheard) {
+    crumple::testing::TempDir data;
+    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    auto script = data.Write("t.script", "wait 30 frames\nexpect-active Canvas/WinMenu true\n");
+    auto play = [&](const std::filesystem::path& wav, std::ostringstream& out) {
+        std::ostringstream err;
+        return RunCommandLine({"--data-dir", data.Path().string(), "play", "--script",
+                               script.string(), "--audio-out", wav.string()},
+                              out, err, noDisplay);
+    };
+    // A failed step still leaves a complete file of the frames that ran, to be listened to.
+    std::ostringstream out;
+    auto wav = data.Path() / "sound" / "run.wav";
+    EXPECT_EQ(play(wav, out), 1);
+    std::string error;
+    auto layout = platform::ReadWavLayout(wav, error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_NEAR(static_cast<double>(layout->frames) / layout->sampleRate, 0.5, 0.05);
+
+    // Where the sound cannot be written, the script does not run at all.
+    data.Write("taken", "a file, not a folder");
+    std::ostringstream unheard;
+    EXPECT_EQ(play(data.Path() / "taken" / "run.wav", unheard), 1);
+    EXPECT_EQ(unheard.str(), "");
 }
 
 }  // namespace

@@ -133,6 +133,35 @@ TEST_F(GameControllerTest, OnlyTheFirstResultCounts) {
     EXPECT_EQ(controller->finalReward, 1000);
 }
 
+TEST_F(GameControllerTest, LiveCounterKeepsTheCountOfTheDecidedResult) {
+    // A car that goes out between the decision and its menu must not change what the menu's
+    // screen reads.
+    struct Case {
+        const char* name;
+        bool playerWins;
+        const char* counter;
+    };
+    for (Case c : {Case{"the winner burns out before the win menu", true, "1 / 3"},
+                   Case{"an opponent goes out before the fail menu", false, "2 / 3"}}) {
+        SCOPED_TRACE(c.name);
+        Match match;
+        match.StartMatch(2);
+        if (c.playerWins) {
+            match.Eliminate(*match.opponents[0]);
+            match.Eliminate(*match.opponents[1]);
+        } else {
+            match.Eliminate(*match.player);
+        }
+        match.app.RunFor(1);
+        EXPECT_EQ(match.controller->liveTargets->text, c.counter);
+        match.Eliminate(c.playerWins ? *match.player : *match.opponents[0]);
+        match.app.RunFor(1.5);
+        EXPECT_TRUE(c.playerWins ? match.WinShown() : match.FailShown());
+        EXPECT_EQ(match.controller->liveTargets->text, c.counter);
+        EXPECT_LT(match.controller->targets.size(), 2u);
+    }
+}
+
 TEST_F(GameControllerTest, DoubleScorePaysTheRewardAgainAndShowsItDoubled) {
     StartMatch(2);
     Eliminate(*player);  // 2 left: 2500

@@ -8,6 +8,7 @@
 namespace crumple::platform {
 
 struct DrawList;
+class Scene;
 
 /// Where frames go: a GPU through GL (in a window or offscreen) or nowhere. The scene's render
 /// system hands it one draw list per frame.
@@ -20,10 +21,13 @@ public:
     /// Whether frames are drawn at all; the null backend skips building draw lists.
     virtual bool Draws() const = 0;
     virtual void Draw(const DrawList& list) = 0;
+    /// Called instead of Draw on the frames of a backend that draws no picture: one that keeps
+    /// an overlay anyway (the null backend, asked to) builds it here.
+    virtual void DrawOverlayOnly(const Scene& scene) { (void)scene; }
     /// Mesh bytes sent to the GPU during the last Draw: 0 unless a mesh is new or changed.
     virtual std::size_t MeshBytesUploaded() const = 0;
-    /// Draws `overlay` over every frame from now on (null: none). Backends that draw nothing
-    /// drop it.
+    /// Draws `overlay` over every frame from now on (null: none). Backends that draw no
+    /// picture drop it, except the null backend, which builds it alone.
     virtual void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) { (void)overlay; }
 };
 

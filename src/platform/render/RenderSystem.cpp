@@ -30,6 +30,8 @@ void RenderSystem::Render() {
     visibility_.Update(scene_, frustums);
     if (out.Draws())
         out.Draw(BuildDrawList());
+    else
+        out.DrawOverlayOnly(scene_);
 }
 
 }  // namespace crumple::platform

@@ -6,7 +6,8 @@ class Scene;
 
 /// Drawn over the finished 3D picture of each frame: the on-screen interface. A GL backend
 /// owns it and calls it with its context current and its framebuffer bound, so it may keep GL
-/// objects; it is destroyed with that context current too.
+/// objects; it is destroyed with that context current too. The null backend calls an overlay
+/// that needs no GPU with no context at all.
 class ScreenOverlay {
 public:
     virtual ~ScreenOverlay() = default;
