@@ -51,11 +51,11 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PlaythroughTest,
     ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
-                      Playthrough{"WinOnAutopilot", 3, "1280x720"},
+                      Playthrough{"WinOnAutopilot", 1, "1280x720"},
                       Playthrough{"PauseAndResume", 1, "1280x720"},
-                      Playthrough{"LoseOnAutopilot", 6, "1280x720"},
+                      Playthrough{"LoseOnAutopilot", 14, "1280x720"},
                       Playthrough{"CrashCloseUp", 8, "1280x720"},
-                      Playthrough{"PhoneScreen", 3, "2340x1080"},
+                      Playthrough{"PhoneScreen", 1, "2340x1080"},
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999}),
     [](const auto& script) { return script.param.name; });
