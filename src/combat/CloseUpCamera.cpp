@@ -76,12 +76,12 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 SceneObject* CloseUpCamera::FindCar(platform::Scene& scene, const std::string& which) {
-    std::vector<Car1*> cars = scene.FindObjectsOfType<Car1>();
     if (which.empty()) {
         auto* registry = platform::VehicleRegistry::Of(scene);
         platform::VehicleController* player = registry ? registry->PlayerVehicle() : nullptr;
         return player ? &player->Object() : nullptr;
     }
+    std::vector<Car1*> cars = scene.FindObjectsOfType<Car1>();
     if (which == "damaged") {
         SceneObject* worst = nullptr;
         float most = -1;
