@@ -6,6 +6,7 @@
 
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
+#include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
 #include "platform/core/Printable.h"
@@ -91,8 +92,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
         ->capture_default_str();
     shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
-    shotCommand->add_option("--camera", shot.camera, "follow (behind your car) or overview")
-        ->check(CLI::IsMember({"follow", "overview"}))
+    shotCommand
+        ->add_option("--camera", shot.camera,
+                     "follow (behind your car), overview, or closeup[:CAR]: a few metres from "
+                     "the dents of your car, of the most damaged (closeup:damaged) or of the "
+                     "Nth car of a sim report (closeup:N)")
+        ->check(CLI::Validator([](std::string& text) { return CameraChoiceProblem(text); }, "VIEW"))
         ->capture_default_str();
     shotCommand->add_option("--out", shot.out, "PNG file to write")->capture_default_str();
     shotCommand->add_flag("--colliders", shot.colliders,

@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "cli/PlayCommand.h"
+#include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
+#include "combat/Car1.h"
+#include "combat/DeformableMesh.h"
 #include "garage/PlayerMoney.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
@@ -17,6 +20,8 @@
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::cli {
 
@@ -65,6 +70,15 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         const auto* wallet = scene.FindObjectOfType<garage::PlayerMoney>();
         return wallet ? std::optional<int>(wallet->GetMoney()) : std::nullopt;
     };
+    options.hullDamage = [](platform::Scene& scene) -> std::optional<float> {
+        auto* registry = platform::VehicleRegistry::Of(scene);
+        platform::VehicleController* car = registry ? registry->PlayerVehicle() : nullptr;
+        auto* link = car ? car->Object().GetComponent<combat::Car1>() : nullptr;
+        if (!link || !link->CarHullDeformable)
+            return std::nullopt;
+        return link->CarHullDeformable->StructuralDamage();
+    };
+    options.camera = PointCamera;
     platform::ScriptRunner runner(app, std::move(options));
     try {
         app.LoadSceneNow(request.scene);

@@ -1,22 +1,19 @@
 #include "cli/ShotCommand.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ostream>
 
+#include "cli/ShotCamera.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/AutopilotDevice.h"
-#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::cli {
@@ -24,47 +21,6 @@ namespace crumple::cli {
 namespace {
 
 constexpr float FrameSeconds = 0.02f;  // one physics step per frame, as in headless matches
-
-/// The main camera, made when the scene has none.
-platform::SceneObject& MainCameraObject(platform::Scene& scene) {
-    platform::SceneObject* object = scene.FindWithTag("MainCamera");
-    if (!object) {
-        object = &scene.CreateObject("MainCamera");
-        object->tag = "MainCamera";
-    }
-    if (!object->GetComponent<platform::Camera>())
-        object->AddComponent<platform::Camera>();
-    return *object;
-}
-
-/// Looks at everything drawn from high above one corner.
-void PlaceOverview(platform::Scene& scene) {
-    platform::SceneObject& camera = MainCameraObject(scene);
-    if (auto* follow = camera.GetComponent<platform::FollowCamera>())
-        follow->SetEnabled(false);
-    platform::Vec3 lo{-75, 0, -75}, hi{75, 4, 75};
-    bool any = false;
-    for (auto* r : scene.FindObjectsOfType<platform::MeshRenderer>()) {
-        auto b = r->WorldBounds();
-        lo = any ? platform::Vec3{std::min(lo.x, b.Min().x), std::min(lo.y, b.Min().y),
-                                  std::min(lo.z, b.Min().z)}
-                 : b.Min();
-        hi = any ? platform::Vec3{std::max(hi.x, b.Max().x), std::max(hi.y, b.Max().y),
-                                  std::max(hi.z, b.Max().z)}
-                 : b.Max();
-        any = true;
-    }
-    platform::Vec3 centre = (lo + hi) * 0.5f;
-    float reach = std::max({hi.x - lo.x, hi.z - lo.z, 10.0f});
-    platform::Transform& t = camera.GetTransform();
-    t.SetPosition(centre + platform::Vec3{-0.42f, 0.48f, -0.42f} * reach);
-    t.LookAt(centre + platform::Vec3{0.04f, -0.1f, 0.04f} * reach);
-    auto* lens = camera.GetComponent<platform::Camera>();
-    lens->farClip = reach * 3;
-    // Fog is for the far end of a view from the ground; from up here all of it is near.
-    lens->fogStart = reach * 1.5f;
-    lens->fogEnd = reach * 4;
-}
 
 }  // namespace
 
@@ -121,13 +77,16 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         platform::Scene& scene = app.LoadSceneNow(request.scene);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());
-        MainCameraObject(scene);
-        app.Frame(FrameSeconds);  // spawns the cars
+        PointCamera(scene, "follow");  // makes the main camera when the scene has none
+        app.Frame(FrameSeconds);       // spawns the cars
         platform::ShowColliders(scene, request.colliders);
         while (app.Time().TimeSinceSceneLoad() + FrameSeconds < request.time - 1e-6)
             app.Frame(FrameSeconds);
-        if (request.camera == "overview")
-            PlaceOverview(app.CurrentScene());
+        if (std::string problem = PointCamera(app.CurrentScene(), request.camera);
+            !problem.empty()) {
+            err << "crumple: --camera " << request.camera << ": " << problem << '\n';
+            return 1;
+        }
         app.SetRenderBackend(renderer.get());
         app.Frame(FrameSeconds);
         app.SetRenderBackend(nullptr);

@@ -19,7 +19,8 @@ struct ShotRequest {
     double time = 3;                ///< simulated seconds before the picture, matches on autopilot
     std::string size = "1280x720";  ///< WIDTHxHEIGHT in pixels
     std::uint64_t seed = 1;
-    std::string camera = "follow";  ///< "follow" (the main camera) or "overview"
+    /// "follow" (the main camera), "overview" or "closeup[:CAR]" (see IsCameraChoice)
+    std::string camera = "follow";
     std::string out = "crumple-shot.png";
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.

@@ -1,6 +1,7 @@
 #include "combat/CarGlass.h"
 
 #include "combat/DeformableMesh.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::combat {
@@ -30,9 +31,23 @@ void CarGlass::CarGlass_OnDeform(DeformableMesh& deformable) {
         const platform::Transform& at = GetTransform();
         platform::Scene& scene = GetScene();
         platform::SceneObject& pieces = scene.Instantiate(debris, at.Position(), at.Rotation());
+        ThrowDebris(pieces);
         scene.Destroy(pieces, DebrisSeconds);
     }
     pane->SetActive(false);
+}
+
+void CarGlass::ThrowDebris(platform::SceneObject& pieces) const {
+    auto* car = Object().GetComponentInParent<platform::Rigidbody>();
+    if (!car)
+        return;
+    platform::Vec3 out = GetTransform().Position() - car->GetTransform().Position();
+    out.y = 0;
+    out = out.SquaredLength() > 1e-6f ? out.Normalized() : platform::Vec3::Zero();
+    for (platform::Rigidbody* piece : pieces.GetComponentsInChildren<platform::Rigidbody>()) {
+        platform::Vec3 at = piece->GetTransform().Position();
+        piece->SetVelocity(car->PointVelocity(at) + out * DebrisBurstSpeed);
+    }
 }
 
 void CarGlass::DescribeFields(platform::FieldList<CarGlass>& fields) {

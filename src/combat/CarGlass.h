@@ -17,6 +17,8 @@ class DeformableMesh;
 class CarGlass : public platform::Component {
 public:
     static constexpr float DebrisSeconds = 5;
+    /// Outward speed of the debris on top of the car's own, so it lands beside the car (m/s).
+    static constexpr float DebrisBurstSpeed = 2.5f;
 
     float threshold = 0.1f;        ///< breaks when the pane's damage is strictly greater
     platform::ModelNodeRef glass;  ///< the pane's visible object, often a model node
@@ -35,6 +37,10 @@ public:
     static void DescribeFields(platform::FieldList<CarGlass>& fields);
 
 private:
+    /// Gives the debris's bodies the car's velocity where they are, plus the outward burst:
+    /// glass leaving a moving car does not stop dead in the air.
+    void ThrowDebris(platform::SceneObject& pieces) const;
+
     platform::Ref<DeformableMesh> subscribed_;
     platform::Event<void(DeformableMesh&)>::Id subscription_ = 0;
 };

@@ -71,7 +71,10 @@ TEST_F(ShotCommandTest, RecordsTheSoundOfTheSimulatedTimeToAWavFile) {
 TEST_F(ShotCommandTest, RefusesBadOptionsAndNamesAMissingScene) {
     EXPECT_EQ(Run({"--size", "big"}), 2);
     EXPECT_NE(err.str().find("--size"), std::string::npos);
-    EXPECT_EQ(Run({"--camera", "drone"}), 2);
+    for (const char* camera : {"drone", "closeup:", "closeup:0", "closeup:first", "closeup:-1"}) {
+        EXPECT_EQ(Run({"--camera", camera}), 2) << camera;
+        EXPECT_NE(err.str().find("closeup:damaged"), std::string::npos) << err.str();
+    }
     EXPECT_EQ(Run({"--time", "-1"}), 2);
     int status =
         Run({"--scene", "NoSuchArena", "--size", "8x8", "--out", (data.Path() / "x.png").string()});
@@ -80,6 +83,27 @@ TEST_F(ShotCommandTest, RefusesBadOptionsAndNamesAMissingScene) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("NoSuchArena"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "x.png"));
+}
+
+TEST_F(ShotCommandTest, ACloseUpFramesACarThatIsThere) {
+    auto file = data.Path() / "close.png";
+    int status = Run({"--size", "32x18", "--time", "0.5", "--camera", "closeup:damaged", "--out",
+                      file.string()});
+    if (status != 0 && err.str().find("offscreen rendering is not available") != std::string::npos)
+        GTEST_SKIP() << err.str();
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(PngSize(file), std::make_pair(32, 18));
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(
+        Run({"--size", "32x18", "--time", "0.5", "--camera", "closeup:7", "--out", file.string()}),
+        1);
+    EXPECT_NE(err.str().find("no car 7"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Run({"--scene", "Garage", "--size", "32x18", "--time", "0.1", "--camera", "closeup",
+                   "--out", file.string()}),
+              1);
+    EXPECT_NE(err.str().find("the player has none"), std::string::npos) << err.str();
 }
 
 TEST(PictureSizeTest, ReadsWidthByHeight) {

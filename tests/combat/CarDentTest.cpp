@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "combat/Car1.h"
+#include "combat/CarFixture.h"
 #include "combat/CarGlass.h"
 #include "combat/DeformableMesh.h"
 #include "combat/FxParticles.h"
-#include "match/AICarController.h"
-#include "match/MatchComponents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleFixture.h"
 
 namespace crumple::testing {
 namespace {
@@ -19,24 +16,7 @@ using platform::Quat;
 using platform::SceneObject;
 using platform::Vec3;
 
-/// The real car templates on a flat floor.
-class CarDentTest : public VehicleFixture {
-protected:
-    CarDentTest() { match::RegisterGameComponents(app.app.Registry()); }
-
-    SceneObject& Spawn(const std::string& model, Vec3 at, Quat rotation = Quat::Identity()) {
-        std::string name = "templates/cars/" + model;
-        platform::TemplateRef t{name, app.app.Assets().LoadTemplate(name)};
-        auto& car = platform::VehicleController::Spawn(Scene(), t, at, rotation, false, true, true);
-        car.externalController = true;  // nobody drives: the test throws the cars
-        if (auto* driver = car.Object().GetComponent<match::AICarController>())
-            car.Object().RemoveComponent(*driver);
-        return car.Object();
-    }
-    static SceneObject& Node(SceneObject& car, const std::string& path) {
-        return car.GetTransform().Find(path)->Object();
-    }
-};
+using CarDentTest = CarFixture;
 
 TEST_F(CarDentTest, EveryCarDentsItsHullAndEachPaneOnItsOwnMesh) {
     for (const char* model : {"Hatchback", "Sedan", "Pickup", "Muscle", "Coupe", "Van"}) {
@@ -114,6 +94,39 @@ TEST_F(CarDentTest, ASideHitDentsTheStruckSideAndTintsThePaint) {
     EXPECT_FALSE(broken("RearRight"));
     EXPECT_FALSE(Node(target, "Visual/Glass/FrontLeft").ActiveSelf());
     EXPECT_NE(Scene().Find("GlassShards"), nullptr) << "shards fall where the window was";
+}
+
+TEST_F(CarDentTest, GlassFliesOutOfAMovingCarAndLiesBesideItForFiveSeconds) {
+    SceneObject& car = Spawn("Sedan", {0, 0.5f, 0});
+    Settle(0.5);
+    auto* body = car.GetComponent<platform::Rigidbody>();
+    body->SetVelocity({0, 0, 8});
+    app.Frames(1);
+    // A blow from the right through the left front window, harder than glass takes.
+    auto* pane = Node(car, "Glass/FrontLeft").GetComponent<DeformableMesh>();
+    for (int i = 0; i < 3; ++i)
+        pane->Deform(pane->GetTransform().Position(), {0.45f, 0, 0});
+    app.Frames(1);
+    ASSERT_TRUE(Node(car, "Glass/FrontLeft").GetComponent<combat::CarGlass>()->IsBroken());
+    SceneObject* shards = Scene().Find("GlassShards");
+    ASSERT_NE(shards, nullptr);
+    auto pieces = shards->GetComponentsInChildren<platform::Rigidbody>();
+    ASSERT_GE(pieces.size(), 3u);
+    for (platform::Rigidbody* piece : pieces) {
+        Vec3 v = piece->Velocity();
+        EXPECT_NEAR(v.z, body->Velocity().z, 1.5f) << "keeps the car's speed";
+        EXPECT_LT(v.x, -1.5f) << "thrown out of the left side";
+    }
+
+    app.RunFor(1.5);
+    for (platform::Rigidbody* piece : pieces) {
+        Vec3 at = piece->GetTransform().Position();
+        EXPECT_GT(at.y, -0.05f) << "on the floor, not through it";
+        EXPECT_LT(at.y, 0.2f) << "fallen";
+        EXPECT_LT(at.x, -0.95f) << "beside the car's path, where it can be seen";
+    }
+    app.RunFor(3.6);
+    EXPECT_EQ(Scene().Find("GlassShards"), nullptr) << "gone after 5 s";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptRunner.h"
@@ -58,6 +60,11 @@ protected:
         ScriptOptions options;
         options.screenSize = screen;
         options.coins = [](Scene&) { return std::optional<int>(250); };
+        options.hullDamage = [](Scene&) { return std::optional<float>(0.05f); };
+        options.camera = [this](Scene&, const std::string& view) {
+            views.push_back(view);
+            return view == "drone" ? std::string("no such view") : std::string();
+        };
         runner = std::make_unique<ScriptRunner>(game->app, std::move(options));
         game->app.LoadSceneNow("Test");
     }
@@ -71,6 +78,7 @@ protected:
     Counter& Count() { return *game->Scene().Find("Counter")->GetComponent<Counter>(); }
 
     testing::TempDir assets;
+    std::vector<std::string> views;  ///< every view a camera step asked for
     std::unique_ptr<testing::TestApp> game;
     std::unique_ptr<ScriptRunner> runner;
 };
@@ -105,10 +113,13 @@ TEST_F(ScriptRunnerTest, ExpectationsCheckTextsActiveFlagsCoinsAndTime) {
                   "expect-active Canvas/Hidden false\n"
                   "expect-coins 250\nexpect-coins >= 200\nexpect-coins <= 250\n"
                   "expect-fill Canvas/Go 0.25\nexpect-fill Canvas/Go <= 0.3\n"
+                  "expect-hull-damage >= 0.04\nexpect-hull-damage 0.05\n"
+                  "camera closeup:damaged\n"
                   "mark-time\nwait 0.5 s\nwait 30 frames\nexpect-elapsed 1\n"
                   "expect-time-scale 1\n"
                   "quit\nexpect-text Canvas/Go Stop\n"),  // nothing runs after quit
               "");
+    EXPECT_EQ(views, std::vector<std::string>{"closeup:damaged"});
 }
 
 TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
@@ -132,6 +143,10 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
                   "step 1 (line 1, expect-coins): the wallet holds 250 coins, expected = 251"},
              Case{"expect-fill Canvas/Go >= 0.5\n",
                   "step 1 (line 1, expect-fill): Canvas/Go is filled to 0.25, expected >= 0.5"},
+             Case{"expect-hull-damage <= 0.01\n",
+                  "step 1 (line 1, expect-hull-damage): the player's hull damage is 0.05, "
+                  "expected <= 0.01"},
+             Case{"camera drone\n", "step 1 (line 1, camera): no such view"},
              Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
              Case{"wait soon\n", "step 1 (line 1, wait): the wait must be a number, not 'soon'"},
              Case{"screenshot a.png\n",

@@ -38,6 +38,8 @@ const std::map<std::string, Arity>& Kinds() {
         {"expect-active", {2, 2, "expect-active PATH true|false"}},
         {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT"}},
         {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION"}},
+        {"expect-hull-damage", {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE"}},
+        {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
         {"mark-time", {0, 0, "mark-time"}},
         {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},

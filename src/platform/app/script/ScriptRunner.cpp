@@ -228,6 +228,17 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         if (!coins)
             throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
         Compare("the wallet holds " + std::to_string(*coins) + " coins", *coins, a);
+    } else if (kind == "expect-hull-damage") {
+        std::optional<float> damage =
+            options_.hullDamage ? options_.hullDamage(app_.CurrentScene()) : std::optional<float>{};
+        if (!damage)
+            throw Failure("scene " + app_.CurrentScene().Name() + " has no car of the player's");
+        Compare("the player's hull damage is " + Decimal(*damage), *damage, a);
+    } else if (kind == "camera") {
+        std::string problem = options_.camera ? options_.camera(app_.CurrentScene(), a[0])
+                                              : std::string("this game has no cameras to turn");
+        if (!problem.empty())
+            throw Failure(problem);
     } else if (kind == "expect-fill") {
         auto* image = Object(a[0]).GetComponent<Image>();
         if (!image)

@@ -35,6 +35,10 @@ struct ScriptOptions {
     std::filesystem::path screenshotFolder;
     /// The coins in the scene's wallet, or nothing when the scene has none.
     std::function<std::optional<int>(Scene&)> coins;
+    /// How dented the player's car is (its hull's damage), or nothing when there is no car.
+    std::function<std::optional<float>(Scene&)> hullDamage;
+    /// Turns the scene's main camera to a view ("follow", ...); answers what went wrong, or "".
+    std::function<std::string(Scene&, const std::string&)> camera;
 };
 
 /// Plays a script against the running game in fixed frames of 1/60 s, as fast as the machine
