@@ -15,8 +15,10 @@ class UseBoosterUI : public platform::Component {
 public:
     CarPickUpManager* PlayerCar() const { return playerCar_.Get(); }
     /// Set by the arena spawner right after the player's car is created.
-    void SetPlayerCar(CarPickUpManager* car) { playerCar_ = car; }
+    void SetPlayerCar(CarPickUpManager* car);
 
+    /// Bound to the nitro control: true when pressed, false when released.
+    void OnNitroUsing(bool isUsing);
     /// Bound to the weapon buttons with the kind as a plain number (4 mine, 5 beam).
     void Use(int type) { Use(static_cast<PickUpType>(type)); }
     /// Deploys one charge of the player's upgrade of `type`; kinds that deploy nothing ignore it.
