@@ -6,10 +6,8 @@ namespace crumple::pickups {
 /// back off. The car's health (armour) and its collision damage (damage boost) implement it.
 class IInstantUpgradable {
 public:
+    virtual ~IInstantUpgradable() = default;
     virtual void OnUpgrade(bool isUpgrade) = 0;
-
-protected:
-    ~IInstantUpgradable() = default;
 };
 
 }  // namespace crumple::pickups

@@ -3,13 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "combat/CarDamage.h"
+#include "combat/CarHealth.h"
+#include "combat/HealthGui.h"
 #include "match/MatchComponents.h"
+#include "pickups/ArmorUpgrade.h"
 #include "pickups/CarPickUpManager.h"
+#include "pickups/DamageUpgrade.h"
+#include "pickups/FixUpgrade.h"
+#include "pickups/Nitro.h"
 #include "pickups/Upgrade.h"
 #include "pickups/UpgradeUI.h"
 #include "pickups/UsableUpgradeItemUI.h"
 #include "pickups/UseBoosterUI.h"
 #include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
 #include "support/TestApp.h"
 
 namespace crumple::testing {
@@ -21,6 +29,19 @@ public:
     void Use() override { ++uses; }
     int pickups = 0;
     int uses = 0;
+};
+
+/// A car with its health, collision damage and the four upgrades of its own (no wheels, no
+/// weapons), as a car template carries them.
+struct UpgradedCar {
+    platform::VehicleController* controller = nullptr;
+    combat::CarHealth* health = nullptr;
+    combat::CarDamage* damage = nullptr;
+    pickups::Nitro* nitro = nullptr;
+    pickups::FixUpgrade* fix = nullptr;
+    pickups::ArmorUpgrade* armor = nullptr;
+    pickups::DamageUpgrade* damageBoost = nullptr;
+    pickups::CarPickUpManager* manager = nullptr;
 };
 
 /// A HUD with one item per kind (each with an indicator and a video button; the nitro, mine and
@@ -58,6 +79,47 @@ public:
             items.push_back(item);
         }
     }
+
+    /// A car made like a clone and then marked as the spawner marks it; the player's car shows
+    /// its health on the HUD bar.
+    UpgradedCar AddCar(const std::string& name, bool isPlayer, int maxHealth = 100) {
+        platform::Scene& scene = app.Scene();
+        if (isPlayer && !scene.FindObjectOfType<combat::HealthGui>()) {
+            auto& bar = scene.CreateObject("HealthBar");
+            bar.SetActive(false);
+            bar.AddComponent<combat::HealthGui>().healthBar = bar.AddComponent<platform::Image>();
+            bar.SetActive(true);
+        }
+        auto& object = scene.CreateObject(name);
+        object.SetActive(false);
+        UpgradedCar car;
+        car.controller = &object.AddComponent<platform::VehicleController>();
+        car.controller->engineTorque = 200;
+        car.health = &object.AddComponent<combat::CarHealth>();
+        car.health->maxHealth = maxHealth;
+        car.health->upgradeDamageRatio = 0.5f;
+        car.damage = &object.AddComponent<combat::CarDamage>();
+        car.damage->damageRatio = 2;
+        if (!isPlayer) {
+            auto& bar = scene.CreateObject("Bar", &object.GetTransform());
+            car.health->healthBar = scene.CreateObject("Fill", &bar.GetTransform()).GetTransform();
+        }
+        car.nitro = &object.AddComponent<pickups::Nitro>();
+        car.nitro->torque = 500;
+        car.nitro->nitroParticles = scene.CreateObject("Flame", &object.GetTransform());
+        car.fix = &object.AddComponent<pickups::FixUpgrade>();
+        car.armor = &object.AddComponent<pickups::ArmorUpgrade>();
+        car.damageBoost = &object.AddComponent<pickups::DamageUpgrade>();
+        car.manager = &object.AddComponent<pickups::CarPickUpManager>();
+        object.SetActive(true);
+        car.manager->SetIsPlayer(isPlayer);
+        if (isPlayer)
+            booster->SetPlayerCar(car.manager);
+        return car;
+    }
+
+    bool AdsShown(pickups::PickUpType type) { return Item(type).adsButton->ActiveSelf(); }
+    float Indicator(pickups::PickUpType type) { return Item(type).indicator->fillAmount; }
 
     pickups::UpgradeItemUI& Item(pickups::PickUpType type) { return *upgradeUI->GetItem(type); }
     pickups::UsableUpgradeItemUI& UsableItem(pickups::PickUpType type) {
