@@ -21,7 +21,8 @@ namespace crumple::cli {
 
 namespace {
 
-std::unique_ptr<platform::PrefsStore> CopyOf(const std::vector<platform::PrefsStore::Entry>& saved) {
+std::unique_ptr<platform::PrefsStore> CopyOf(
+    const std::vector<platform::PrefsStore::Entry>& saved) {
     auto prefs = platform::PrefsStore::InMemory();
     for (const auto& entry : saved) {
         if (const int* number = std::get_if<int>(&entry.value)) {

@@ -28,6 +28,8 @@ void CarPickUpManager::SetIsPlayer(bool value) {
 }
 
 void CarPickUpManager::PickUp(PickUpType type) {
+    if (auto index = static_cast<std::size_t>(type); index < taken_.size())
+        ++taken_[index];
     if (!isPlayer && aiIgnoreTypes.contains(type))
         return;
     Upgrade* upgrade = nullptr;

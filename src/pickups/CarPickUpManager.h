@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -26,6 +27,8 @@ public:
 
     /// One pickup of `type` for this car; nothing when the car ignores or lacks the kind.
     void PickUp(PickUpType type);
+    /// The pickups this car drove through so far, by kind, whether it could use them or not.
+    const std::array<int, PickUpTypeCount>& Taken() const { return taken_; }
     /// The car's upgrade of `type`, if it has one.
     bool TryGetUpgrage(PickUpType type, Upgrade*& upgrade) const;
 
@@ -34,6 +37,7 @@ public:
 
 private:
     bool isPlayer = false;
+    std::array<int, PickUpTypeCount> taken_{};
 };
 
 }  // namespace crumple::pickups

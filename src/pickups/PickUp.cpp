@@ -31,6 +31,10 @@ void PickUp::Initialize(PickUpType kind, const PickUpStyle& style) {
 }
 
 void PickUp::OnTriggerEnter(platform::Collider& other) {
+    // Cars collect by driving through; a car's sensor sphere (the AI driver's detector reaches
+    // 100 m) would otherwise sweep up every pickup in the arena.
+    if (other.isTrigger)
+        return;
     auto* manager = other.Object().GetComponentInParent<CarPickUpManager>();
     if (!manager)
         return;
@@ -41,7 +45,7 @@ void PickUp::OnTriggerEnter(platform::Collider& other) {
 }
 
 void PickUp::DescribeFields(platform::FieldList<PickUp>& fields) {
-    fields.Field("scaleDistance", &PickUp::scaleDistance).Min(0).Field("type", &PickUp::type);
+    fields.Field("scaleDistance", &PickUp::scaleDistance).Min(0).Field("pickUpType", &PickUp::type);
 }
 
 }  // namespace crumple::pickups

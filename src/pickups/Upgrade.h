@@ -43,7 +43,7 @@ public:
     /// The fields every upgrade shares; each upgrade type lists them first in its own.
     template <class T>
     static platform::FieldList<T>& DescribeUpgradeFields(platform::FieldList<T>& fields) {
-        return fields.Field("type", &Upgrade::type).Field("value", &Upgrade::value);
+        return fields.Field("pickUpType", &Upgrade::type).Field("value", &Upgrade::value);
     }
 
 protected:

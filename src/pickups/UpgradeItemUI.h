@@ -55,7 +55,7 @@ public:
     static platform::FieldList<T>& DescribeItemFields(platform::FieldList<T>& fields) {
         return fields.Field("indicator", &UpgradeItemUI::indicator)
             .Field("adsButton", &UpgradeItemUI::adsButton)
-            .Field("type", &UpgradeItemUI::type);
+            .Field("pickUpType", &UpgradeItemUI::type);
     }
     static void DescribeFields(platform::FieldList<UpgradeItemUI>& fields) {
         DescribeItemFields(fields);

@@ -6,7 +6,9 @@
 
 namespace crumple::pickups {
 
-void UseBoosterUI::SetPlayerCar(CarPickUpManager* car) { playerCar_ = car; }
+void UseBoosterUI::SetPlayerCar(CarPickUpManager* car) {
+    playerCar_ = car;
+}
 
 void UseBoosterUI::OnNitroUsing(bool isUsing) {
     CarPickUpManager* car = PlayerCar();

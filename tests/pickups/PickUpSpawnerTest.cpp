@@ -157,13 +157,19 @@ TEST_F(PickUpSpawnerTest, OpponentTakesANitroAwayWithoutGainingIt) {
     EXPECT_TRUE(point.IsEmpty());
 }
 
-TEST_F(PickUpSpawnerTest, ColliderOfNoCarLeavesThePickup) {
+TEST_F(PickUpSpawnerTest, NeitherALooseColliderNorACarsSensorSphereCollects) {
     pickups::PickUpSpawnPoint& point = Point(0);
     point.Spawn(*style);
+    pickups::PickUp& pickup = PickUpAt(point);
     auto& wall = hud.app.Scene().CreateObject("Wall").AddComponent<platform::BoxCollider>();
-    Touch(PickUpAt(point), wall);
+    std::array<platform::Collider*, 2> colliders{};
+    CountingUpgrade& taken = CountingCar(pickup.type, true, colliders);
+    colliders[0]->isTrigger = true;  // like the AI driver's far-reaching detector
+    Touch(pickup, wall);
+    Touch(pickup, *colliders[0]);
     hud.app.Frames(1);
     EXPECT_FALSE(point.IsEmpty());
+    EXPECT_EQ(taken.pickups, 0);
 }
 
 TEST_F(PickUpSpawnerTest, VisualScalesAndRisesWithTheSquaredDistanceFromTheCamera) {
