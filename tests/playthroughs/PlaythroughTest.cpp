@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
                       Playthrough{"WinOnAutopilot", 2, "1280x720"},
                       Playthrough{"PauseAndResume", 1, "1280x720"},
-                      Playthrough{"LoseOnAutopilot", 1, "1280x720"},
+                      Playthrough{"LoseOnAutopilot", 9, "1280x720"},
                       Playthrough{"PhoneScreen", 2, "2340x1080"},
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999}),
