@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "pickups/BoosterShortcuts.h"
 #include "pickups/HudFixture.h"
+#include "platform/app/InputSystem.h"
+#include "platform/input/InputState.h"
 
 namespace crumple::testing {
 namespace {
@@ -86,6 +89,41 @@ TEST(UpgradeHudTest, UseButtonsReachThePlayersUpgradeOfThatKind) {
     hud.booster->Use(PickUpType::StunBeam);
     EXPECT_EQ(player.Of(PickUpType::Mine).uses, 1);
     EXPECT_EQ(player.Of(PickUpType::StunBeam).uses, 1);
+}
+
+TEST(UpgradeHudTest, KeysPressTheSameControlsAsTheButtons) {
+    HudFixture hud;
+    platform::InputState input;
+    hud.app.Scene().AddSystem<platform::InputSystem>(input);
+    hud.booster->Object().AddComponent<pickups::BoosterShortcuts>();
+    UpgradedCar car = hud.AddCar("Player", true);
+    auto frameWith = [&](platform::Key key, bool down) {
+        if (down)
+            input.keys.Press(key);
+        else
+            input.keys.Release(key);
+        input.BeginFrame();
+        hud.app.Frames(1);
+    };
+    car.manager->PickUp(PickUpType::Nitro);
+    frameWith(platform::Key::LeftShift, true);
+    hud.app.Frames(10);  // held: one press, one burn
+    EXPECT_EQ(car.controller->engineTorque, 500);
+    frameWith(platform::Key::LeftShift, false);
+    EXPECT_EQ(car.controller->engineTorque, 200);
+    EXPECT_NEAR(car.nitro->Value(), 98, 1);
+
+    CountingCar weapons(hud, "Weapons", true);
+    hud.booster->SetPlayerCar(weapons.manager);
+    frameWith(platform::Key::Q, true);
+    frameWith(platform::Key::Q, false);
+    frameWith(platform::Key::E, true);
+    for (int i = 0; i < 5; ++i) {  // held down: still one press
+        input.BeginFrame();
+        hud.app.Frames(1);
+    }
+    EXPECT_EQ(weapons.Of(PickUpType::Mine).uses, 1);
+    EXPECT_EQ(weapons.Of(PickUpType::StunBeam).uses, 1);
 }
 
 TEST(UpgradeHudTest, ItemsLookedUpByKindTakeTheFirstOfTwo) {
