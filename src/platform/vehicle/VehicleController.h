@@ -49,8 +49,8 @@ public:
     /// 0 or 1: the player holds a nitro key or button. It drives nothing by itself: the game's
     /// nitro raises engineTorque while it burns.
     float boostInput = 0;
-    float fuelInput = 1;       ///< 0 to 1, scales the throttle; StartEngine / KillEngine set it
-    int direction = 1;         ///< +1 forward, -1 reverse
+    float fuelInput = 1;  ///< 0 to 1, scales the throttle; StartEngine / KillEngine set it
+    int direction = 1;    ///< +1 forward, -1 reverse
 
     bool canControl = true;           ///< false: out of play, the car brakes and idles
     bool externalController = false;  ///< inputs come from another component (the AI driver)
