@@ -17,6 +17,13 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                          {"panes", d.panes},
                          {"dentCoins", d.dentCoins}});
     }
+    nlohmann::json pickups = nlohmann::json::array();
+    for (const auto& p : r.pickups) {
+        nlohmann::json taken = nlohmann::json::object();
+        for (std::size_t i = 0; i < p.taken.size(); ++i)
+            taken[pickups::PickUpTypeName(static_cast<pickups::PickUpType>(i))] = p.taken[i];
+        pickups.push_back({{"car", p.car}, {"player", p.player}, {"taken", taken}});
+    }
     nlohmann::json match = {{"finished", r.finished},
                             {"won", r.won},
                             {"draw", r.draw},
@@ -28,7 +35,8 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"coinsAfter", r.coinsAfter},
                             {"eliminations", eliminations},
                             {"dents", dents},
-                            {"dentCoins", r.dentCoins}};
+                            {"dentCoins", r.dentCoins},
+                            {"pickups", pickups}};
     if (!r.error.empty())
         match["error"] = r.error;
     return match;
@@ -60,6 +68,16 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
         r.dents.push_back(std::move(dents));
     }
     r.dentCoins = json.at("dentCoins").get<int>();
+    for (const auto& p : json.at("pickups")) {
+        match::CarPickups taken;
+        taken.car = p.at("car").get<std::string>();
+        taken.player = p.at("player").get<bool>();
+        for (std::size_t i = 0; i < taken.taken.size(); ++i) {
+            auto kind = static_cast<pickups::PickUpType>(i);
+            taken.taken[i] = p.at("taken").at(pickups::PickUpTypeName(kind)).get<int>();
+        }
+        r.pickups.push_back(std::move(taken));
+    }
     r.error = json.value("error", std::string());
     return r;
 }

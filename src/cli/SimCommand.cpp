@@ -38,6 +38,22 @@ void PrintProgress(std::ostream& out, int done, int total) {
         out << '\n';
 }
 
+/// Per car the pickups it took, the kinds it took none of left out.
+void PrintPickups(std::ostream& out, const match::MatchReport& r) {
+    for (const auto& p : r.pickups) {
+        out << "pickups: " << platform::Printable(p.car) << ": " << p.Total();
+        const char* separator = " (";
+        for (std::size_t i = 0; i < p.taken.size(); ++i) {
+            if (p.taken[i] == 0)
+                continue;
+            out << separator << pickups::PickUpTypeName(static_cast<pickups::PickUpType>(i)) << ' '
+                << p.taken[i];
+            separator = ", ";
+        }
+        out << (p.Total() > 0 ? ")" : "") << '\n';
+    }
+}
+
 void PrintResult(std::ostream& out, const match::MatchReport& r) {
     if (!r.error.empty()) {
         out << "result: stopped after " << Seconds(r.duration) << ": " << r.error << '\n';
@@ -56,6 +72,7 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << d.panes << ", dent coins " << d.dentCoins << '\n';
     }
     out << "coins from dents: " << r.dentCoins << '\n';
+    PrintPickups(out, r);
 }
 
 }  // namespace
@@ -119,9 +136,13 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
-    long long earned = 0, dentCoins = 0;
+    long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0;
     for (const auto& r : reports) {
         dentCoins += r.dentCoins;
+        for (const auto& p : r.pickups) {
+            pickupsTaken += p.Total();
+            playerPickups += p.player ? p.Total() : 0;
+        }
         wins += r.won ? 1 : 0;
         draws += r.draw ? 1 : 0;
         if (!r.error.empty()) {
@@ -150,14 +171,17 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
          reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
         {"longestDuration", longest},
         {"coinsEarned", earned},
-        {"dentCoins", dentCoins}};
+        {"dentCoins", dentCoins},
+        {"pickupsTaken", pickupsTaken},
+        {"pickupsTakenByPlayer", playerPickups}};
     if (!verbose) {
         out << "wins: " << wins << " of " << request.matches << ", draws " << draws
             << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
             << ", unfinished " << unfinished << ", stopped on an error " << stopped << '\n'
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
-            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n";
+            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n"
+            << "pickups taken: " << pickupsTaken << " (by you " << playerPickups << ")\n";
     }
     if (!request.reportFile.empty()) {
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "pickups/IInstantUpgradable.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -18,7 +19,7 @@ class CarHealth;
 
 /// Turns a car's collisions into health loss: hitting the arena hurts this car, hitting another
 /// car hurts that one, by the closing speed up to a cap, with a half-second cooldown.
-class CarDamage : public platform::Component {
+class CarDamage : public platform::Component, public pickups::IInstantUpgradable {
 public:
     static constexpr float DownSpeedRatio = 10;
     static constexpr float ForwardDamageRatio = 0.6f;
@@ -42,7 +43,7 @@ public:
     std::function<void(int)> damageAction;
 
     /// The damage boost: raises the damage this car deals while it runs.
-    void OnUpgrade(bool isUpgrade);
+    void OnUpgrade(bool isUpgrade) override;
 
     void OnCreate() override;
     bool ListensForContacts() const override { return true; }

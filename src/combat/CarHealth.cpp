@@ -4,6 +4,8 @@
 
 #include "combat/HealthGui.h"
 #include "match/GameController.h"
+#include "pickups/UpgradeItemUI.h"
+#include "pickups/UpgradeUI.h"
 #include "platform/core/Saturate.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -21,6 +23,10 @@ void CarHealth::OnCreate() {
     if (healthBar)
         healthSprite = healthBar->Object().GetComponentInChildren<platform::SpriteRenderer>();
     healthUI = GetScene().FindObjectOfType<HealthGui>();
+    if (const auto* hud = GetScene().FindObjectOfType<pickups::UpgradeUI>())
+        upgradeUI = hud->GetItem(pickups::PickUpType::Fix);
+    if (upgradeUI)
+        upgradeUI->AdsActive(false);
     currentDamageRatio = damageRatio;
 }
 
@@ -63,6 +69,8 @@ void CarHealth::RefreshDisplay() {
             healthSprite->color = color;
     } else if (healthUI) {
         healthUI->SetHealth(fraction, color);
+        if (upgradeUI)
+            upgradeUI->AdsActive(fraction < LowHealthRatio);
     }
 }
 
@@ -109,7 +117,8 @@ void CarHealth::DescribeFields(platform::FieldList<CarHealth>& fields) {
         .Min(0)
         .Field("smoke", &CarHealth::smoke)
         .Field("fire", &CarHealth::fire)
-        .Field("healthBar", &CarHealth::healthBar);
+        .Field("healthBar", &CarHealth::healthBar)
+        .Field("upgradeUI", &CarHealth::upgradeUI);
 }
 
 }  // namespace crumple::combat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pickups/IInstantUpgradable.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -12,6 +13,10 @@ class Transform;
 class VehicleController;
 }  // namespace crumple::platform
 
+namespace crumple::pickups {
+class UpgradeItemUI;
+}
+
 namespace crumple::combat {
 
 class HealthGui;
@@ -19,7 +24,7 @@ class HealthGui;
 /// A car's hit points: takes damage (scaled by its armour ratio) and healing, shows the health
 /// on the car's floating bar or on the HUD, smokes below a quarter, and at zero stops the car,
 /// sets it on fire and takes it off the match roster.
-class CarHealth : public platform::Component {
+class CarHealth : public platform::Component, public pickups::IInstantUpgradable {
 public:
     static constexpr float LowHealthRatio = 0.25f;
     static constexpr float VeryLowHealthRatio = 0.1f;
@@ -36,6 +41,8 @@ public:
     platform::Ref<platform::VehicleController> carController;
     platform::Ref<platform::SpriteRenderer> healthSprite;
     platform::Ref<HealthGui> healthUI;
+    /// The HUD's repair item: its video button shows while the player's health is low.
+    platform::Ref<pickups::UpgradeItemUI> upgradeUI;
     int currentHealth = 0;
     int lowHealth = 0;
     int veryLowHealth = 0;
@@ -50,7 +57,7 @@ public:
     /// Adds `value` hit points (negative for damage) without scaling.
     void ChangeHealth(int value);
     /// Switches to the armour ratio while the armour boost runs.
-    void OnUpgrade(bool isUpgrade);
+    void OnUpgrade(bool isUpgrade) override;
     /// Removes the floating bar; the player's car shows its health on the HUD instead.
     void DestroyHealthBar();
     /// The colour of the bar at the current health.

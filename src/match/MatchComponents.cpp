@@ -15,6 +15,7 @@
 #include "match/Reward.h"
 #include "match/SpawnPoints.h"
 #include "match/WaypointsContainer.h"
+#include "pickups/PickupComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/MusicPlayer.h"
 #include "shell/PauseMenu.h"
@@ -25,6 +26,7 @@ namespace crumple::match {
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
     garage::RegisterGarageComponents(registry);
+    pickups::RegisterPickupComponents(registry);
     registry.Register<GameController>("GameController");
     registry.Register<SpawnPoints>("SpawnPoints");
     registry.Register<AICarController>("AICarController");

@@ -11,6 +11,7 @@
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
 #include "match/SpawnPoints.h"
+#include "pickups/CarPickUpManager.h"
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -89,6 +90,20 @@ public:
         return dents;
     }
 
+    /// The pickups every car has taken so far.
+    std::vector<CarPickups> Pickups() const {
+        std::vector<CarPickups> taken;
+        for (const auto& car : cars_) {
+            CarPickups p{car.label, car.player, {}};
+            if (platform::VehicleController* controller = car.controller.Get()) {
+                if (auto* manager = controller->Object().GetComponent<pickups::CarPickUpManager>())
+                    p.taken = manager->Taken();
+            }
+            taken.push_back(p);
+        }
+        return taken;
+    }
+
 private:
     struct Car {
         platform::Ref<platform::VehicleController> controller;
@@ -116,6 +131,13 @@ std::string NonFiniteBodyError(platform::Scene& scene, double now) {
 }
 
 }  // namespace
+
+int CarPickups::Total() const {
+    int total = 0;
+    for (int n : taken)
+        total += n;
+    return total;
+}
 
 void MatchRunner::ApplyCarsCount(platform::Scene& scene) const {
     auto* spawner = scene.FindObjectOfType<SpawnPoints>();
@@ -176,6 +198,7 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     report.dents = watch.Dents();
     for (const CarDents& d : report.dents)
         report.dentCoins += d.dentCoins;
+    report.pickups = watch.Pickups();
     return report;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "pickups/PickUpType.h"
 
 namespace crumple::platform {
 class App;
@@ -32,6 +35,16 @@ struct CarDents {
     int dentCoins = 0;  ///< coins the player earned from dents on this car
 };
 
+/// The pickups one car drove through in a match, by kind (an opponent takes nitro and weapon
+/// pickups away without using them).
+struct CarPickups {
+    std::string car;  ///< labelled as in the eliminations
+    bool player = false;
+    std::array<int, pickups::PickUpTypeCount> taken{};  ///< indexed by the kind's value
+
+    int Total() const;
+};
+
 /// What one headless match came to.
 struct MatchReport {
     bool finished = false;  ///< a result menu was shown before the time limit
@@ -46,8 +59,9 @@ struct MatchReport {
     int coinsAfter = 0;
     int cars = 0;
     std::vector<Elimination> eliminations;
-    std::vector<CarDents> dents;  ///< per car, in roster order
-    int dentCoins = 0;            ///< coins the player earned from dents, all cars together
+    std::vector<CarDents> dents;      ///< per car, in roster order
+    int dentCoins = 0;                ///< coins the player earned from dents, all cars together
+    std::vector<CarPickups> pickups;  ///< per car, in roster order
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;

@@ -7,6 +7,8 @@
 #include "combat/DeformableMesh.h"
 #include "match/AICarController.h"
 #include "match/GameController.h"
+#include "pickups/CarPickUpManager.h"
+#include "pickups/UseBoosterUI.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/ShadowProjector.h"
@@ -72,6 +74,7 @@ void SpawnPoints::SpawnPlayer() {
     if (auto* driver = car.Object().GetComponent<AICarController>())
         car.Object().RemoveComponent(*driver);
     car.externalController = false;
+    SetCarPickUp(car, true);
     controller.player = car;
     car.Object().GetComponent<combat::CarHealth>()->DestroyHealthBar();
     spawnPointList.erase(spawnPointList.begin() + p);
@@ -98,6 +101,19 @@ void SpawnPoints::SpawnOpponent() {
             scene.DestroyImmediate(shadow->projShadow->Object());
         car.Object().RemoveComponent(*shadow);
     }
+    SetCarPickUp(car, false);
+}
+
+void SpawnPoints::SetCarPickUp(platform::VehicleController& car, bool isPlayer) {
+    // Cars without pickups (a modder's bare template) simply take none.
+    auto* manager = car.Object().GetComponent<pickups::CarPickUpManager>();
+    if (!manager)
+        return;
+    manager->SetIsPlayer(isPlayer);
+    if (!isPlayer)
+        return;
+    if (auto* booster = car.GetScene().FindObjectOfType<pickups::UseBoosterUI>())
+        booster->SetPlayerCar(manager);
 }
 
 void SpawnPoints::CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx) {

@@ -8,6 +8,10 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
 
+namespace crumple::platform {
+class VehicleController;
+}
+
 namespace crumple::match {
 
 /// Creates the cars of a match when the arena starts: the player's saved choice first, then
@@ -26,6 +30,10 @@ public:
     int MaxCars() const;
 
     void OnStart() override;
+
+    /// Marks the car as the player's or an opponent in its pickup manager; the player's car also
+    /// becomes the target of the HUD's use buttons.
+    static void SetCarPickUp(platform::VehicleController& car, bool isPlayer);
 
     static void DescribeFields(platform::FieldList<SpawnPoints>& fields);
     /// Refuses a number of cars the arena's spawn points and models cannot hold.

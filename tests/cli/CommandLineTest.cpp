@@ -182,6 +182,14 @@ TEST_F(CommandLineTest, SimPlaysAMatchSavesTheCarChoiceAndWritesItsReport) {
         EXPECT_TRUE(dents[0].contains(key)) << key;
     EXPECT_TRUE(json["summary"].contains("dentCoins"));
     EXPECT_NE(r.out.find("coins from dents: "), std::string::npos) << r.out;
+    const auto& pickups = json["matches"][0]["pickups"];
+    ASSERT_EQ(pickups.size(), 6u);
+    EXPECT_EQ(pickups[0]["car"], dents[0]["car"]);
+    EXPECT_TRUE(pickups[0]["player"]);
+    for (const char* kind : {"Nitro", "Fix", "Damage", "Armor", "Mine", "StunBeam"})
+        EXPECT_TRUE(pickups[5]["taken"].contains(kind)) << kind;
+    EXPECT_TRUE(json["summary"].contains("pickupsTaken"));
+    EXPECT_NE(r.out.find("pickups: you ("), std::string::npos) << r.out;
 }
 
 TEST_F(CommandLineTest, PrefsListShowsColourLocksDecodedBesideTheirText) {

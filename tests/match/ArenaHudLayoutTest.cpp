@@ -62,7 +62,13 @@ TEST_P(ArenaHudLayoutTest, TheHudKeepsToItsCornersInsideTheSafeMarginsWithoutOve
                                           "Canvas/Hud/TouchControls/SteerLeft",
                                           "Canvas/Hud/TouchControls/SteerRight",
                                           "Canvas/Hud/TouchControls/Brake",
-                                          "Canvas/Hud/TouchControls/Throttle"};
+                                          "Canvas/Hud/TouchControls/Throttle",
+                                          "Canvas/Hud/Upgrades/Fix",
+                                          "Canvas/Hud/Upgrades/Damage",
+                                          "Canvas/Hud/Upgrades/Armor",
+                                          "Canvas/Hud/Upgrades/Nitro",
+                                          "Canvas/Hud/Upgrades/Mine",
+                                          "Canvas/Hud/Upgrades/StunBeam"};
     std::vector<Rect> rects;
     for (const auto& path : hud) {
         Rect r = RectOf(path);
@@ -84,6 +90,20 @@ TEST_P(ArenaHudLayoutTest, TheHudKeepsToItsCornersInsideTheSafeMarginsWithoutOve
     EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Brake").x, screen.x * 2 / 3);
     EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Throttle").height,
               RectOf("Canvas/Hud/TouchControls/Brake").height);
+    // The boost indicators under the health bar; the nitro and the weapons within the right
+    // thumb's reach above the pedals.
+    for (const char* boost : {"Fix", "Damage", "Armor"}) {
+        Rect r = RectOf(std::string("Canvas/Hud/Upgrades/") + boost);
+        EXPECT_LT(r.x, screen.x / 4) << boost;
+        EXPECT_GT(r.y, RectOf("Canvas/Hud/HealthBar").y) << boost;
+    }
+    for (const char* use : {"Nitro", "Mine", "StunBeam"}) {
+        Rect r = RectOf(std::string("Canvas/Hud/Upgrades/") + use);
+        EXPECT_GT(r.x, screen.x * 2 / 3) << use;
+        EXPECT_GT(r.y, screen.y / 3) << use;
+        EXPECT_LT(r.y + r.height, RectOf("Canvas/Hud/TouchControls/Brake").y) << use;
+        EXPECT_GE(r.width, 100 * Scale() - 0.5f) << use;
+    }
     // Thumb-sized on every screen: at least 140 reference pixels.
     EXPECT_GE(RectOf("Canvas/Hud/TouchControls/SteerLeft").width, 140 * Scale() - 0.5f);
 }

@@ -228,9 +228,6 @@ void VehicleController::ApplyDrive() {
     gear_ = out.gear;
     rpm_ = out.rpm;
     float drive = out.wheelForce;
-    bool engineDrives = drive != 0;
-    if (engineDrives && direction > 0 && speed < topSpeed)
-        drive += boostForce * Clamp01(boostInput);
     driveForce_ = drive;
 
     // Steering eases toward the input and the lock narrows with speed, for stability.
@@ -402,7 +399,6 @@ void VehicleController::DescribeFields(FieldList<VehicleController>& f) {
         .Range(0, 1e4)
         .Field("downforce", &VehicleController::downforce)
         .Range(0, 1e4)
-        .Field("boostForce", &VehicleController::boostForce)
         .Range(0, 1e6)
         .Field("topSpeed", &VehicleController::topSpeed)
         .Range(0, 1000)

@@ -46,9 +46,11 @@ public:
     float brakeInput = 0;      ///< 0 to 1
     float steerInput = 0;      ///< -1 left to 1 right
     float handbrakeInput = 0;  ///< 0 to 1
-    float boostInput = 0;      ///< 0 to 1, an extra push while the engine drives forward
-    float fuelInput = 1;       ///< 0 to 1, scales the throttle; StartEngine / KillEngine set it
-    int direction = 1;         ///< +1 forward, -1 reverse
+    /// 0 or 1: the player holds a nitro key or button. It drives nothing by itself: the game's
+    /// nitro raises engineTorque while it burns.
+    float boostInput = 0;
+    float fuelInput = 1;  ///< 0 to 1, scales the throttle; StartEngine / KillEngine set it
+    int direction = 1;    ///< +1 forward, -1 reverse
 
     bool canControl = true;           ///< false: out of play, the car brakes and idles
     bool externalController = false;  ///< inputs come from another component (the AI driver)
@@ -72,7 +74,6 @@ public:
     float rollingResistance = 120;   ///< per wheel while coasting (N)
     float airDrag = 0.9f;            ///< drag force per (m/s) squared (N s^2/m^2)
     float downforce = 1.5f;          ///< down force per (m/s) squared while grounded
-    float boostForce = 3500;         ///< extra forward drive at full boost (N)
 
     // Drivetrain, read when the vehicle is built (the wheel radius is the driven wheels').
     float topSpeed = 125;        ///< forward drive fades out toward it (km/h)
