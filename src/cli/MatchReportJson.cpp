@@ -31,6 +31,13 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"dentCoins", r.dentCoins}};
     if (!r.error.empty())
         match["error"] = r.error;
+    if (const auto& v = r.doubleReward) {
+        match["doubleReward"] = {{"shown", v->shown}, {"paid", v->paid}};
+        if (!v->network.empty()) {
+            match["doubleReward"]["network"] = v->network;
+            match["doubleReward"]["result"] = v->result;
+        }
+    }
     return match;
 }
 
@@ -61,6 +68,12 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
     }
     r.dentCoins = json.at("dentCoins").get<int>();
     r.error = json.value("error", std::string());
+    if (json.contains("doubleReward")) {
+        const nlohmann::json& v = json.at("doubleReward");
+        r.doubleReward = match::DoubleRewardVideo{
+            v.at("shown").get<bool>(), v.value("network", std::string()),
+            v.value("result", std::string()), v.at("paid").get<int>()};
+    }
     return r;
 }
 

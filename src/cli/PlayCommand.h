@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace crumple::cli {
 
@@ -26,6 +27,8 @@ struct PlayRequest {
     std::string script;
     /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
     bool offscreen = false;
+    /// Overrides of the simulated ad networks' settings, in order.
+    std::vector<std::string> ads;
 };
 
 /// Whether the environment names a display a window can open on (X11 or Wayland).

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/AdsOption.h"
 #include "cli/PlayCommand.h"
 #include "cli/ShotCommand.h"
 #include "garage/PlayerMoney.h"
@@ -62,6 +63,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     };
     platform::ScriptRunner runner(app, std::move(options));
     try {
+        ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';

@@ -1,5 +1,6 @@
 #include "shell/Utils.h"
 
+#include "ads/AdsManager.h"
 #include "platform/core/GameTime.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -21,7 +22,8 @@ void Utils::TimeScale(float scale) {
 }
 
 void Utils::ShowAdsReward(int num) {
-    (void)num;
+    if (ads::AdsManager* manager = ads::AdsManager::Instance())
+        manager->ShowAdsReward(num);
 }
 
 void Utils::DescribeOperations(platform::OperationList<Utils>& operations) {

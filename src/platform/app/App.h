@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
@@ -46,6 +47,7 @@ public:
     ComponentRegistry& Registry() override { return registry_; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
     AnalyticsSink& Analytics() override { return *analytics_; }
+    AdNetworks& Ads() override { return ads_; }
     /// Sends the analytics events of the run to `sink` from now on.
     void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
 
@@ -77,6 +79,7 @@ private:
     AudioOutput audio_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<AnalyticsSink> analytics_ = std::make_unique<AnalyticsSink>();
+    AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;
     NavMeshCache navMeshes_;

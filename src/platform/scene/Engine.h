@@ -4,6 +4,7 @@
 
 namespace crumple::platform {
 
+class AdNetworks;
 class AnalyticsSink;
 class AssetLibrary;
 class ComponentRegistry;
@@ -29,6 +30,8 @@ public:
     virtual void LoadScene(const std::string& name) = 0;
     /// Where analytics custom events go; drops them unless the run names a sink.
     virtual AnalyticsSink& Analytics() = 0;
+    /// The simulated rewarded-video networks, kept across scenes.
+    virtual AdNetworks& Ads() = 0;
 };
 
 }  // namespace crumple::platform
