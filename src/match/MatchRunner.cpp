@@ -139,7 +139,6 @@ DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controlle
     if (!manager)
         return watched;
     platform::AdRuntime& networks = app_.Ads().Runtime();
-    int before = controller.playerMoney->GetMoney();
     std::uint64_t asked = networks.ShowsAsked();
     watched.shown = manager->ShowAdsReward(ads::AdsManager::DoubleScoreReward);
     if (!watched.shown)
@@ -155,7 +154,9 @@ DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controlle
         watched.network = platform::AdNetworkName(last->network);
         watched.result = platform::AdResultName(last->result);
     }
-    watched.paid = controller.playerMoney->GetMoney() - before;
+    // Hit rewards may reach the wallet while the video plays; the video itself paid the match
+    // reward once more when the manager settled the request.
+    watched.paid = manager->rewardType == ads::AdsManager::NoReward ? controller.finalReward : 0;
     return watched;
 }
 
