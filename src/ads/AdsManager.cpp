@@ -39,11 +39,10 @@ void AdsManager::OnCreate() {
 void AdsManager::OnEnable() {
     platform::CacheNetworkSdk& cache = Networks().CacheNetwork();
     platform::Ref<AdsManager> self(this);
-    cacheEvents_.completed = cache.didCompleteRewardedVideo.Add(
-        [self](const std::string&, int) {
-            if (self)
-                self->Reward();
-        });
+    cacheEvents_.completed = cache.didCompleteRewardedVideo.Add([self](const std::string&, int) {
+        if (self)
+            self->Reward();
+    });
     cacheEvents_.dismissedInterstitial =
         cache.didDismissInterstitial.Add([self](const std::string& location) {
             if (self)
@@ -131,8 +130,8 @@ void AdsManager::SubscribeZoneNetwork() {
     };
     zoneEvents_.expiring = zone.onExpiring.Add(refill);
     zoneEvents_.closed = zone.onClosed.Add(refill);
-    zoneEvents_.granted = zone.onRewardGranted.Add(
-        [self](const std::string&, bool success, const std::string&, int) {
+    zoneEvents_.granted =
+        zone.onRewardGranted.Add([self](const std::string&, bool success, const std::string&, int) {
             if (self && success)
                 self->Reward();
         });
@@ -338,7 +337,9 @@ void AdsManager::DescribeFields(platform::FieldList<AdsManager>& fields) {
 }
 
 void AdsManager::DescribeOperations(platform::OperationList<AdsManager>& operations) {
-    operations.Operation("ShowAdsReward", static_cast<bool (AdsManager::*)(int)>(&AdsManager::ShowAdsReward))
+    operations
+        .Operation("ShowAdsReward",
+                   static_cast<bool (AdsManager::*)(int)>(&AdsManager::ShowAdsReward))
         .Operation("ShowAds", &AdsManager::ShowAds)
         .Operation("ShowCrossPromo", &AdsManager::ShowCrossPromo);
 }

@@ -103,8 +103,7 @@ private:
                                     configured = 0;
     } zoneEvents_;
     struct CacheSubscriptions {
-        platform::Event<void()>::Id completed = 0, dismissedInterstitial = 0,
-                                    dismissedRewarded = 0;
+        platform::Event<void()>::Id completed = 0, dismissedInterstitial = 0, dismissedRewarded = 0;
     } cacheEvents_;
     bool zoneSubscribed_ = false;
     bool cacheSubscribed_ = false;

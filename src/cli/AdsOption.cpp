@@ -35,7 +35,7 @@ void AddAdsOption(CLI::App& command, std::vector<std::string>& overrides, const 
                 }
                 return {};
             },
-            "OVERRIDE"));
+            ""));
 }
 
 void ConfigureAds(platform::App& app, const std::vector<std::string>& overrides) {

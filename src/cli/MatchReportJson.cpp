@@ -70,9 +70,9 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
     r.error = json.value("error", std::string());
     if (json.contains("doubleReward")) {
         const nlohmann::json& v = json.at("doubleReward");
-        r.doubleReward = match::DoubleRewardVideo{
-            v.at("shown").get<bool>(), v.value("network", std::string()),
-            v.value("result", std::string()), v.at("paid").get<int>()};
+        r.doubleReward =
+            match::DoubleRewardVideo{v.at("shown").get<bool>(), v.value("network", std::string()),
+                                     v.value("result", std::string()), v.at("paid").get<int>()};
     }
     return r;
 }

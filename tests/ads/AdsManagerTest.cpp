@@ -141,8 +141,8 @@ TEST(AdsManagerTest, NetworksThatAreNotReadyAreSkippedInTheRotationsOrder) {
         {false, true, false, Ads::CacheNetwork, AdNetworkId::ZoneNetwork, Ads::CacheNetwork},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "ready " << c.video << c.zone << c.cache
-                                          << ", first " << static_cast<int>(c.first));
+        SCOPED_TRACE(::testing::Message() << "ready " << c.video << c.zone << c.cache << ", first "
+                                          << static_cast<int>(c.first));
         AdsRun run(Networks(c.video, c.zone, c.cache));
         run.manager->curAdsV4VCId = c.first;
         ASSERT_TRUE(run.manager->ShowAdsReward(AdsManager::DoubleScoreReward));

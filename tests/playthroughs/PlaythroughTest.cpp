@@ -45,8 +45,8 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
             << err.str();
     }
     std::vector<std::string> args = {
-        "--data-dir", data.string(), "play",    "--script", script.string(), "--offscreen",
-        "--seed",     std::to_string(p.seed), "--size", p.size,          "--scene", p.scene};
+        "--data-dir", data.string(),          "play",   "--script", script.string(), "--offscreen",
+        "--seed",     std::to_string(p.seed), "--size", p.size,     "--scene",       p.scene};
     for (const std::string& a : p.ads) {
         args.push_back("--ads");
         args.push_back(a);
@@ -57,16 +57,15 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PlaythroughTest,
-    ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
-                      Playthrough{"WinOnAutopilot", 2, "1280x720"},
-                      Playthrough{"PauseAndResume", 1, "1280x720"},
-                      Playthrough{"LoseOnAutopilot", 1, "1280x720"},
-                      Playthrough{"PhoneScreen", 2, "2340x1080"},
-                      Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
-                      Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
-                      Playthrough{"DoubleRewardVideo", 2, "1280x720"},
-                      Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
-                      Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"}),
+    ::testing::Values(
+        Playthrough{"TouchDrive", 1, "1280x720"}, Playthrough{"WinOnAutopilot", 2, "1280x720"},
+        Playthrough{"PauseAndResume", 1, "1280x720"}, Playthrough{"LoseOnAutopilot", 1, "1280x720"},
+        Playthrough{"PhoneScreen", 2, "2340x1080"},
+        Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
+        Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
+        Playthrough{"DoubleRewardVideo", 2, "1280x720"},
+        Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
+        Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

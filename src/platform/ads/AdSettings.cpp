@@ -54,7 +54,8 @@ public:
         for (const auto& [name, value] : json.items()) {
             AdNetworkId id{};
             if (!NetworkFromName(name, id))
-                Fail("/" + name, "unknown network; expected VideoNetwork, ZoneNetwork or CacheNetwork");
+                Fail("/" + name,
+                     "unknown network; expected VideoNetwork, ZoneNetwork or CacheNetwork");
             ReadNetwork(value, "/" + name, settings.Of(id), id);
         }
         return settings;
@@ -121,20 +122,22 @@ void SetFromText(AdNetworkSettings& s, std::string_view setting, std::string_vie
         }
         std::string problem = used == text.size() && used > 0 ? SecondsProblem(v) : "x";
         if (!problem.empty())
-            throw std::invalid_argument(std::string(setting) + " takes seconds from 0 to 3600, not '" +
-                                        text + "'");
+            throw std::invalid_argument(std::string(setting) +
+                                        " takes seconds from 0 to 3600, not '" + text + "'");
         return v;
     };
     if (setting.empty()) {
         if (value == "ready" || value == "unready") {
             s.ready = value == "ready";
         } else if (!ResultFromName(value, s.result)) {
-            throw std::invalid_argument("expected finished, skipped, failed, ready or unready, not '" +
-                                        std::string(value) + "'");
+            throw std::invalid_argument(
+                "expected finished, skipped, failed, ready or unready, not '" + std::string(value) +
+                "'");
         }
     } else if (setting == "ready") {
         if (value != "true" && value != "false")
-            throw std::invalid_argument("ready takes true or false, not '" + std::string(value) + "'");
+            throw std::invalid_argument("ready takes true or false, not '" + std::string(value) +
+                                        "'");
         s.ready = value == "true";
     } else if (setting == "result") {
         if (!ResultFromName(value, s.result))

@@ -26,9 +26,9 @@ const char* AdNetworkName(AdNetworkId network);
 
 /// What one simulated network does.
 struct AdNetworkSettings {
-    bool ready = true;         ///< false: it never has a video to show
-    double fillDelay = 1;      ///< s of real time from a request (or a show's end) to a video
-    double videoLength = 5;    ///< s of real time a video plays
+    bool ready = true;       ///< false: it never has a video to show
+    double fillDelay = 1;    ///< s of real time from a request (or a show's end) to a video
+    double videoLength = 5;  ///< s of real time a video plays
     AdResult result = AdResult::Finished;
     /// Zones whose videos grant a reward (the zone network's own account settings).
     std::vector<std::string> rewardedZones;

@@ -70,8 +70,10 @@ void Picture(Scene& scene, SceneObject& overlay, const AdVideo& video) {
     constexpr Color Dark = {0.12f, 0.12f, 0.14f, 1};
     Fill(Element(scene, "Road", picture, {0.5f, 1}, {0, 0}, {880, 96}), Dark);
     Fill(Element(scene, "Stripe", picture, {0.5f, 1}, {0, -44}, {600, 8}), {0.95f, 0.9f, 0.5f, 1});
-    Fill(Element(scene, "Body", picture, {0.5f, 1}, {0, -120}, {380, 92}), {0.97f, 0.97f, 0.97f, 1});
-    Fill(Element(scene, "Cabin", picture, {0.5f, 1}, {-20, -212}, {210, 72}), {0.3f, 0.36f, 0.46f, 1});
+    Fill(Element(scene, "Body", picture, {0.5f, 1}, {0, -120}, {380, 92}),
+         {0.97f, 0.97f, 0.97f, 1});
+    Fill(Element(scene, "Cabin", picture, {0.5f, 1}, {-20, -212}, {210, 72}),
+         {0.3f, 0.36f, 0.46f, 1});
     Fill(Element(scene, "WheelRear", picture, {0.5f, 1}, {-115, -88}, {78, 78}), Dark);
     Fill(Element(scene, "WheelFront", picture, {0.5f, 1}, {115, -88}, {78, 78}), Dark);
     Label(Element(scene, "Title", picture, {0.5f, 0}, {0, 28}, {840, 72}), "CRUMPLE", 64,
@@ -90,10 +92,11 @@ SceneObject& AdVideoOverlay::Create(Scene& scene, const AdVideo& video) {
     Fill(Element(scene, "Screen", root, {0, 0}, {0, 0}, {0, 0}), {0.02f, 0.02f, 0.04f, 1}, true);
     Picture(scene, root, video);
     Label(Element(scene, "Network", root, {0, 0}, {32, 24}, {520, 48}),
-          std::string(AdNetworkName(video.network)) + (video.rewarded ? "  rewarded video" : "  video"),
+          std::string(AdNetworkName(video.network)) +
+              (video.rewarded ? "  rewarded video" : "  video"),
           26, FontFace::Regular, TextAlignment::MiddleLeft);
-    overlay.countdown = &Label(Element(scene, "Countdown", root, {0.5f, 0}, {0, 24}, {520, 48}),
-                               "", 32, FontFace::Bold);
+    overlay.countdown = &Label(Element(scene, "Countdown", root, {0.5f, 0}, {0, 24}, {520, 48}), "",
+                               32, FontFace::Bold);
     SceneObject& bar = Element(scene, "ProgressBar", root, {0.5f, 1}, {0, -40}, {880, 14});
     Fill(bar, {1, 1, 1, 0.2f});
     overlay.progress = &Fill(Element(scene, "Fill", bar, {0, 0}, {0, 0}, {0, 0}), Color::White());

@@ -33,12 +33,11 @@ void VideoNetworkSdk::Show(const std::string& placementId,
     // Not ready again until a fill delay after this video leaves the screen.
     nextReady_[placementId] = 1e300;
     bool rewarded = static_cast<bool>(resultCallback);
-    PlayVideo(rewarded,
-              [this, placementId, cb = std::move(resultCallback)](AdResult result) {
-                  nextReady_[placementId] = Runtime().Now() + Settings().fillDelay;
-                  if (cb)
-                      cb(result);
-              });
+    PlayVideo(rewarded, [this, placementId, cb = std::move(resultCallback)](AdResult result) {
+        nextReady_[placementId] = Runtime().Now() + Settings().fillDelay;
+        if (cb)
+            cb(result);
+    });
 }
 
 }  // namespace crumple::platform

@@ -56,8 +56,7 @@ TEST(AdsSettingsTest, BadContentNamesTheFileThePathAndTheReason) {
         {R"({"CacheNetwork": {"videoLength": 1e9}})", "/CacheNetwork/videoLength", "0 to 3600"},
         {R"({"CacheNetwork": {"videoLength": "5"}})", "/CacheNetwork/videoLength", "seconds"},
         {R"({"ZoneNetwork": {"result": "done"}})", "/ZoneNetwork/result", "\"finished\""},
-        {R"({"ZoneNetwork": {"rewardedZones": [""]}})", "/ZoneNetwork/rewardedZones/0",
-         "zone id"},
+        {R"({"ZoneNetwork": {"rewardedZones": [""]}})", "/ZoneNetwork/rewardedZones/0", "zone id"},
         {R"({"CacheNetwork": {"rewardedZones": []}})", "/CacheNetwork/rewardedZones",
          "unknown setting"},
     };
@@ -88,13 +87,13 @@ TEST(AdsSettingsTest, CommandLineOverridesChangeOneNetworkOrAll) {
     for (AdNetworkId id : AllAdNetworks)
         EXPECT_EQ(s.Of(id).videoLength, 1);
 
-    for (const char* bad : {"failed", "=failed", "all=", "Zone=failed", "all=done",
-                            "all.ready=yes", "all.fillDelay=-1", "all.fillDelay=2s",
-                            "all.colour=red"}) {
+    for (const char* bad : {"failed", "=failed", "all=", "Zone=failed", "all=done", "all.ready=yes",
+                            "all.fillDelay=-1", "all.fillDelay=2s", "all.colour=red"}) {
         SCOPED_TRACE(bad);
         AdSettings before = s;
         EXPECT_THROW(s.Override(bad), std::invalid_argument);
-        EXPECT_EQ(s.Of(AdNetworkId::ZoneNetwork).result, before.Of(AdNetworkId::ZoneNetwork).result);
+        EXPECT_EQ(s.Of(AdNetworkId::ZoneNetwork).result,
+                  before.Of(AdNetworkId::ZoneNetwork).result);
     }
 }
 

@@ -76,8 +76,10 @@ TEST_F(SimulatedAdNetworkTest, EachResultEndsTheVideoItsOwnWay) {
         run.app.Ads().SetSettings(AdSettings::AllAlike(Network(c.result)));
         CacheNetworkSdk& cache = run.app.Ads().CacheNetwork();
         std::vector<std::string> events;
-        cache.didCompleteRewardedVideo.Add([&](const std::string&, int) { events.push_back("done"); });
-        cache.didDismissRewardedVideo.Add([&](const std::string&) { events.push_back("dismissed"); });
+        cache.didCompleteRewardedVideo.Add(
+            [&](const std::string&, int) { events.push_back("done"); });
+        cache.didDismissRewardedVideo.Add(
+            [&](const std::string&) { events.push_back("dismissed"); });
         cache.CacheRewardedVideo("Default");
         run.Frames(11, 0.1f);
         ASSERT_TRUE(cache.HasRewardedVideo("Default"));
