@@ -8,6 +8,7 @@
 #include "ads/RewardReceivers.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/scene/Scene.h"
+#include "shell/Utils.h"
 #include "support/TestApp.h"
 
 namespace crumple::ads {
@@ -255,6 +256,15 @@ TEST(AdsManagerTest, EachRewardTypeIsPaidOnceByItsReceiver) {
         EXPECT_FALSE(run.manager->reward);
         EXPECT_EQ(run.manager->rewardType, AdsManager::NoReward);
     }
+}
+
+TEST(AdsManagerTest, AnInterfaceControlAsksForTheRewardTypeItNames) {
+    AdsRun run(Networks(true, true, true));
+    auto& utils = run.Scene().CreateObject("Shell").AddComponent<shell::Utils>();
+    utils.ShowAdsReward(AdsManager::DoubleScoreReward);
+    EXPECT_EQ(run.manager->rewardType, AdsManager::DoubleScoreReward);
+    run.WatchToTheEnd();
+    EXPECT_EQ(run.match->doubled, 1);
 }
 
 TEST(AdsManagerTest, ARewardWithNobodyToPayItIsDropped) {

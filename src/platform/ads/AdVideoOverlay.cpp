@@ -70,12 +70,16 @@ void Picture(Scene& scene, SceneObject& overlay, const AdVideo& video) {
     constexpr Color Dark = {0.12f, 0.12f, 0.14f, 1};
     Fill(Element(scene, "Road", picture, {0.5f, 1}, {0, 0}, {880, 96}), Dark);
     Fill(Element(scene, "Stripe", picture, {0.5f, 1}, {0, -44}, {600, 8}), {0.95f, 0.9f, 0.5f, 1});
-    Fill(Element(scene, "Body", picture, {0.5f, 1}, {0, -120}, {380, 92}),
-         {0.97f, 0.97f, 0.97f, 1});
-    Fill(Element(scene, "Cabin", picture, {0.5f, 1}, {-20, -212}, {210, 72}),
+    Fill(Element(scene, "Cabin", picture, {0.5f, 1}, {-20, -218}, {210, 72}),
          {0.3f, 0.36f, 0.46f, 1});
-    Fill(Element(scene, "WheelRear", picture, {0.5f, 1}, {-115, -88}, {78, 78}), Dark);
-    Fill(Element(scene, "WheelFront", picture, {0.5f, 1}, {115, -88}, {78, 78}), Dark);
+    Fill(Element(scene, "Body", picture, {0.5f, 1}, {0, -128}, {380, 92}),
+         {0.97f, 0.97f, 0.97f, 1});
+    Fill(Element(scene, "Headlight", picture, {0.5f, 1}, {176, -186}, {24, 18}),
+         {1, 0.95f, 0.6f, 1});
+    Fill(Element(scene, "TailLight", picture, {0.5f, 1}, {-178, -186}, {20, 18}),
+         {0.85f, 0.1f, 0.1f, 1});
+    Fill(Element(scene, "WheelRear", picture, {0.5f, 1}, {-115, -96}, {78, 78}), Dark);
+    Fill(Element(scene, "WheelFront", picture, {0.5f, 1}, {115, -96}, {78, 78}), Dark);
     Label(Element(scene, "Title", picture, {0.5f, 0}, {0, 28}, {840, 72}), "CRUMPLE", 64,
           FontFace::Bold);
     Label(Element(scene, "Tagline", picture, {0.5f, 0}, {0, 100}, {840, 40}),
