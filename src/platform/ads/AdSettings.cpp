@@ -95,10 +95,10 @@ private:
     }
 
     void ReadZones(const nlohmann::json& value, const std::string& at,
-                   std::vector<std::string>& out) const {
+                   std::optional<std::vector<std::string>>& zones) const {
         if (!value.is_array())
             Fail(at, "expected an array of zone ids");
-        out.clear();
+        std::vector<std::string>& out = zones.emplace();
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_string() || value[i].get<std::string>().empty())
                 Fail(at + "/" + std::to_string(i), "expected a zone id (a text)");

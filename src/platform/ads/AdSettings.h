@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,9 @@ struct AdNetworkSettings {
     double fillDelay = 1;    ///< s of real time from a request (or a show's end) to a video
     double videoLength = 5;  ///< s of real time a video plays
     AdResult result = AdResult::Finished;
-    /// Zones whose videos grant a reward (the zone network's own account settings).
-    std::vector<std::string> rewardedZones;
+    /// Zones whose videos grant a reward (the zone network's own account settings); without a
+    /// list, every zone does.
+    std::optional<std::vector<std::string>> rewardedZones;
 };
 
 /// The simulated networks as settings/ads.json describes them:

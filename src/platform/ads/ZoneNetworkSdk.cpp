@@ -25,7 +25,8 @@ void ZoneNetworkSdk::RequestInterstitialAd(const std::string& zoneId) {
 }
 
 bool ZoneNetworkSdk::IsRewardedZone(const std::string& zoneId) const {
-    return std::ranges::find(Settings().rewardedZones, zoneId) != Settings().rewardedZones.end();
+    const auto& rewarded = Settings().rewardedZones;
+    return !rewarded || std::ranges::find(*rewarded, zoneId) != rewarded->end();
 }
 
 void ZoneNetworkSdk::Show(const ZoneAd& ad) {

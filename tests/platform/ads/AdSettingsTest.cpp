@@ -21,7 +21,8 @@ TEST(AdsSettingsTest, TheShippedFileGivesEveryNetworkVideos) {
         EXPECT_EQ(settings.Of(id).result, AdResult::Finished);
         EXPECT_GT(settings.Of(id).videoLength, 0);
     }
-    EXPECT_FALSE(settings.Of(AdNetworkId::ZoneNetwork).rewardedZones.empty());
+    ASSERT_TRUE(settings.Of(AdNetworkId::ZoneNetwork).rewardedZones);
+    EXPECT_FALSE(settings.Of(AdNetworkId::ZoneNetwork).rewardedZones->empty());
 }
 
 TEST(AdsSettingsTest, ReadsEachSettingAndKeepsTheDefaultsOfWhatIsLeftOut) {
@@ -36,6 +37,7 @@ TEST(AdsSettingsTest, ReadsEachSettingAndKeepsTheDefaultsOfWhatIsLeftOut) {
     EXPECT_EQ(zone.videoLength, 0.5);
     EXPECT_EQ(zone.result, AdResult::Skipped);
     EXPECT_EQ(zone.rewardedZones, std::vector<std::string>{"z"});
+    EXPECT_FALSE(s.Of(AdNetworkId::VideoNetwork).rewardedZones);  // every zone
     EXPECT_EQ(s.Of(AdNetworkId::CacheNetwork).result, AdResult::Failed);
     EXPECT_TRUE(s.Of(AdNetworkId::CacheNetwork).ready);
     EXPECT_EQ(s.Of(AdNetworkId::VideoNetwork).fillDelay, AdNetworkSettings{}.fillDelay);
