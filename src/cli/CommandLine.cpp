@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "cli/AdsOption.h"
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
 #include "cli/ShotCamera.h"
@@ -61,6 +62,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option("--jobs", sim.jobs,
                      "Matches played at once on their own processes; the report is the same")
         ->check(CLI::Range(1, 256));
+    AddAdsOption(*simCommand, sim.ads,
+                 "; with it, the double-reward video is watched after each match, and the "
+                 "matches are played one after another");
 
     PlayRequest play;
     auto* playCommand = app.add_subcommand(
@@ -81,6 +85,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->check(CLI::ExistingFile);
     playCommand->add_flag("--offscreen", play.offscreen,
                           "Draw the script's frames offscreen (needed for its screenshots)");
+    AddAdsOption(*playCommand, play.ads, "");
 
     ShotRequest shot;
     auto* shotCommand =

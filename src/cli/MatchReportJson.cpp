@@ -39,6 +39,13 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"pickups", pickups}};
     if (!r.error.empty())
         match["error"] = r.error;
+    if (const auto& v = r.doubleReward) {
+        match["doubleReward"] = {{"shown", v->shown}, {"paid", v->paid}};
+        if (!v->network.empty()) {
+            match["doubleReward"]["network"] = v->network;
+            match["doubleReward"]["result"] = v->result;
+        }
+    }
     return match;
 }
 
@@ -79,6 +86,12 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
         r.pickups.push_back(std::move(taken));
     }
     r.error = json.value("error", std::string());
+    if (json.contains("doubleReward")) {
+        const nlohmann::json& v = json.at("doubleReward");
+        r.doubleReward =
+            match::DoubleRewardVideo{v.at("shown").get<bool>(), v.value("network", std::string()),
+                                     v.value("result", std::string()), v.at("paid").get<int>()};
+    }
     return r;
 }
 

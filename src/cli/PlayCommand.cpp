@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
@@ -157,6 +158,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     });
     app.SetRenderBackend(screen.get());
     try {
+        ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
         app.SetRenderBackend(nullptr);

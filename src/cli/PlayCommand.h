@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace crumple::platform {
 class App;
@@ -32,6 +33,8 @@ struct PlayRequest {
     std::string script;
     /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
     bool offscreen = false;
+    /// Overrides of the simulated ad networks' settings, in order.
+    std::vector<std::string> ads;
 };
 
 /// The player's settings file ($XDG_CONFIG_HOME/crumple/settings.json), or the defaults when

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/AdsOption.h"
 #include "cli/PlayCommand.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
@@ -81,6 +82,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     options.camera = PointCamera;
     platform::ScriptRunner runner(app, std::move(options));
     try {
+        ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
     } catch (const platform::DataError& e) {
         app.Audio().Close(app.GetLog());

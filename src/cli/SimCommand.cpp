@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
 #include "cli/ReplaceFile.h"
 #include "cli/SimWorkers.h"
@@ -65,6 +66,16 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << " of " << r.cars << ", reward " << r.reward << " after " << Seconds(r.duration)
             << '\n';
     }
+    if (const auto& v = r.doubleReward) {
+        out << "double reward: ";
+        if (!v->shown) {
+            out << "no network had a video ready";
+        } else {
+            out << (v->network.empty() ? "a" : v->network) << " video "
+                << (v->result.empty() ? "asked for" : v->result);
+        }
+        out << ", paid " << v->paid << '\n';
+    }
     out << "coins: " << r.coinsBefore << " -> " << r.coinsAfter << '\n';
     for (const auto& d : r.dents) {
         out << "dents: " << platform::Printable(d.car) << ": hull damage " << std::fixed
@@ -98,6 +109,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     match::MatchSettings settings;
     settings.carsCount = request.cars;
     settings.timeLimit = request.timeLimit;
+    settings.watchDoubleReward = request.WatchesAds();
     bool verbose = request.matches == 1;
     match::MatchRunner::Observer observer;
     if (verbose) {
@@ -112,9 +124,13 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     std::vector<match::MatchReport> reports;
     try {
-        if (request.jobs > 1 && !verbose) {
-            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(),
-                                    [&](int done) { PrintProgress(out, done, request.matches); });
+        ConfigureAds(app, request.ads);
+        // The networks' rotation runs through the whole batch, so a batch with videos plays
+        // its matches in order on one process.
+        if (request.jobs > 1 && !verbose && !request.WatchesAds()) {
+            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(), [&](int done) {
+                PrintProgress(out, done, request.matches);
+            });
         }
         for (int i = static_cast<int>(reports.size()); i < request.matches; ++i) {
             // Each match draws from the stream of its place in the batch, as it does on a worker.
@@ -136,12 +152,17 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
-    long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0;
+    long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0, videoCoins = 0;
+    int videosFinished = 0;
     for (const auto& r : reports) {
         dentCoins += r.dentCoins;
         for (const auto& p : r.pickups) {
             pickupsTaken += p.Total();
             playerPickups += p.player ? p.Total() : 0;
+        }
+        if (r.doubleReward) {
+            videoCoins += r.doubleReward->paid;
+            videosFinished += r.doubleReward->result == "finished" ? 1 : 0;
         }
         wins += r.won ? 1 : 0;
         draws += r.draw ? 1 : 0;
@@ -174,6 +195,10 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         {"dentCoins", dentCoins},
         {"pickupsTaken", pickupsTaken},
         {"pickupsTakenByPlayer", playerPickups}};
+    if (request.WatchesAds()) {
+        summary["doubleRewardVideosFinished"] = videosFinished;
+        summary["doubleRewardCoins"] = videoCoins;
+    }
     if (!verbose) {
         out << "wins: " << wins << " of " << request.matches << ", draws " << draws
             << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
@@ -182,6 +207,10 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
             << Seconds(longest) << '\n'
             << "coins earned: " << earned << " (from dents " << dentCoins << ")\n"
             << "pickups taken: " << pickupsTaken << " (by you " << playerPickups << ")\n";
+        if (request.WatchesAds()) {
+            out << "double-reward videos: " << videosFinished << " of " << request.matches
+                << " finished, paying " << videoCoins << '\n';
+        }
     }
     if (!request.reportFile.empty()) {
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace crumple::cli {
 
@@ -18,6 +19,11 @@ struct SimRequest {
     std::string reportFile;       ///< JSON report, when set
     double timeLimit = 300;       ///< simulated seconds per match
     int jobs = 1;                 ///< matches played at once, each on its own process
+    /// Overrides of the simulated ad networks' settings; any makes each match end with the
+    /// double-reward video.
+    std::vector<std::string> ads;
+
+    bool WatchesAds() const { return !ads.empty(); }
 };
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,

@@ -1,5 +1,6 @@
 #include "garage/GarageController.h"
 
+#include "ads/AdsManager.h"
 #include "garage/CarLocked.h"
 #include "garage/CarSettingsLevel.h"
 #include "garage/PlayerMoney.h"
@@ -184,7 +185,8 @@ void GarageController::SelectCar(int num) {
 }
 
 void GarageController::OnBtnFreeCoins() {
-    // The free-coins video comes from the ad manager; without one this control does nothing.
+    if (ads::AdsManager* manager = ads::AdsManager::Instance())
+        manager->ShowAdsReward(ads::AdsManager::FreeCoinsReward);
 }
 
 void GarageController::FreeCoinsReward() {
@@ -202,7 +204,8 @@ void GarageController::UnlockColor(int num) {
     if (!lock || lock->carLocked)
         return;
     colorToUnlock = num;
-    // The unlock video comes from the ad manager; without one only the colour is noted.
+    if (ads::AdsManager* manager = ads::AdsManager::Instance())
+        manager->ShowAdsReward(ads::AdsManager::ColorUnlockReward);
 }
 
 void GarageController::OpenedRewardColor() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardReceivers.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
@@ -23,7 +24,7 @@ class PlayerMoney;
 /// Runs the garage: shows one car of `cars` at a time, buys locked cars with coins, stores the
 /// car that the next arena spawns, pays free coins and drives the colour panel. Ownership is
 /// stored under "Car" + position + "Open" and the choice under "SelectedCarIndex".
-class GarageController : public platform::Component {
+class GarageController : public platform::Component, public ads::GarageRewardReceiver {
 public:
     /// The garage of the loaded scene, or null outside the garage.
     static GarageController* Instance() { return instance_; }
@@ -54,7 +55,7 @@ public:
     void OnBtnFreeCoins();
     void OnBtnExit() {}
     void OnBtnShowRewardedVideo() {}
-    void FreeCoinsReward();
+    void FreeCoinsReward() override;
     void PlayerBuyCar();
 
     /// Paints the displayed car (colour buttons).
@@ -62,7 +63,7 @@ public:
     /// Asks for the video that unlocks colour `num` of the displayed car, when it is owned.
     void UnlockColor(int num);
     /// The colour-unlock video finished: unlock, paint and store `colorToUnlock`.
-    void OpenedRewardColor();
+    void OpenedRewardColor() override;
     void RefreshColorSet();
     void OpenedTimeColor() {}
     void OnBtnUnlockColor() {}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/RewardReceivers.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
@@ -26,7 +27,7 @@ class Reward;
 /// The referee of one battle: the roster of cars still in the fight, the live counter, the
 /// result of each elimination with its placing reward, and the random enemy the AI drivers
 /// chase. One per arena scene.
-class GameController : public platform::Component {
+class GameController : public platform::Component, public ads::MatchRewardReceiver {
 public:
     /// The controller of the loaded arena, set when one is created; empty once it is destroyed.
     static GameController* Instance() { return instance_.Get(); }
@@ -52,7 +53,7 @@ public:
     /// The elimination routine for a car that has just left the roster; run by that car's health.
     platform::Routine Failed(platform::Ref<platform::VehicleController> carController);
     /// Pays the shown reward once more (after a rewarded video) and shows it doubled.
-    void DoubleScore();
+    void DoubleScore() override;
 
     void OnCreate() override;
     void OnStart() override;

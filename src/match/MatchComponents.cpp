@@ -1,5 +1,6 @@
 #include "match/MatchComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "combat/CameraFacingBillboard.h"
 #include "combat/Car1.h"
 #include "combat/CarDamage.h"
@@ -27,6 +28,7 @@ namespace crumple::match {
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
     garage::RegisterGarageComponents(registry);
     pickups::RegisterPickupComponents(registry);
+    ads::RegisterAdsComponents(registry);
     registry.Register<GameController>("GameController");
     registry.Register<SpawnPoints>("SpawnPoints");
     registry.Register<AICarController>("AICarController");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/AdsManager.h"
 #include "combat/Car1.h"
 #include "combat/CarGlass.h"
 #include "combat/CarHealth.h"
@@ -154,6 +155,33 @@ void MatchRunner::ApplyCarsCount(platform::Scene& scene) const {
     spawner->carsCount = asked;
 }
 
+DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controller) {
+    DoubleRewardVideo watched;
+    ads::AdsManager* manager = ads::AdsManager::Instance();
+    if (!manager)
+        return watched;
+    platform::AdRuntime& networks = app_.Ads().Runtime();
+    std::uint64_t asked = networks.ShowsAsked();
+    watched.shown = manager->ShowAdsReward(ads::AdsManager::DoubleScoreReward);
+    if (!watched.shown)
+        return watched;
+    // The video plays on real time, which a headless frame advances like game time; the
+    // network reports its end on the frame after. A stuck video is given up on.
+    double limit = app_.Time().Time() + 3600;
+    do {
+        app_.Frame(settings_.frameSeconds);
+    } while ((networks.Busy() || networks.ShowsAsked() == asked) && app_.Time().Time() < limit);
+    app_.Frame(settings_.frameSeconds);
+    if (const auto& last = networks.LastVideo(); last && networks.ShowsAsked() > asked) {
+        watched.network = platform::AdNetworkName(last->network);
+        watched.result = platform::AdResultName(last->result);
+    }
+    // Hit rewards may reach the wallet while the video plays; the video itself paid the match
+    // reward once more when the manager settled the request.
+    watched.paid = manager->rewardType == ads::AdsManager::NoReward ? controller.finalReward : 0;
+    return watched;
+}
+
 MatchReport MatchRunner::Run(const Observer& observer) {
     MatchReport report;
     platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
@@ -194,6 +222,8 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     } else {
         report.placing = 0;
     }
+    if (settings_.watchDoubleReward && report.finished)
+        report.doubleReward = WatchDoubleReward(*controller);
     report.coinsAfter = controller->playerMoney->GetMoney();
     report.dents = watch.Dents();
     for (const CarDents& d : report.dents)

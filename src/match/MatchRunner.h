@@ -17,6 +17,8 @@ class Scene;
 
 namespace crumple::match {
 
+class GameController;
+
 /// One car leaving the match.
 struct Elimination {
     double time = 0;  ///< simulated seconds since the arena loaded
@@ -45,6 +47,14 @@ struct CarPickups {
     int Total() const;
 };
 
+/// The double-reward video asked for after a match.
+struct DoubleRewardVideo {
+    bool shown = false;   ///< a network started a video; false when none had one ready
+    std::string network;  ///< the network whose video played (or failed), when shown
+    std::string result;   ///< "finished", "skipped" or "failed", when shown
+    int paid = 0;         ///< coins the video paid
+};
+
 /// What one headless match came to.
 struct MatchReport {
     bool finished = false;  ///< a result menu was shown before the time limit
@@ -62,6 +72,8 @@ struct MatchReport {
     std::vector<CarDents> dents;      ///< per car, in roster order
     int dentCoins = 0;                ///< coins the player earned from dents, all cars together
     std::vector<CarPickups> pickups;  ///< per car, in roster order
+    /// The double-reward video after the result, when the match asked for one.
+    std::optional<DoubleRewardVideo> doubleReward;
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;
@@ -79,6 +91,9 @@ struct MatchSettings {
     double timeLimit = 300;             ///< simulated seconds
     bool autopilot = true;              ///< the player's car drives itself
     float frameSeconds = 1.0f / 50.0f;  ///< one physics step per frame
+    /// After a result, asks the ad manager for the double-reward video and watches it to its
+    /// end (or until a network reports it failed).
+    bool watchDoubleReward = false;
 };
 
 /// Plays one match in the loaded app without a window, frame by frame on the engine's clock.
@@ -102,6 +117,7 @@ public:
 
 private:
     void ApplyCarsCount(platform::Scene& scene) const;
+    DoubleRewardVideo WatchDoubleReward(const GameController& controller);
 
     platform::App& app_;
     MatchSettings settings_;

@@ -1,5 +1,6 @@
 #include "shell/Utils.h"
 
+#include "ads/AdsManager.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/WebAddress.h"
 #include "platform/core/GameTime.h"
@@ -68,7 +69,8 @@ void Utils::ShowAds(int num) {
 }
 
 void Utils::ShowAdsReward(int num) {
-    (void)num;
+    if (ads::AdsManager* manager = ads::AdsManager::Instance())
+        manager->ShowAdsReward(num);
 }
 
 void Utils::DescribeOperations(platform::OperationList<Utils>& operations) {

@@ -230,7 +230,9 @@ TEST_F(CommandLineTest, SimDrivesOnlyOwnedCarsUnlessAnyCarIsGiven) {
 TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {
     for (auto args : {std::vector<std::string>{"sim", "--matches", "0"},
                       std::vector<std::string>{"sim", "--cars", "many"},
-                      std::vector<std::string>{"sim", "--time-limit", "-1"}}) {
+                      std::vector<std::string>{"sim", "--time-limit", "-1"},
+                      std::vector<std::string>{"sim", "--ads", "all=done"},
+                      std::vector<std::string>{"sim", "--ads", "VideoNetwork"}}) {
         EXPECT_EQ(Run(args).status, 2) << args[1];
     }
     Result r = Run(
@@ -275,6 +277,48 @@ TEST_F(CommandLineTest, SimOnSeveralProcessesWritesTheSameReportAndCoinsAsASeria
     Result refused = Run({"sim", "--matches", "2", "--jobs", "2", "--cars", "64"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("holds 1 to"), std::string::npos) << refused.err;
+}
+
+TEST_F(CommandLineTest, SimWithAdsWatchesTheDoubleRewardVideoAfterEachMatch) {
+    struct Case {
+        const char* ads;
+        bool shown;
+        const char* result;  ///< of the videos the batch watched, in order
+        const char* networks[2];
+    };
+    const Case cases[] = {
+        {"on", true, "finished", {"VideoNetwork", "ZoneNetwork"}},
+        {"all=skipped", true, "skipped", {"VideoNetwork", "ZoneNetwork"}},
+        {"all=unready", false, "", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        TempDir run;
+        auto report = run.Path() / "report.json";
+        Result r = Run({"--data-dir", run.Path().string(), "sim", "--matches", "2", "--seed", "4",
+                        "--cars", "3", "--time-limit", "120", "--jobs", "2", "--ads", c.ads,
+                        "--report", report.string()},
+                       false);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(report);
+        auto json = nlohmann::json::parse(in);
+        long long paid = 0;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto& match = json["matches"][i];
+            ASSERT_TRUE(match["finished"]) << i;
+            const auto& video = match["doubleReward"];
+            EXPECT_EQ(video["shown"], c.shown);
+            bool finished = std::string(c.result) == "finished";
+            EXPECT_EQ(video["paid"], finished ? match["reward"].get<int>() : 0);
+            if (c.shown) {
+                EXPECT_EQ(video["network"], c.networks[i]);  // the rotation runs on
+                EXPECT_EQ(video["result"], c.result);
+            }
+            paid += video["paid"].get<int>();
+        }
+        EXPECT_EQ(json["summary"]["doubleRewardCoins"], paid);
+        EXPECT_NE(r.out.find("double-reward videos: "), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(CommandLineTest, SimRefusesMoreCarsThanTheArenaHoldsNamingTheLimit) {

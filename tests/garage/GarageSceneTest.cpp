@@ -104,7 +104,7 @@ TEST_F(GarageSceneTest, BrowsingBuyingAndTheShopWorkThroughTheControls) {
     Press("Canvas/Buy");
     EXPECT_TRUE(Active("Canvas/Shop"));
     EXPECT_FALSE(app.Prefs().HasKey("Car3Open"));
-    Press("Canvas/Shop/Panel/FreeCoins");  // no ad manager yet: nothing happens
+    Press("Canvas/Shop/Panel/FreeCoins");  // no network has a video yet: nothing happens
     EXPECT_EQ(TextOf("Canvas/Wallet/Coins"), "0");
     Press("Canvas/Shop/Panel/Close");
     EXPECT_FALSE(Active("Canvas/Shop"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/CommandLine.h"
 
@@ -17,6 +18,8 @@ struct Playthrough {
     std::string scene = "Arena";
     /// Coins set before the run, as a tester would with `prefs set money`; -1 for a new player.
     int coins = -1;
+    /// `--ads` overrides of the run.
+    std::vector<std::string> ads = {};
 };
 
 void PrintTo(const Playthrough& p, std::ostream* os) {
@@ -41,10 +44,14 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
                   0)
             << err.str();
     }
-    int status = RunCommandLine(
-        {"--data-dir", data.string(), "play", "--script", script.string(), "--offscreen", "--seed",
-         std::to_string(p.seed), "--size", p.size, "--scene", p.scene},
-        out, err, noDisplay);
+    std::vector<std::string> args = {
+        "--data-dir", data.string(),          "play",   "--script", script.string(), "--offscreen",
+        "--seed",     std::to_string(p.seed), "--size", p.size,     "--scene",       p.scene};
+    for (const std::string& a : p.ads) {
+        args.push_back("--ads");
+        args.push_back(a);
+    }
+    int status = RunCommandLine(args, out, err, noDisplay);
     EXPECT_EQ(status, 0) << err.str();
 }
 
@@ -58,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"PhoneScreen", 1, "2340x1080"},
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
-                      Playthrough{"WholeGame", 4, "1280x720", "Logo"}),
+                      Playthrough{"WholeGame", 4, "1280x720", "Logo"},
+                      Playthrough{"DoubleRewardVideo", 2, "1280x720"},
+                      Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
+                      Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

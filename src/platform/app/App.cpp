@@ -75,6 +75,7 @@ void App::SetRenderBackend(RenderBackend* backend) {
 
 void App::Frame(float seconds) {
     int steps = time_.BeginFrame(seconds);
+    ads_.Update(*scene_, time_.UnscaledDeltaTime());
     scene_->RunFrame(steps);
     if (pendingScene_) {
         std::string name = std::move(*pendingScene_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/audio/AudioOutput.h"
@@ -47,6 +48,7 @@ public:
     ComponentRegistry& Registry() override { return registry_; }
     void LoadScene(const std::string& name) override { pendingScene_ = name; }
     AnalyticsSink& Analytics() override { return *analytics_; }
+    AdNetworks& Ads() override { return ads_; }
     /// Sends the analytics events of the run to `sink` from now on.
     void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
     void OpenUrl(const std::string& url) override;
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<ProcessLauncher> launcher_ = std::make_unique<RecordingLauncher>();
     std::string applicationId_;
     bool quitRequested_ = false;
+    AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;
     NavMeshCache navMeshes_;

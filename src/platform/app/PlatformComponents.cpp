@@ -1,5 +1,6 @@
 #include "platform/app/PlatformComponents.h"
 
+#include "platform/ads/AdVideoOverlay.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -74,6 +75,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<AdVideoOverlay>("AdVideoOverlay");
 }
 
 void AddPlatformSystems(Scene& scene, NavMeshCache* navMeshes) {

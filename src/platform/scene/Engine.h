@@ -4,6 +4,7 @@
 
 namespace crumple::platform {
 
+class AdNetworks;
 class AnalyticsSink;
 class AssetLibrary;
 class ComponentRegistry;
@@ -36,6 +37,8 @@ public:
     virtual void Quit() = 0;
     /// The application's package identifier, a setting of the build.
     virtual const std::string& ApplicationId() const = 0;
+    /// The simulated rewarded-video networks, kept across scenes.
+    virtual AdNetworks& Ads() = 0;
 };
 
 }  // namespace crumple::platform

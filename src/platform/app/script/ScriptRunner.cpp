@@ -223,11 +223,14 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
             throw Failure(
                 a[0] + (want ? " is hidden, expected it shown" : " is shown, expected it hidden"));
     } else if (kind == "expect-coins") {
-        std::optional<int> coins =
-            options_.coins ? options_.coins(app_.CurrentScene()) : std::optional<int>{};
-        if (!coins)
-            throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
-        Compare("the wallet holds " + std::to_string(*coins) + " coins", *coins, a);
+        int coins = Coins();
+        Compare("the wallet holds " + std::to_string(coins) + " coins", coins, a);
+    } else if (kind == "mark-coins") {
+        markedCoins_ = Coins();
+    } else if (kind == "expect-coins-gained") {
+        int gained = Coins() - markedCoins_;
+        Compare("the wallet gained " + std::to_string(gained) + " coins since mark-coins", gained,
+                a);
     } else if (kind == "expect-hull-damage") {
         std::optional<float> damage =
             options_.hullDamage ? options_.hullDamage(app_.CurrentScene()) : std::optional<float>{};
@@ -298,7 +301,9 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
     float limit = a.size() > 2 ? Number(a[2], "the time limit") : 60;
     int frames = FramesFor(limit);
     for (int i = 0; i <= frames; ++i) {
-        if (Object(a[0]).ActiveInHierarchy() == want)
+        // An object that is not there (yet, or any more) counts as hidden.
+        const SceneObject* object = app_.CurrentScene().Find(a[0]);
+        if ((object && object->ActiveInHierarchy()) == want)
             return;
         if (i < frames)
             Frame();
@@ -441,6 +446,14 @@ void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
         throw Failure(e.what());
     }
     log << "saved " << file.string() << '\n';
+}
+
+int ScriptRunner::Coins() const {
+    std::optional<int> coins =
+        options_.coins ? options_.coins(app_.CurrentScene()) : std::optional<int>{};
+    if (!coins)
+        throw Failure("scene " + app_.CurrentScene().Name() + " has no wallet");
+    return *coins;
 }
 
 void ScriptRunner::Compare(const std::string& seen, double value,

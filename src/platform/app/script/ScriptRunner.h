@@ -82,6 +82,7 @@ private:
     void Screenshot(const ScriptStep& step, std::ostream& log);
     /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
     void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
+    int Coins() const;
     void Frames(int count);
     void SceneChanged();
     SceneObject& Object(const std::string& path) const;
@@ -96,6 +97,7 @@ private:
     bool touchControls_ = false;
     const Scene* seenScene_ = nullptr;
     double markedTime_ = 0;
+    int markedCoins_ = 0;
     int nextFinger_ = 0;
 };
 
