@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"PhoneScreen", 2, "2340x1080"},
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
-                      Playthrough{"WholeGame", 4, "1280x720", "Logo"}),
+                      Playthrough{"WholeGame", 4, "1280x720", "Logo"},
+                      Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

@@ -39,6 +39,7 @@ const std::map<std::string, Arity>& Kinds() {
         {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT"}},
         {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
+        {"expect-focus", {1, 1, "expect-focus PATH|none (the keyboard's and pad's focus)"}},
         {"mark-time", {0, 0, "mark-time"}},
         {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},
         {"autopilot", {1, 1, "autopilot on|off"}},
