@@ -81,7 +81,13 @@ void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<Candidate
         focus_ = nearest->button;
         return;
     }
-    if (has(panel.firstSelected.Get()))
+    auto covered = std::ranges::find_if(covered_, [&](const auto& c) { return c.first == &panel; });
+    Button* before = covered == covered_.end() ? nullptr : covered->second.Get();
+    if (covered != covered_.end())
+        covered_.erase(covered);
+    if (has(before))
+        focus_ = before;
+    else if (has(panel.firstSelected.Get()))
         focus_ = panel.firstSelected.Get();
     else
         focus_ = candidates.empty() ? nullptr : candidates.front().button;
@@ -151,6 +157,11 @@ void FocusNavigator::Update(const UiSystem& ui, InputState& input, float seconds
     ReleaseConfirm(input);
 
     MenuPanel* panel = TopPanel(ui);
+    // Only a panel going under another keeps its place: one that closes opens afresh.
+    if (panel && panel != panel_.Get() && panel_ && focus_) {
+        std::erase_if(covered_, [](const auto& c) { return !c.first; });
+        covered_.emplace_back(panel_, focus_);
+    }
     std::vector<Candidate> candidates;
     if (panel) {
         candidates = Candidates(ui, *panel);
@@ -161,46 +172,48 @@ void FocusNavigator::Update(const UiSystem& ui, InputState& input, float seconds
     }
     panel_ = panel;
 
-    bool focusable = focus_ != nullptr;
     std::array<bool, 4> fired{};
     for (std::size_t i = 0; i < directions_.size(); ++i) {
         bool sideways = directions_[i].step.y == 0;
-        bool usable = focusable && (!sideways || panel->horizontal);
+        bool usable = focus_ && (!sideways || panel->horizontal);
         fired[i] = Fires(directions_[i], input, seconds, usable);
     }
-
-    if (input.WasPressed(InputAction::MenuBack) || input.WasPressed(InputAction::Pause)) {
-        // Escape or start with no menu up opens one (pause): its focus should show.
+    bool wasShown = input.menuFocusShown;
+    // Escape or start is the keys or the pad at work, and with no menu up opens the pause menu,
+    // whose focus should then show.
+    if (input.WasPressed(InputAction::MenuBack) || input.WasPressed(InputAction::Pause))
         input.menuFocusShown = true;
-    }
     if (panel && input.WasPressed(InputAction::MenuBack) && Usable(panel->backButton.Get())) {
         input.Consume(InputAction::MenuBack);
         panel->backButton->Click();
-        shown_ = input.menuFocusShown;
-        return;
-    }
-    if (focusable) {
-        for (std::size_t i = 0; i < directions_.size(); ++i) {
-            if (!fired[i])
-                continue;
-            input.Consume(directions_[i].action);
-            if (input.menuFocusShown) {
-                Move(directions_[i].step, candidates);
-                Track(candidates);
-            }
-            input.menuFocusShown = true;
-        }
-        if (input.WasPressed(InputAction::MenuConfirm)) {
-            input.Consume(InputAction::MenuConfirm);
-            if (input.menuFocusShown) {
-                held_ = focus_;
-                focus_->PointerDown();
-                ReleaseConfirm(input);  // a quick tap went down and up between frames
-            }
-            input.menuFocusShown = true;
-        }
+    } else if (focus_) {
+        Act(input, fired, candidates, wasShown);
     }
     shown_ = input.menuFocusShown;
+}
+
+void FocusNavigator::Act(InputState& input, const std::array<bool, 4>& fired,
+                         const std::vector<Candidate>& candidates, bool wasShown) {
+    // While the focus was hidden a press only shows it: the player cannot have aimed it.
+    for (std::size_t i = 0; i < directions_.size(); ++i) {
+        if (!fired[i])
+            continue;
+        input.Consume(directions_[i].action);
+        input.menuFocusShown = true;
+        if (wasShown) {
+            Move(directions_[i].step, candidates);
+            Track(candidates);
+        }
+    }
+    if (input.WasPressed(InputAction::MenuConfirm)) {
+        input.Consume(InputAction::MenuConfirm);
+        input.menuFocusShown = true;
+        if (wasShown) {
+            held_ = focus_;
+            focus_->PointerDown();
+            ReleaseConfirm(input);  // a quick tap went down and up between frames
+        }
+    }
 }
 
 void FocusNavigator::Track(const std::vector<Candidate>& candidates) {

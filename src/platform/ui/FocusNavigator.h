@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Vec2.h"
@@ -57,10 +58,16 @@ private:
     /// Notes where the focus is now.
     void Track(const std::vector<Candidate>& candidates);
     void ReleaseConfirm(const InputState& input);
+    /// Moves the focus and presses the focused button as this frame's presses ask.
+    void Act(InputState& input, const std::array<bool, 4>& fired,
+             const std::vector<Candidate>& candidates, bool wasShown);
 
     bool shown_ = false;  ///< as of the last update
     Ref<MenuPanel> panel_;
     Ref<Button> focus_;
+    /// Where the focus was in panels another one went over (the garage under its shop), to
+    /// go back there when they are on top again.
+    std::vector<std::pair<Ref<MenuPanel>, Ref<Button>>> covered_;
     Rect focusRect_;    ///< where the focus was last seen, to find its nearest heir
     Ref<Button> held_;  ///< pressed by confirm and not yet let go (hold controls)
     std::array<Direction, 4> directions_ = {{{InputAction::MenuUp, {0, -1}},

@@ -148,7 +148,7 @@ TEST_F(MenuNavigationTest, BackPressesTheNamedControlAndTakesTheKeyFromThePause)
     EXPECT_TRUE(input.WasPressed(InputAction::Pause));
 }
 
-TEST_F(MenuNavigationTest, AnInnerPanelKeepsTheFocusAndGivesItBackWhenClosed) {
+TEST_F(MenuNavigationTest, AnInnerPanelKeepsTheFocusAndGivesItBackWhereItWasWhenClosed) {
     Load();
     Tap(Key::Down);
     Tap(Key::Right);
@@ -163,7 +163,7 @@ TEST_F(MenuNavigationTest, AnInnerPanelKeepsTheFocusAndGivesItBackWhenClosed) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"SetName Close"});
     Show("Ui/Menu/Inner", false);
     Frame();
-    EXPECT_EQ(Focus(), "A");
+    EXPECT_EQ(Focus(), "B");  // back where it was
 
     // With no panel shown there is no focus at all: the HUD's controls keep their keys.
     Show("Ui/Menu", false);
