@@ -175,10 +175,6 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (screen->Poll(inputBackend).quit || app.QuitRequested())
             break;
         inputBackend.BeginFrame();
-        // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game.
-        if (input.WasPressed(platform::InputAction::Pause) &&
-            !app.CurrentScene().FindObjectOfType<shell::PauseMenu>())
-            break;
         if (&app.CurrentScene() != viewed) {
             platform::ShowColliders(app.CurrentScene(), request.colliders);
             ShowTouchControls(app.CurrentScene(), touchControls);
@@ -191,8 +187,13 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
                 ui->SetScreenSize(pixels);
                 ui->Layout();
             }
-            ui->HandleTouches(input.touches.Touches());
+            ui->HandleInput(input);
         }
+        // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game, unless
+        // a panel took it to go back (closing the garage's shop).
+        if (input.WasPressed(platform::InputAction::Pause) &&
+            !app.CurrentScene().FindObjectOfType<shell::PauseMenu>())
+            break;
         auto now = Clock::now();
         // A long stall (a dragged window, a breakpoint) must not turn into one huge step.
         float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

@@ -70,8 +70,11 @@ void GarageController::OnFrame() {
     bool next = input->keys.WasPressed(Key::Right);
     bool prev = input->keys.WasPressed(Key::Left);
     for (const auto& pad : input->gamepads.Pads()) {
-        next = next || pad.pressed.test(static_cast<std::size_t>(GamepadButton::RightShoulder));
-        prev = prev || pad.pressed.test(static_cast<std::size_t>(GamepadButton::LeftShoulder));
+        auto pressed = [&pad](GamepadButton b) {
+            return pad.pressed.test(static_cast<std::size_t>(b));
+        };
+        next = next || pressed(GamepadButton::RightShoulder) || pressed(GamepadButton::DpadRight);
+        prev = prev || pressed(GamepadButton::LeftShoulder) || pressed(GamepadButton::DpadLeft);
     }
     if (next)
         OnBtnNext();

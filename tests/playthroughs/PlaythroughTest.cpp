@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"WholeGame", 4, "1280x720", "Logo"},
                       Playthrough{"DoubleRewardVideo", 2, "1280x720"},
                       Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
-                      Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"}),
+                      Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
+                      Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

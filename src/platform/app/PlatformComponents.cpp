@@ -25,6 +25,7 @@
 #include "platform/ui/ActiveSwitch.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MenuPanel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -52,6 +53,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<RawImage>("RawImage");
     registry.Register<Button>("Button");
     registry.Register<ActiveSwitch>("ActiveSwitch");
+    registry.Register<MenuPanel>("MenuPanel");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<TouchDriveControls>("TouchDriveControls");

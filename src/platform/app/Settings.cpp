@@ -108,8 +108,12 @@ private:
                     Problem(at, "unknown key " + keys[i].dump());
                     continue;
                 }
-                auto clash = std::ranges::find(claimed, *key, &std::pair<Key, InputAction>::first);
-                if (clash != claimed.end() && clash->second != *action) {
+                // Menu keys may repeat driving keys: menus only take them while shown.
+                auto clash = std::ranges::find_if(claimed, [&](const auto& c) {
+                    return c.first == *key && c.second != *action &&
+                           IsMenuAction(c.second) == IsMenuAction(*action);
+                });
+                if (clash != claimed.end()) {
                     Problem(at, "\"" + KeyName(*key) + "\" is already bound to " +
                                     ActionName(clash->second));
                     continue;

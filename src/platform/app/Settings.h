@@ -17,7 +17,8 @@ class Log;
 ///      "keys": {"Throttle": ["Up", "W"], "Nitro": ["LeftShift"]},
 ///      "touchControls": false}
 ///
-/// Every field may be left out; an action left out of "keys" keeps its default keys.
+/// Every field may be left out; an action left out of "keys" keeps its default keys. The menu
+/// actions ("MenuUp", "MenuConfirm", "MenuBack", ...) may take keys the driving actions have.
 struct Settings {
     int width = 1280;  ///< window size (pixels)
     int height = 720;

@@ -29,6 +29,18 @@ std::optional<GamepadButton> ButtonOf(InputAction action) {
             return GamepadButton::DpadLeft;
         case InputAction::SteerRight:
             return GamepadButton::DpadRight;
+        case InputAction::MenuUp:
+            return GamepadButton::DpadUp;
+        case InputAction::MenuDown:
+            return GamepadButton::DpadDown;
+        case InputAction::MenuLeft:
+            return GamepadButton::DpadLeft;
+        case InputAction::MenuRight:
+            return GamepadButton::DpadRight;
+        case InputAction::MenuConfirm:
+            return GamepadButton::South;
+        case InputAction::MenuBack:
+            return GamepadButton::East;
         default:
             return std::nullopt;
     }
@@ -57,6 +69,14 @@ bool Gamepad::IsHeld(InputAction action) const {
             return Steer() <= -TriggerHeld;
         case InputAction::SteerRight:
             return Steer() >= TriggerHeld;
+        case InputAction::MenuUp:
+            return leftStickY <= -TriggerHeld || IsDown(GamepadButton::DpadUp);
+        case InputAction::MenuDown:
+            return leftStickY >= TriggerHeld || IsDown(GamepadButton::DpadDown);
+        case InputAction::MenuLeft:
+            return leftStickX <= -TriggerHeld || IsDown(GamepadButton::DpadLeft);
+        case InputAction::MenuRight:
+            return leftStickX >= TriggerHeld || IsDown(GamepadButton::DpadRight);
         default:
             break;
     }
@@ -67,6 +87,11 @@ bool Gamepad::IsHeld(InputAction action) const {
 bool Gamepad::WasPressed(InputAction action) const {
     auto b = ButtonOf(action);
     return b && pressed.test(static_cast<std::size_t>(*b));
+}
+
+void Gamepad::Consume(InputAction action) {
+    if (auto b = ButtonOf(action))
+        pressed.reset(static_cast<std::size_t>(*b));
 }
 
 }  // namespace crumple::platform

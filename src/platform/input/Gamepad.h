@@ -21,6 +21,8 @@ enum class GamepadButton {
     RightShoulder,
     DpadLeft,
     DpadRight,
+    DpadUp,
+    DpadDown,
     Count
 };
 
@@ -32,6 +34,7 @@ struct Gamepad {
     int id = 0;  ///< stays the same while it is connected
     std::string name;
     float leftStickX = 0;    ///< -1 (left) to 1 (right)
+    float leftStickY = 0;    ///< -1 (up) to 1 (down)
     float leftTrigger = 0;   ///< 0 to 1
     float rightTrigger = 0;  ///< 0 to 1
     std::bitset<static_cast<std::size_t>(GamepadButton::Count)> buttons;
@@ -41,9 +44,12 @@ struct Gamepad {
 
     /// The pad's share of the player's actions: left stick (and d-pad) steers, the right
     /// trigger drives, the left trigger brakes, south pulls the handbrake, east fires the nitro,
-    /// west drops a mine, north fires the beam, start pauses.
+    /// west drops a mine, north fires the beam, start pauses. In menus the d-pad and the left
+    /// stick move the focus, south presses and east goes back.
     bool IsHeld(InputAction action) const;
     bool WasPressed(InputAction action) const;
+    /// Forgets this frame's press of the action's button.
+    void Consume(InputAction action);
     /// Steering after the stick's dead zone: -1 to 1.
     float Steer() const;
 };

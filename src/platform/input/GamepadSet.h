@@ -17,6 +17,7 @@ public:
     /// The pad that drives: the first one still connected, or null.
     const Gamepad* Active() const { return pads_.empty() ? nullptr : &pads_.front(); }
     const std::vector<Gamepad>& Pads() const { return pads_; }
+    std::vector<Gamepad>& Pads() { return pads_; }
     int Count() const { return static_cast<int>(pads_.size()); }
 
 private:

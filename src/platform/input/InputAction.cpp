@@ -7,8 +7,9 @@ namespace crumple::platform {
 namespace {
 
 constexpr std::array<const char*, static_cast<std::size_t>(InputAction::Count)> ActionNames = {
-    "Throttle", "Brake", "SteerLeft", "SteerRight", "Handbrake",
-    "Nitro",    "Mine",  "Beam",      "Pause",      "Screenshot"};
+    "Throttle", "Brake",     "SteerLeft",   "SteerRight", "Handbrake", "Nitro",
+    "Mine",     "Beam",      "Pause",       "Screenshot", "MenuUp",    "MenuDown",
+    "MenuLeft", "MenuRight", "MenuConfirm", "MenuBack"};
 
 }  // namespace
 
@@ -23,6 +24,10 @@ std::optional<InputAction> ActionFromName(std::string_view name) {
             return static_cast<InputAction>(i);
     }
     return std::nullopt;
+}
+
+bool IsMenuAction(InputAction action) {
+    return action >= InputAction::MenuUp && action < InputAction::Count;
 }
 
 }  // namespace crumple::platform

@@ -15,4 +15,11 @@ bool InputState::WasPressed(InputAction action) const {
                                [&](const Gamepad& p) { return p.WasPressed(action); });
 }
 
+void InputState::Consume(InputAction action) {
+    for (Key key : bindings.KeysFor(action))
+        keys.Consume(key);
+    for (Gamepad& pad : gamepads.Pads())
+        pad.Consume(action);
+}
+
 }  // namespace crumple::platform

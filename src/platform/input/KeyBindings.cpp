@@ -16,11 +16,19 @@ KeyBindings::KeyBindings() {
     keys_[Index(InputAction::Beam)] = {Key::E};
     keys_[Index(InputAction::Pause)] = {Key::Escape};
     keys_[Index(InputAction::Screenshot)] = {Key::F12};
+    keys_[Index(InputAction::MenuUp)] = {Key::Up, Key::W};
+    keys_[Index(InputAction::MenuDown)] = {Key::Down, Key::S};
+    keys_[Index(InputAction::MenuLeft)] = {Key::Left, Key::A};
+    keys_[Index(InputAction::MenuRight)] = {Key::Right, Key::D};
+    keys_[Index(InputAction::MenuConfirm)] = {Key::Enter, Key::Space};
+    keys_[Index(InputAction::MenuBack)] = {Key::Escape, Key::Backspace};
 }
 
-void KeyBindings::Unbind(Key key) {
-    for (auto& keys : keys_)
-        std::erase(keys, key);
+void KeyBindings::Unbind(Key key, bool menu) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (IsMenuAction(static_cast<InputAction>(i)) == menu)
+            std::erase(keys_[i], key);
+    }
 }
 
 void KeyBindings::Rebind(InputAction action, const std::vector<Key>& keys) {
@@ -30,13 +38,14 @@ void KeyBindings::Rebind(InputAction action, const std::vector<Key>& keys) {
 }
 
 void KeyBindings::Add(InputAction action, Key key) {
-    Unbind(key);
+    Unbind(key, IsMenuAction(action));
     keys_[Index(action)].push_back(key);
 }
 
-std::optional<InputAction> KeyBindings::ActionOf(Key key) const {
+std::optional<InputAction> KeyBindings::ActionOf(Key key, bool menu) const {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (std::ranges::find(keys_[i], key) != keys_[i].end())
+        if (IsMenuAction(static_cast<InputAction>(i)) == menu &&
+            std::ranges::find(keys_[i], key) != keys_[i].end())
             return static_cast<InputAction>(i);
     }
     return std::nullopt;

@@ -21,6 +21,9 @@ public:
     /// Went down since the last BeginFrame, even if it is already up again (a quick tap).
     bool WasPressed(Key key) const { return pressedLastFrame_.test(Index(key)); }
 
+    /// Forgets this frame's press of `key`, as if it had been held since before the frame.
+    void Consume(Key key) { pressedLastFrame_.reset(Index(key)); }
+
     /// Starts a frame: the presses gathered since the last one become this frame's.
     void BeginFrame() {
         pressedLastFrame_ = pressed_;

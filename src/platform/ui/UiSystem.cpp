@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/GameTime.h"
+#include "platform/input/InputState.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -21,6 +23,10 @@ void UiSystem::Layout() {
         const Transform* parent = canvas->GetTransform().Parent();
         if (!parent || !parent->Object().GetComponentInParent<Canvas>())
             LayoutCanvas(*canvas);
+    }
+    if (const Button* focused = navigator_.Shown()) {
+        for (auto& e : elements_)
+            e.focused = e.object.Get() == &focused->Object();
     }
 }
 
@@ -121,6 +127,11 @@ void UiSystem::HandleTouches(const std::vector<Touch>& touches) {
             }
         }
     }
+}
+
+void UiSystem::HandleInput(InputState& input) {
+    HandleTouches(input.touches.Touches());
+    navigator_.Update(*this, input, scene_.Time().UnscaledDeltaTime());
 }
 
 }  // namespace crumple::platform

@@ -7,12 +7,14 @@
 #include "platform/input/Touch.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Rect.h"
 
 namespace crumple::platform {
 
 class Button;
 class Canvas;
+class InputState;
 class Scene;
 class SceneObject;
 
@@ -22,6 +24,7 @@ struct UiElement {
     Rect screenRect;          ///< screen pixels, after its animation
     float alpha = 1;          ///< animation alpha of it and its parents (0 to 1)
     float pixelScale = 1;     ///< screen pixels per reference pixel, for font sizes and outlines
+    bool focused = false;     ///< the keyboard's and pad's focus is on it and shows
 };
 
 /// Lays out the scene's canvases on the screen, tells which control a point hits, and presses
@@ -47,6 +50,11 @@ public:
     /// Presses, slides and releases buttons from this frame's touches: a finger holds the button
     /// it landed on, slides onto the next one it moves over, and clicks on lifting over it.
     void HandleTouches(const std::vector<Touch>& touches);
+    /// This frame's touches, then the menu keys and pad buttons on the focus (which consumes
+    /// the presses it acts on).
+    void HandleInput(InputState& input);
+    /// The button the keys and pad act on while its focus shows, else null.
+    Button* FocusedButton() const { return navigator_.Shown(); }
 
     void OnSceneLoaded() override { Layout(); }
     void Render() override { Layout(); }
@@ -66,6 +74,7 @@ private:
     Vec2 screen_ = {1280, 720};
     std::vector<UiElement> elements_;
     std::map<int, Ref<Button>> held_;
+    FocusNavigator navigator_;
 };
 
 }  // namespace crumple::platform

@@ -109,6 +109,19 @@ TEST_F(SettingsTest, AWrongFieldWarnsOnceNamingFileAndFieldAndKeepsTheRest) {
     }
 }
 
+TEST_F(SettingsTest, MenuKeysMayShareDrivingKeysButNotEachOthers) {
+    Settings s =
+        Load(R"({"keys": {"MenuConfirm": ["Q"], "MenuUp": ["I"], "MenuDown": ["I", "K"]}})");
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("keys/MenuDown/0: \"I\" is already bound to MenuUp"),
+              std::string::npos)
+        << Warnings()[0];
+    EXPECT_EQ(s.keys.KeysFor(InputAction::MenuConfirm), std::vector<Key>{Key::Q});
+    EXPECT_EQ(s.keys.KeysFor(InputAction::Mine), std::vector<Key>{Key::Q});  // still drops mines
+    EXPECT_EQ(s.keys.KeysFor(InputAction::MenuUp), std::vector<Key>{Key::I});
+    EXPECT_EQ(s.keys.KeysFor(InputAction::MenuDown), std::vector<Key>{Key::K});
+}
+
 TEST_F(SettingsTest, AClashingOrUnknownKeyKeepsTheOtherKeysOfTheAction) {
     Settings s = Load(R"({"keys": {"Throttle": ["G", "Hyper"], "Brake": ["G", "B"],
                                    "Beam": [7]}})");

@@ -35,6 +35,13 @@ TEST(KeyBindingsTest, RebindingMovesAKeyAndTheKeyboardDeviceFollows) {
     EXPECT_EQ(c.handbrake, 0);
     EXPECT_EQ(c.boost, 1);
 
+    // A key given to a menu action leaves the menu action that had it, not its driving action.
+    keyboard.bindings.Add(InputAction::MenuConfirm, Key::Up);
+    keyboard.bindings.Add(InputAction::MenuConfirm, Key::T);
+    EXPECT_EQ(keyboard.bindings.ActionOf(Key::Up, true), InputAction::MenuConfirm);
+    EXPECT_EQ(keyboard.bindings.KeysFor(InputAction::MenuUp), std::vector<Key>{Key::W});
+    EXPECT_EQ(keyboard.bindings.KeysFor(InputAction::Throttle), std::vector<Key>{Key::T});
+
     // Steering both ways on rebound keys still cancels out.
     keyboard.bindings.Rebind(InputAction::SteerLeft, {Key::J});
     keyboard.bindings.Rebind(InputAction::SteerRight, {Key::L, Key::J});  // J moves right
@@ -52,18 +59,23 @@ TEST(KeyBindingsTest, AKeyboardDeviceCanReadTheGamesSharedInputState) {
     EXPECT_EQ(keyboard.Read(app.Scene(), platform::CarView{}).brake, 1);
 }
 
-TEST(KeyBindingsTest, DefaultsCoverEveryActionWithNoKeyTwice) {
+TEST(KeyBindingsTest, DefaultsCoverEveryActionWithNoKeyTwiceAmongGameOrMenuActions) {
     KeyBindings b;
     int bound = 0;
     for (int i = 0; i < static_cast<int>(InputAction::Count); ++i) {
         auto action = static_cast<InputAction>(i);
         EXPECT_FALSE(b.KeysFor(action).empty()) << platform::ActionName(action);
         for (Key k : b.KeysFor(action)) {
-            EXPECT_EQ(b.ActionOf(k), action) << platform::KeyName(k);
+            EXPECT_EQ(b.ActionOf(k, platform::IsMenuAction(action)), action)
+                << platform::KeyName(k);
             ++bound;
         }
     }
+    // Escape pauses a match and goes back in a menu; the arrows drive and move the focus.
     EXPECT_EQ(b.ActionOf(Key::Escape), InputAction::Pause);
+    EXPECT_EQ(b.ActionOf(Key::Escape, true), InputAction::MenuBack);
+    EXPECT_EQ(b.ActionOf(Key::Up, true), InputAction::MenuUp);
+    EXPECT_EQ(b.ActionOf(Key::Enter, true), InputAction::MenuConfirm);
     EXPECT_EQ(b.ActionOf(Key::F12), InputAction::Screenshot);
     EXPECT_EQ(b.ActionOf(Key::Z), std::nullopt);
     EXPECT_GT(bound, static_cast<int>(InputAction::Count));

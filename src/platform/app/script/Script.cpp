@@ -44,6 +44,7 @@ const std::map<std::string, Arity>& Kinds() {
         {"expect-hull-damage", {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE"}},
         {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
+        {"expect-focus", {1, 1, "expect-focus PATH|none (the keyboard's and pad's focus)"}},
         {"mark-time", {0, 0, "mark-time"}},
         {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},
         {"autopilot", {1, 1, "autopilot on|off"}},

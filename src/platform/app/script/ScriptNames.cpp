@@ -7,8 +7,8 @@ namespace crumple::platform {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> ButtonNames =
-    {"South", "East",         "West",          "North",    "Start",
-     "Back",  "LeftShoulder", "RightShoulder", "DpadLeft", "DpadRight"};
+    {"South",        "East",          "West",     "North",     "Start",  "Back",
+     "LeftShoulder", "RightShoulder", "DpadLeft", "DpadRight", "DpadUp", "DpadDown"};
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadAxis::Count)> AxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
 

@@ -87,6 +87,14 @@ std::string Decimal(double value) {
     return text.str();
 }
 
+/// "Canvas/PauseMenu/Panel/Resume": the object's path from its root, as steps name objects.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name;
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+        path = t->Object().name + "/" + path;
+    return path;
+}
+
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -135,7 +143,7 @@ void ScriptRunner::Frame() {
     }
     if (auto* ui = app_.CurrentScene().GetSystem<UiSystem>()) {
         ui->Layout();
-        ui->HandleTouches(input_.touches.Touches());
+        ui->HandleInput(input_);
     }
     app_.Frame(FrameSeconds);
     SceneChanged();
@@ -253,6 +261,12 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         float scale = app_.Time().timeScale;
         if (std::abs(scale - want) > 1e-4f)
             throw Failure("the time scale is " + Decimal(scale) + ", expected " + a[0]);
+    } else if (kind == "expect-focus") {
+        auto* ui = app_.CurrentScene().GetSystem<UiSystem>();
+        const Button* focused = ui ? ui->FocusedButton() : nullptr;
+        std::string seen = focused ? PathOf(focused->Object()) : "none";
+        if (seen != a[0])
+            throw Failure("the focus is on " + seen + ", expected " + a[0]);
     } else if (kind == "mark-time") {
         markedTime_ = app_.Time().Time();
     } else if (kind == "expect-elapsed") {

@@ -19,7 +19,9 @@ inline constexpr SDL_GameControllerButton SdlButtonCodes[] = {SDL_CONTROLLER_BUT
                                                               SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                                                               SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
                                                               SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                                              SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+                                                              SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                              SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                              SDL_CONTROLLER_BUTTON_DPAD_DOWN};
 static_assert(std::size(SdlButtonCodes) == static_cast<std::size_t>(GamepadButton::Count));
 
 }  // namespace crumple::platform

@@ -116,7 +116,10 @@ void SdlInputBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            state_.PointerMoved();
+            if (mouseDown_)
                 state_.touches.FingerMove(MouseFingerId, mouseAt(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -184,6 +187,7 @@ void SdlInputBackend::CloseController(int instanceId) {
 
 void SdlInputBackend::Poll(SDL_GameController* controller, Gamepad& pad) {
     pad.leftStickX = Axis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    pad.leftStickY = Axis(controller, SDL_CONTROLLER_AXIS_LEFTY);
     // Triggers read 0 to 32767.
     pad.leftTrigger = std::max(0.0f, Axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     pad.rightTrigger = std::max(0.0f, Axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));

@@ -40,6 +40,21 @@ Color Shown(Color color, const Button* button, float alpha) {
     return color;
 }
 
+/// The keyboard's and pad's focus: a bright yellow ring just outside the control with a dark
+/// rim, so that it reads on the light panels, the dark buttons and the arena behind them.
+void DrawFocus(ImDrawList& list, const UiElement& element) {
+    float px = element.pixelScale;
+    float ring = 4 * px;
+    const Rect& r = element.screenRect;
+    Vec2 lo = r.Min() - Vec2{ring, ring} * 1.5f;
+    Vec2 hi = r.Max() + Vec2{ring, ring} * 1.5f;
+    Color dark{0.08f, 0.08f, 0.1f, 0.85f * element.alpha};
+    Color bright{1.0f, 0.84f, 0.2f, element.alpha};
+    list.AddRect(At(lo - Vec2{px, px}), At(hi + Vec2{px, px}), Packed(dark), 8 * px, 0,
+                 ring + 2 * px);
+    list.AddRect(At(lo), At(hi), Packed(bright), 6 * px, 0, ring);
+}
+
 /// Where texture coordinates `uv0`–`uv1` spread over `rect` put the point `p`.
 ImVec2 UvOf(Vec2 p, const Rect& rect, ImVec2 uv0, ImVec2 uv1) {
     float u = rect.width > 0 ? (p.x - rect.x) / rect.width : 0;
@@ -195,6 +210,8 @@ void DrawUiElement(ImDrawList& list, const UiElement& element, const UiFonts& fo
         else if (const auto* text = dynamic_cast<const Text*>(graphic))
             DrawText(list, *text, element, color, fonts);
     }
+    if (element.focused)
+        DrawFocus(list, element);
 }
 
 }  // namespace crumple::platform
