@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 
@@ -36,8 +37,20 @@ void UpgradeItemUI::AdsActive(bool isActive) {
 }
 
 void UpgradeItemUI::ShowRewarded() {
-    // Rewarded videos come from the ad manager; a game without one offers nothing here, and
-    // OnReward is raised only by a video that paid out.
+    ads::AdsManager* manager = ads::AdsManager::Instance();
+    if (!manager)
+        return;
+    // The video may outlast the match: a reward that arrives after the HUD is gone pays nobody.
+    platform::Ref<UpgradeItemUI> self(this);
+    manager->ShowAdsReward([self] {
+        if (self)
+            self->Reward();
+    });
+}
+
+void UpgradeItemUI::Reward() {
+    if (OnReward.HasHandlers())
+        OnReward.Raise();
 }
 
 }  // namespace crumple::pickups

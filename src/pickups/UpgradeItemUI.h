@@ -48,7 +48,8 @@ public:
     void SetValue(float value);
     /// Shows or hides the rewarded-video button.
     void AdsActive(bool isActive);
-    /// Bound to the rewarded-video button. Does nothing while the game has no ad manager.
+    /// Bound to the rewarded-video button: asks the ad manager for a video whose payout raises
+    /// OnReward. Does nothing while the game has no ad manager.
     void ShowRewarded();
 
     template <class T>
@@ -68,6 +69,9 @@ public:
     static void DescribeOperations(platform::OperationList<UpgradeItemUI>& operations) {
         DescribeItemOperations(operations);
     }
+
+private:
+    void Reward();
 };
 
 }  // namespace crumple::pickups

@@ -65,7 +65,8 @@ void Utils::GuiOff() {
 }
 
 void Utils::ShowAds(int num) {
-    (void)num;
+    if (ads::AdsManager* manager = ads::AdsManager::Instance())
+        manager->ShowAds(num);
 }
 
 void Utils::ShowAdsReward(int num) {

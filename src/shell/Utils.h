@@ -47,7 +47,7 @@ public:
     /// Hides the whole interface, or shows it again as white at ShownAlpha; element colours are
     /// not remembered.
     void GuiOff();
-    /// Shows an interstitial video; nothing while the game has no ad manager.
+    /// Shows network `num`'s video directly; nothing while the game has no ad manager.
     void ShowAds(int num);
     /// Asks for a rewarded video of reward type `num`; nothing while the game has no ad manager.
     void ShowAdsReward(int num);

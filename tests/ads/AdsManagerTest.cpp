@@ -265,6 +265,13 @@ TEST(AdsManagerTest, AnInterfaceControlAsksForTheRewardTypeItNames) {
     EXPECT_EQ(run.manager->rewardType, AdsManager::DoubleScoreReward);
     run.WatchToTheEnd();
     EXPECT_EQ(run.match->doubled, 1);
+
+    // A control may also show one network's video by number; it plays, and pays nothing.
+    run.game.RunFor(3 * Fill);
+    utils.ShowAds(2);
+    EXPECT_EQ(run.Playing(), AdNetworkId::CacheNetwork);
+    run.WatchToTheEnd();
+    EXPECT_EQ(run.Paid(), 1);
 }
 
 TEST(AdsManagerTest, ARewardWithNobodyToPayItIsDropped) {
