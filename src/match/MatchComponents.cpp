@@ -19,6 +19,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/PauseMenu.h"
 #include "shell/Utils.h"
+#include "weapons/WeaponComponents.h"
 
 namespace crumple::match {
 
@@ -41,6 +42,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<combat::FxParticles>("FxParticles");
     registry.Register<shell::Utils>("Utils");
     registry.Register<shell::PauseMenu>("PauseMenu");
+    weapons::RegisterWeaponComponents(registry);
 }
 
 }  // namespace crumple::match
