@@ -24,12 +24,12 @@ public:
     /// How long the switched-off object stays before it is removed (s).
     static constexpr float RemoveDelay = 2.0f;
 
-    float counter = 2.0f;  ///< the flicker clock (s)
+    float counter = 2.0f;        ///< the flicker clock (s)
     platform::Vec3 scaleBuffer;  ///< the bolt's local scale when the beam started
     platform::Ref<platform::Transform> beam;
-    float startDelay = 0;       ///< (s) taken off the clock at start
-    float pauseDelay = 2.0f;    ///< (s) between two flicker cycles
-    float beamDuration = 3.0f;  ///< (s) full width in a cycle, and the object's lifetime
+    float startDelay = 0;         ///< (s) taken off the clock at start
+    float pauseDelay = 2.0f;      ///< (s) between two flicker cycles
+    float beamDuration = 3.0f;    ///< (s) full width in a cycle, and the object's lifetime
     float animationSpeed = 2.0f;  ///< texture scroll speed (texture widths per second)
     float xMultiplier = 0;
     float yMultiplier = 1.0f;

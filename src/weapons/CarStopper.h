@@ -26,7 +26,7 @@ public:
     static constexpr float StopPeriod = 1.0f;  ///< between speed checks while it moves (s)
     static constexpr float StopTime = 4.0f;    ///< how long a standing car stays stopped (s)
 
-    platform::Ref<platform::SceneObject> localEffect;  ///< shown while the car is stopped
+    platform::Ref<platform::SceneObject> localEffect;      ///< shown while the car is stopped
     std::shared_ptr<const platform::AudioClip> audioClip;  ///< played once at each stop, if set
     platform::Ref<platform::VehicleController> carController;
     platform::Ref<match::AICarController> aiCarController;  ///< none on the player's car

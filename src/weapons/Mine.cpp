@@ -33,8 +33,8 @@ void Mine::Activate() {
     isActivated = true;
     platform::Vec3 center = GetTransform().Position();
     if (auto* world = platform::PhysicsWorld::Of(GetScene())) {
-        auto found = world->OverlapSphere(center, static_cast<float>(inderectRaduis), indirectMask,
-                                          false);
+        auto found =
+            world->OverlapSphere(center, static_cast<float>(inderectRaduis), indirectMask, false);
         for (platform::Collider* collider : found) {
             if (collider->Object().tag != MainColliderTag)
                 continue;

@@ -28,11 +28,11 @@ public:
 
     platform::Ref<platform::SceneObject> model;      ///< hidden when it explodes
     platform::Ref<platform::SceneObject> explosion;  ///< shown when it explodes
-    float selfDestroyTime = 20;  ///< fuse: an untouched mine explodes after this (s)
-    int damage = 0;              ///< to the car that sets it off
-    int inderectDamage = 0;      ///< to every other car in the blast radius
-    int inderectRaduis = 0;      ///< blast radius (m)
-    float impulse = 0;           ///< push on every car in the radius (N s)
+    float selfDestroyTime = 20;        ///< fuse: an untouched mine explodes after this (s)
+    int damage = 0;                    ///< to the car that sets it off
+    int inderectDamage = 0;            ///< to every other car in the blast radius
+    int inderectRaduis = 0;            ///< blast radius (m)
+    float impulse = 0;                 ///< push on every car in the radius (N s)
     platform::LayerMask indirectMask;  ///< the layers the blast looks at
     platform::Ref<combat::CarHealth> activator;  ///< the car that set it off, if one did
     bool isActivated = false;

@@ -19,9 +19,9 @@ namespace crumple::weapons {
 /// least `cooldown` apart. It keeps the HUD item's counter, use button and cooldown indicator.
 class UsableUpgrade : public pickups::Upgrade {
 public:
-    platform::TemplateRef weaponTemplate;  ///< what one use creates
+    platform::TemplateRef weaponTemplate;      ///< what one use creates
     platform::Ref<platform::Transform> place;  ///< where on the car it is created
-    float cooldown = 10;  ///< least time between two uses (s)
+    float cooldown = 10;                       ///< least time between two uses (s)
     /// True: the weapon is created under `place` and moves with the car; false: it is left in
     /// the scene at `place`'s pose.
     bool isChild = false;

@@ -17,9 +17,9 @@ class UsableUpgrade;
 /// looks only at where the cars are, so a seeded match stays the same match.
 class WeaponAutopilot : public platform::Component {
 public:
-    float mineRange = 12;      ///< an opponent at most this far behind gets a mine (m)
-    float mineHalfWidth = 3;   ///< and at most this far to either side (m)
-    float beamRange = 18;      ///< an opponent at most this far ahead gets the beam (m)
+    float mineRange = 12;        ///< an opponent at most this far behind gets a mine (m)
+    float mineHalfWidth = 3;     ///< and at most this far to either side (m)
+    float beamRange = 18;        ///< an opponent at most this far ahead gets the beam (m)
     float beamHalfWidth = 1.2f;  ///< and at most this far to either side (m)
 
     void OnFrame() override;
