@@ -28,7 +28,9 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"coinsAfter", r.coinsAfter},
                             {"eliminations", eliminations},
                             {"dents", dents},
-                            {"dentCoins", r.dentCoins}};
+                            {"dentCoins", r.dentCoins},
+                            {"minesLaid", r.minesLaid},
+                            {"carsStunned", r.carsStunned}};
     if (!r.error.empty())
         match["error"] = r.error;
     return match;
@@ -60,6 +62,8 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
         r.dents.push_back(std::move(dents));
     }
     r.dentCoins = json.at("dentCoins").get<int>();
+    r.minesLaid = json.at("minesLaid").get<int>();
+    r.carsStunned = json.at("carsStunned").get<int>();
     r.error = json.value("error", std::string());
     return r;
 }

@@ -56,6 +56,7 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << d.panes << ", dent coins " << d.dentCoins << '\n';
     }
     out << "coins from dents: " << r.dentCoins << '\n';
+    out << "weapons: mines laid " << r.minesLaid << ", cars stunned " << r.carsStunned << '\n';
 }
 
 }  // namespace
@@ -120,9 +121,11 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
-    long long earned = 0, dentCoins = 0;
+    long long earned = 0, dentCoins = 0, minesLaid = 0, carsStunned = 0;
     for (const auto& r : reports) {
         dentCoins += r.dentCoins;
+        minesLaid += r.minesLaid;
+        carsStunned += r.carsStunned;
         wins += r.won ? 1 : 0;
         draws += r.draw ? 1 : 0;
         if (!r.error.empty()) {
@@ -151,14 +154,17 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
          reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
         {"longestDuration", longest},
         {"coinsEarned", earned},
-        {"dentCoins", dentCoins}};
+        {"dentCoins", dentCoins},
+        {"minesLaid", minesLaid},
+        {"carsStunned", carsStunned}};
     if (!verbose) {
         out << "wins: " << wins << " of " << request.matches << ", draws " << draws
             << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
             << ", unfinished " << unfinished << ", stopped on an error " << stopped << '\n'
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
-            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n";
+            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n"
+            << "weapons: mines laid " << minesLaid << ", cars stunned " << carsStunned << '\n';
     }
     if (!request.reportFile.empty()) {
         nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};

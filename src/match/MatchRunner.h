@@ -48,6 +48,8 @@ struct MatchReport {
     std::vector<Elimination> eliminations;
     std::vector<CarDents> dents;  ///< per car, in roster order
     int dentCoins = 0;            ///< coins the player earned from dents, all cars together
+    int minesLaid = 0;            ///< mines dropped by any car
+    int carsStunned = 0;          ///< stun-beam hits, a car hit twice counting twice
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;
