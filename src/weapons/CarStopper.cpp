@@ -60,9 +60,7 @@ void CarStopper::OnFrame() {
 
 void CarStopper::DescribeFields(platform::FieldList<CarStopper>& fields) {
     fields.Field("localEffect", &CarStopper::localEffect)
-        .Field("audioClip", &CarStopper::audioClip)
-        .Field("carController", &CarStopper::carController)
-        .Field("aiCarController", &CarStopper::aiCarController);
+        .Field("audioClip", &CarStopper::audioClip);
 }
 
 }  // namespace crumple::weapons

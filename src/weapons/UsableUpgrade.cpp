@@ -77,8 +77,7 @@ void UsableUpgrade::DescribeFields(platform::FieldList<UsableUpgrade>& fields) {
         .Required()
         .Field("cooldown", &UsableUpgrade::cooldown)
         .Min(0)
-        .Field("isChild", &UsableUpgrade::isChild)
-        .Field("usableUI", &UsableUpgrade::usableUI);
+        .Field("isChild", &UsableUpgrade::isChild);
 }
 
 }  // namespace crumple::weapons
