@@ -7,7 +7,7 @@
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {
-class AudioClip;
+struct AudioClip;
 class SceneObject;
 class VehicleController;
 }  // namespace crumple::platform
