@@ -84,6 +84,22 @@ TEST(CarStopperRepeatTest, ASecondHitWhileStoppedStartsTheStopOver) {
     EXPECT_EQ(stopper.StopCount(), 2);
 }
 
+TEST(CarStopperRepeatTest, ACarKnockedOutWhileStunnedKeepsItsEngineOff) {
+    WeaponFixture fixture;
+    auto& car = fixture.AddCar("Car", {0, 0.1f, 0});
+    fixture.AddCar("Other", {40, 0.1f, 40});
+    auto& stopper = WeaponFixture::Stopper(car);
+    fixture.RunFor(0.1);
+    stopper.StopCar();
+    fixture.RunFor(2);
+    WeaponFixture::Health(car).ChangeHealth(-1000);
+    fixture.RunFor(3);
+    EXPECT_FALSE(stopper.IsStopped());
+    EXPECT_FALSE(stopper.localEffect->ActiveSelf());
+    EXPECT_FALSE(car.engineRunning);
+    EXPECT_FALSE(car.EngineStarting()) << "a wreck does not start again";
+}
+
 TEST(ShockBeamTest, TheBeamStopsTheFirstCarWhoseMainColliderEntersItAndNoOtherAfter) {
     WeaponFixture fixture;
     auto& shooter = fixture.AddCar("Shooter", {0, 0.1f, 0});
