@@ -70,7 +70,9 @@ platform::Routine UsableUpgrade::NotifyIndicator() {
 }
 
 void UsableUpgrade::DescribeFields(platform::FieldList<UsableUpgrade>& fields) {
-    DescribeUpgradeFields(fields)
+    // The kind is written "pickUpType": "type" names a component's own type in data files.
+    fields.Field("pickUpType", &UsableUpgrade::type)
+        .Field("value", &UsableUpgrade::value)
         .Field("weaponTemplate", &UsableUpgrade::weaponTemplate)
         .Required()
         .Field("place", &UsableUpgrade::place)

@@ -279,7 +279,7 @@ TEST_F(CommandLineTest, SimCountsTheMinesAndStunsOfArmedCarsAlikeOnWorkersAndInT
         auto car = nlohmann::json::parse(in);
         in.close();
         for (auto& component : car["objects"][0]["components"]) {
-            if (component.value("component", "") == "UsableUpgrade")
+            if (component["type"] == "UsableUpgrade")
                 component["value"] = 3;
         }
         std::ofstream(entry.path()) << car.dump(2);

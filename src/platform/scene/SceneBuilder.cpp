@@ -39,6 +39,8 @@ std::vector<SceneObject*> Scene::Build(const SceneData& data, Transform* parent)
     ApplyContext ctx(roots, engine_.Assets());
     for (auto [componentData, component] : pending) {
         for (const auto& [key, value] : componentData->fields.items()) {
+            if (key == "type" || key == "enabled")
+                continue;
             componentData->type->Field(key)->Apply(value, *component, ctx);
         }
     }

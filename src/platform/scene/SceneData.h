@@ -16,7 +16,7 @@ struct ComponentType;
 struct ComponentData {
     const ComponentType* type = nullptr;
     bool enabled = true;
-    nlohmann::json fields;  ///< the component's field values by name, checked against its type
+    nlohmann::json fields;  ///< the component's JSON object, checked against its type
     std::string jsonPath;
 };
 

@@ -43,6 +43,8 @@ public:
     void Fields(const ObjectData& object) {
         for (const auto& component : object.components) {
             for (const auto& [key, value] : component.fields.items()) {
+                if (key == "type" || key == "enabled")
+                    continue;
                 const FieldInfo* field = component.type->Field(key);
                 if (!field) {
                     Fail(component.jsonPath + "/" + key,
@@ -127,21 +129,16 @@ private:
     ComponentData ReadComponent(const json& v, const std::string& path) {
         if (!v.is_object())
             Fail(path, "expected an object");
-        // A component names its type under "type", or under "component" when it has a field
-        // called "type" of its own (the kind of an upgrade or of a HUD item).
-        const std::string key = v.contains("component") ? "component" : "type";
-        if (!v.contains(key) || !v[key].is_string())
-            Fail(path + "/" + key, "a component needs a type");
+        if (!v.contains("type") || !v["type"].is_string())
+            Fail(path + "/type", "a component needs a type");
         ComponentData c;
         c.jsonPath = path;
-        c.type = registry_.Find(v[key].get<std::string>());
+        c.type = registry_.Find(v["type"].get<std::string>());
         if (!c.type)
-            Fail(path + "/" + key, "unknown component '" + v[key].get<std::string>() + "'");
+            Fail(path + "/type", "unknown component '" + v["type"].get<std::string>() + "'");
         if (v.contains("enabled"))
             c.enabled = Flag(v["enabled"], path + "/enabled");
         c.fields = v;
-        c.fields.erase(key);
-        c.fields.erase("enabled");
         return c;
     }
 

@@ -64,21 +64,6 @@ TEST_F(SceneDataTest, CloneUnderAParentTakesAWorldPose) {
     EXPECT_NEAR(mine.GetTransform().localPosition.y, -8, 1e-5);
 }
 
-TEST_F(SceneDataTest, AComponentWithAFieldCalledTypeNamesItsOwnTypeUnderComponent) {
-    struct Kind : platform::Component {
-        int type = 0;
-        static void DescribeFields(platform::FieldList<Kind>& f) { f.Field("type", &Kind::type); }
-    };
-    app.app.Registry().Register<Kind>("Kind");
-    assets.Write("templates/Kinds.json", R"({"objects": [{"name": "K", "components": [
-        {"component": "Kind", "type": 4}, {"type": "Kind"}]}]})");
-    auto& clone = app.Scene().Instantiate(Template("templates/Kinds"), {}, {});
-    auto kinds = clone.GetComponents<Kind>();
-    ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0]->type, 4);
-    EXPECT_EQ(kinds[1]->type, 0);
-}
-
 TEST_F(SceneDataTest, TemplatesMayReferToOtherTemplatesAndToThemselves) {
     assets.Write("templates/Spawner.json", R"({"objects": [{"name": "Spawner",
         "components": [{"type": "Spawns", "what": "templates/Spawner", "list": ["templates/Spawner"]}]}]})");
@@ -136,9 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown component",
                 R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "/objects/0/components/0/type", "unknown component 'Nope'"},
-        BadFile{"unknown component named under component",
-                R"({"objects": [{"name": "A", "components": [{"component": "Nope", "type": 1}]}]})",
-                "/objects/0/components/0/component", "unknown component 'Nope'"},
         BadFile{
             "unknown field",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "colour": 1}]}]})",
