@@ -36,7 +36,9 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"eliminations", eliminations},
                             {"dents", dents},
                             {"dentCoins", r.dentCoins},
-                            {"pickups", pickups}};
+                            {"pickups", pickups},
+                            {"minesLaid", r.minesLaid},
+                            {"carsStunned", r.carsStunned}};
     if (!r.error.empty())
         match["error"] = r.error;
     if (const auto& v = r.doubleReward) {
@@ -85,6 +87,8 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
         }
         r.pickups.push_back(std::move(taken));
     }
+    r.minesLaid = json.at("minesLaid").get<int>();
+    r.carsStunned = json.at("carsStunned").get<int>();
     r.error = json.value("error", std::string());
     if (json.contains("doubleReward")) {
         const nlohmann::json& v = json.at("doubleReward");

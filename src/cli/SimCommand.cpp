@@ -84,6 +84,7 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
     }
     out << "coins from dents: " << r.dentCoins << '\n';
     PrintPickups(out, r);
+    out << "weapons: mines laid " << r.minesLaid << ", cars stunned " << r.carsStunned << '\n';
 }
 
 }  // namespace
@@ -153,9 +154,12 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
     double totalDuration = 0, longest = 0;
     long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0, videoCoins = 0;
+    long long minesLaid = 0, carsStunned = 0;
     int videosFinished = 0;
     for (const auto& r : reports) {
         dentCoins += r.dentCoins;
+        minesLaid += r.minesLaid;
+        carsStunned += r.carsStunned;
         for (const auto& p : r.pickups) {
             pickupsTaken += p.Total();
             playerPickups += p.player ? p.Total() : 0;
@@ -194,7 +198,9 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         {"coinsEarned", earned},
         {"dentCoins", dentCoins},
         {"pickupsTaken", pickupsTaken},
-        {"pickupsTakenByPlayer", playerPickups}};
+        {"pickupsTakenByPlayer", playerPickups},
+        {"minesLaid", minesLaid},
+        {"carsStunned", carsStunned}};
     if (request.WatchesAds()) {
         summary["doubleRewardVideosFinished"] = videosFinished;
         summary["doubleRewardCoins"] = videoCoins;
@@ -206,7 +212,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
             << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
             << Seconds(longest) << '\n'
             << "coins earned: " << earned << " (from dents " << dentCoins << ")\n"
-            << "pickups taken: " << pickupsTaken << " (by you " << playerPickups << ")\n";
+            << "pickups taken: " << pickupsTaken << " (by you " << playerPickups << ")\n"
+            << "weapons: mines laid " << minesLaid << ", cars stunned " << carsStunned << '\n';
         if (request.WatchesAds()) {
             out << "double-reward videos: " << videosFinished << " of " << request.matches
                 << " finished, paying " << videoCoins << '\n';

@@ -22,6 +22,7 @@
 #include "shell/PauseMenu.h"
 #include "shell/ScreenFader.h"
 #include "shell/Utils.h"
+#include "weapons/WeaponComponents.h"
 
 namespace crumple::match {
 
@@ -48,6 +49,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<shell::MusicPlayer>("MusicPlayer");
     registry.Register<shell::View>("View");
     registry.Register<shell::PauseMenu>("PauseMenu");
+    weapons::RegisterWeaponComponents(registry);
 }
 
 }  // namespace crumple::match

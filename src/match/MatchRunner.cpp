@@ -19,6 +19,8 @@
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "weapons/CarStopper.h"
+#include "weapons/UsableUpgrade.h"
 
 namespace crumple::match {
 
@@ -103,6 +105,22 @@ public:
             taken.push_back(p);
         }
         return taken;
+    }
+
+    /// The mines the cars laid and the stuns they took so far.
+    void Weapons(MatchReport& report) const {
+        for (const auto& car : cars_) {
+            platform::VehicleController* controller = car.controller.Get();
+            if (!controller)
+                continue;
+            platform::SceneObject& root = controller->Object();
+            for (auto* weapon : root.GetComponents<weapons::UsableUpgrade>()) {
+                if (weapon->Type() == pickups::PickUpType::Mine)
+                    report.minesLaid += weapon->UseCount();
+            }
+            if (auto* stopper = root.GetComponent<weapons::CarStopper>())
+                report.carsStunned += stopper->StopCount();
+        }
     }
 
 private:
@@ -229,6 +247,7 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     for (const CarDents& d : report.dents)
         report.dentCoins += d.dentCoins;
     report.pickups = watch.Pickups();
+    watch.Weapons(report);
     return report;
 }
 

@@ -74,6 +74,8 @@ struct MatchReport {
     std::vector<CarPickups> pickups;  ///< per car, in roster order
     /// The double-reward video after the result, when the match asked for one.
     std::optional<DoubleRewardVideo> doubleReward;
+    int minesLaid = 0;                ///< mines dropped by any car
+    int carsStunned = 0;              ///< stun-beam hits, a car hit twice counting twice
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;

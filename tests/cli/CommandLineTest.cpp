@@ -321,6 +321,57 @@ TEST_F(CommandLineTest, SimWithAdsWatchesTheDoubleRewardVideoAfterEachMatch) {
     }
 }
 
+TEST_F(CommandLineTest, SimCountsTheMinesAndStunsOfArmedCarsAlikeOnWorkersAndInTurn) {
+    // The game's data with every car starting on three mines and three beams.
+    TempDir armed;
+    std::filesystem::copy(CRUMPLE_ASSET_DIR, armed.Path(),
+                          std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(armed.Path() / "templates/cars")) {
+        std::ifstream in(entry.path());
+        auto car = nlohmann::json::parse(in);
+        in.close();
+        for (auto& component : car["objects"][0]["components"]) {
+            if (component["type"] == "UsableUpgrade")
+                component["value"] = 3;
+        }
+        std::ofstream(entry.path()) << car.dump(2);
+    }
+    TempDir parallelData;
+    auto serialReport = data.Path() / "serial.json";
+    auto parallelReport = data.Path() / "parallel.json";
+    std::vector<std::string> batch = {
+        "--assets", armed.Path().string(), "sim", "--matches", "2", "--seed",
+        "1",        "--time-limit",        "60",  "--report"};
+    auto with = [&](const std::filesystem::path& report, std::vector<std::string> extra) {
+        std::vector<std::string> args = batch;
+        args.push_back(report.string());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    Result serial = Run(with(serialReport, {}));
+    ASSERT_EQ(serial.status, 0) << serial.err;
+    std::vector<std::string> parallel = with(parallelReport, {"--jobs", "2"});
+    parallel.insert(parallel.begin(), {"--data-dir", parallelData.Path().string()});
+    ASSERT_EQ(Run(parallel, false).status, 0);
+
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    };
+    auto json = read(serialReport);
+    EXPECT_EQ(read(parallelReport), json);
+    int mines = 0, stuns = 0;
+    for (const auto& match : json["matches"]) {
+        mines += match["minesLaid"].get<int>();
+        stuns += match["carsStunned"].get<int>();
+    }
+    EXPECT_GT(mines + stuns, 0) << "the autopilot plays the weapons it holds";
+    EXPECT_EQ(json["summary"]["minesLaid"], mines);
+    EXPECT_EQ(json["summary"]["carsStunned"], stuns);
+    EXPECT_NE(serial.out.find("weapons: mines laid " + std::to_string(mines)), std::string::npos)
+        << serial.out;
+}
+
 TEST_F(CommandLineTest, SimRefusesMoreCarsThanTheArenaHoldsNamingTheLimit) {
     for (const char* cars : {"8", "64"}) {
         Result r = Run({"sim", "--cars", cars, "--time-limit", "0.1"});

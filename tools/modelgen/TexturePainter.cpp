@@ -149,11 +149,12 @@ DraftTexture BeamBolt(int width, int height) {
                        0.05f * (TilingNoise(0.5f, v, 64, 6) - 0.5f);
         for (int x = 0; x < width; ++x) {
             float u = (x + 0.5f) / width;
-            float core = std::max(0.0f, 1 - std::fabs(u - centre) / 0.07f);
+            float core = std::max(0.0f, 1 - std::fabs(u - centre) / 0.09f);
             float glow = std::max(0.0f, 1 - std::fabs(u - 0.5f) / 0.5f);
             glow *= glow;
-            float a = std::clamp(core + glow * 0.45f, 0.0f, 1.0f);
-            Color c{0.55f + 0.45f * core, 0.75f + 0.25f * core, 1, a};
+            // A strong blue glow, so the beam reads against the bright dirt, and a white core.
+            float a = std::clamp(core + glow * 0.75f, 0.0f, 1.0f);
+            Color c{0.3f + 0.7f * core, 0.55f + 0.45f * core, 1, a};
             Put(t, x, y, c);
         }
     }

@@ -66,15 +66,16 @@ DraftModel BuildStunBeam() {
     strips.name = "StunBeamBolt";
     MeshBuilder b(strips);
     const float h = BeamWidth * 0.5f;
-    // One strip upright and one flat, each seen from both sides, so the bolt reads from any
-    // angle. u runs across a strip, v along it.
-    for (Vec3 across : {Vec3::Right(), Vec3::Up()}) {
+    // Two crossed strips, each seen from both sides, so the bolt reads from any angle. u runs
+    // across a strip, v along it.
+    for (Vec3 across : {Vec3::Right(), Vec3::Forward()}) {
         Vec3 a = across * -h, c = across * h;
+        Vec3 facing = across == Vec3::Right() ? Vec3::Forward() : Vec3::Right();
         for (bool back : {false, true}) {
-            std::uint32_t i0 = b.Vertex(a, Vec3::Up(), Color::White(), {0, 0});
-            std::uint32_t i1 = b.Vertex(c, Vec3::Up(), Color::White(), {1, 0});
-            std::uint32_t i2 = b.Vertex(c + Vec3::Forward(), Vec3::Up(), Color::White(), {1, 1});
-            std::uint32_t i3 = b.Vertex(a + Vec3::Forward(), Vec3::Up(), Color::White(), {0, 1});
+            std::uint32_t i0 = b.Vertex(a, facing, Color::White(), {0, 0});
+            std::uint32_t i1 = b.Vertex(c, facing, Color::White(), {1, 0});
+            std::uint32_t i2 = b.Vertex(c + Vec3::Up(), facing, Color::White(), {1, 1});
+            std::uint32_t i3 = b.Vertex(a + Vec3::Up(), facing, Color::White(), {0, 1});
             if (back) {
                 b.Triangle(beam, i0, i1, i2);
                 b.Triangle(beam, i0, i2, i3);

@@ -33,6 +33,9 @@ public:
     virtual ~InputDevice() = default;
     /// The controls for this frame; may keep state between frames (timers use scaled time).
     virtual DriverControls Read(Scene& scene, const CarView& car) = 0;
+    /// Whether the car drives itself now (headless runs, a script's autopilot): the game may
+    /// then play the player's other controls too, such as the weapons.
+    virtual bool IsAutopilot() const { return false; }
 };
 
 }  // namespace crumple::platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vec2.h"
 #include "platform/render/Texture.h"
 
 namespace crumple::platform {
@@ -20,6 +21,7 @@ public:
 
     std::string name;
     TexturePtr texture;         ///< the base texture, or none
+    Vec2 textureOffset;         ///< added to the mesh's texture coordinates (u, v), to scroll it
     bool vertexColors = false;  ///< multiply the mesh's vertex colours in
     bool paintable = false;     ///< the car paint goes here (a marker for tools and data)
     bool unlit = false;         ///< ignore the light (sky, lamps, effects)

@@ -22,6 +22,7 @@ public:
 
     /// Full throttle toward the target, or reverse while backing out; call once per frame.
     DriverControls Read(Scene& scene, const CarView& car) override;
+    bool IsAutopilot() const override { return true; }
 
     /// Whether it is reversing away from where it got stuck.
     bool BackingOut() const { return backOutLeft_ > 0; }

@@ -48,6 +48,7 @@ public:
     DriverControls Read(Scene& scene, const CarView& car) override {
         return hands_->autopilot ? autopilot_.Read(scene, car) : devices_.Read(scene, car);
     }
+    bool IsAutopilot() const override { return hands_->autopilot; }
 
 private:
     std::shared_ptr<const Hands> hands_;

@@ -28,7 +28,8 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
           at("uUnlit"),          at("uTexture"),
           at("uLightDirection"), at("uLightColor"),
           at("uAmbient"),        at("uCameraPosition"),
-          at("uFogColor"),       at("uFog")};
+          at("uFogColor"),       at("uFog"),
+          at("uUvOffset")};
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
     quadCamera_ = glGetUniformLocation(quad_, "uCameraPosition");
     quadFogColor_ = glGetUniformLocation(quad_, "uFogColor");
@@ -161,6 +162,7 @@ void GlRenderer::DrawMesh(const MeshDraw& draw) {
     glUniform1i(u_.unlit, m.unlit ? 1 : 0);
     bool textured = m.texture && !draw.mesh->Uvs().empty();
     glUniform1i(u_.useTexture, textured ? 1 : 0);
+    glUniform2f(u_.uvOffset, m.textureOffset.x, m.textureOffset.y);
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));

@@ -38,7 +38,7 @@ public:
 private:
     struct LitUniforms {
         int model, viewProjection, normalMatrix, baseColor, useTexture, useVertexColor, unlit,
-            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset;
     };
     struct QuadCorner {
         float position[3];

@@ -62,6 +62,7 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -71,7 +72,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
-    vUv = aUv;
+    vUv = aUv + uUvOffset;
     gl_Position = uViewProjection * world;
 }
 )";

@@ -70,14 +70,16 @@ TEST_F(PickupModelTest, DeployedMineIsASmallDarkDiscOnTheGroundWithARedLight) {
     EXPECT_LT(lamp.GetColor("_EmissionColor").g, 0.2f);
 }
 
-TEST_F(PickupModelTest, StunBeamIsAUnitStripAlongZWithAnUnlitSeeThroughTexture) {
+TEST_F(PickupModelTest, StunBeamIsAUnitStripAlongYWithAnUnlitSeeThroughTexture) {
     ModelPtr beam = Load("models/weapons/StunBeam.gltf");
     EXPECT_EQ(beam->root.name, "StunBeam");
     const ModelNode* bolt = beam->root.Find("Bolt");
     ASSERT_TRUE(bolt && bolt->mesh);
     const Bounds& b = bolt->mesh->GetBounds();
-    EXPECT_NEAR(b.Min().z, 0, 1e-4f);
-    EXPECT_NEAR(b.Max().z, 1, 1e-4f);
+    // Its length runs along y, so that the beam widens by scaling x and z alike.
+    EXPECT_NEAR(b.Min().y, 0, 1e-4f);
+    EXPECT_NEAR(b.Max().y, 1, 1e-4f);
+    EXPECT_NEAR(b.Max().x, b.Max().z, 1e-4f);
     const Material& m = *bolt->materials.at(0);
     EXPECT_TRUE(m.unlit);
     EXPECT_TRUE(m.IsTransparent());

@@ -1,0 +1,66 @@
+#include "weapons/CarStopper.h"
+
+#include "match/AICarController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace crumple::weapons {
+
+namespace {
+
+constexpr float StopSoundVolume = 0.8f;
+
+void Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
+    if (platform::SceneObject* o = object.Get())
+        o->SetActive(shown);
+}
+
+}  // namespace
+
+void CarStopper::OnCreate() {
+    carController = Object().GetComponent<platform::VehicleController>();
+    aiCarController = Object().GetComponent<match::AICarController>();
+}
+
+void CarStopper::StopCar() {
+    StopRoutine(reactivate_);
+    carController->KillEngine();
+    carController->brakeInput = 1;
+    if (match::AICarController* driver = aiCarController.Get())
+        driver->SetEnabled(false);
+    stopped_ = true;
+    ++stops_;
+    reactivate_ = StartRoutine(ReactivateCar());
+    Show(localEffect, true);
+    if (audioClip) {
+        platform::AudioSource::PlayClipAtPoint(GetScene(), audioClip, GetTransform().Position(),
+                                               StopSoundVolume);
+    }
+}
+
+platform::Routine CarStopper::ReactivateCar() {
+    while (carController->speed > StopSpeed)
+        co_await platform::WaitSeconds{StopPeriod};
+    co_await platform::WaitSeconds{StopTime};
+    // A car knocked out of the match meanwhile stays a wreck with its engine off.
+    if (carController->canControl)
+        carController->StartEngine();
+    carController->brakeInput = 0;
+    if (match::AICarController* driver = aiCarController.Get())
+        driver->SetEnabled(true);
+    Show(localEffect, false);
+    stopped_ = false;
+}
+
+void CarStopper::OnFrame() {
+    if (stopped_ && carController->canControl)
+        carController->brakeInput = 1;
+}
+
+void CarStopper::DescribeFields(platform::FieldList<CarStopper>& fields) {
+    fields.Field("localEffect", &CarStopper::localEffect)
+        .Field("audioClip", &CarStopper::audioClip);
+}
+
+}  // namespace crumple::weapons

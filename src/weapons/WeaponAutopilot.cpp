@@ -1,0 +1,72 @@
+#include "weapons/WeaponAutopilot.h"
+
+#include <cmath>
+
+#include "match/AICarController.h"
+#include "match/GameController.h"
+#include "platform/scene/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "weapons/UsableUpgrade.h"
+
+namespace crumple::weapons {
+
+namespace {
+
+/// The car's upgrade of `type`, when it has one that can be used now.
+UsableUpgrade* Ready(const platform::SceneObject& car, pickups::PickUpType type) {
+    for (UsableUpgrade* upgrade : car.GetComponents<UsableUpgrade>()) {
+        if (upgrade->Type() == type && upgrade->IsActiveAndEnabled() && upgrade->CanUse())
+            return upgrade;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool WeaponAutopilot::Driving(const platform::VehicleController& car) const {
+    // Opponents never use weapons; only the player's car, and only while it drives itself.
+    if (Object().GetComponent<match::AICarController>() || !car.canControl)
+        return false;
+    platform::VehicleRegistry* registry = platform::VehicleRegistry::Of(GetScene());
+    return registry && registry->PlayerVehicle() == &car && registry->PlayerInput().IsAutopilot();
+}
+
+void WeaponAutopilot::OnFrame() {
+    auto* car = Object().GetComponent<platform::VehicleController>();
+    match::GameController* referee = match::GameController::Instance();
+    if (!car || !referee || !Driving(*car))
+        return;
+    UsableUpgrade* mine = Ready(Object(), pickups::PickUpType::Mine);
+    UsableUpgrade* beam = Ready(Object(), pickups::PickUpType::StunBeam);
+    if (!mine && !beam)
+        return;
+    const platform::Transform& self = GetTransform();
+    for (const auto& ref : referee->targets) {
+        platform::VehicleController* other = ref.Get();
+        if (!other || other == car || !other->canControl)
+            continue;
+        platform::Vec3 local = self.InverseTransformPoint(other->GetTransform().Position());
+        if (mine && local.z < 0 && -local.z <= mineRange && std::abs(local.x) <= mineHalfWidth) {
+            mine->Use();
+            mine = nullptr;
+        }
+        if (beam && local.z > 0 && local.z <= beamRange && std::abs(local.x) <= beamHalfWidth) {
+            beam->Use();
+            beam = nullptr;
+        }
+    }
+}
+
+void WeaponAutopilot::DescribeFields(platform::FieldList<WeaponAutopilot>& fields) {
+    fields.Field("mineRange", &WeaponAutopilot::mineRange)
+        .Min(0)
+        .Field("mineHalfWidth", &WeaponAutopilot::mineHalfWidth)
+        .Min(0)
+        .Field("beamRange", &WeaponAutopilot::beamRange)
+        .Min(0)
+        .Field("beamHalfWidth", &WeaponAutopilot::beamHalfWidth)
+        .Min(0);
+}
+
+}  // namespace crumple::weapons

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace crumple::platform {
+class VehicleController;
+}
+
+namespace crumple::weapons {
+
+class UsableUpgrade;
+
+/// Plays the weapons of the player's car while the autopilot drives it (headless runs, a
+/// script's autopilot), so that simulated matches see mines and stuns: a mine when an opponent
+/// follows close behind, the stun beam when one is close ahead within the beam's width. It
+/// looks only at where the cars are, so a seeded match stays the same match.
+class WeaponAutopilot : public platform::Component {
+public:
+    float mineRange = 12;        ///< an opponent at most this far behind gets a mine (m)
+    float mineHalfWidth = 3;     ///< and at most this far to either side (m)
+    float beamRange = 18;        ///< an opponent at most this far ahead gets the beam (m)
+    float beamHalfWidth = 1.2f;  ///< and at most this far to either side (m)
+
+    void OnFrame() override;
+
+    static void DescribeFields(platform::FieldList<WeaponAutopilot>& fields);
+
+private:
+    bool Driving(const platform::VehicleController& car) const;
+};
+
+}  // namespace crumple::weapons
