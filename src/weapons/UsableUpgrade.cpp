@@ -70,9 +70,7 @@ platform::Routine UsableUpgrade::NotifyIndicator() {
 }
 
 void UsableUpgrade::DescribeFields(platform::FieldList<UsableUpgrade>& fields) {
-    // The kind is written "pickUpType": "type" names a component's own type in data files.
-    fields.Field("pickUpType", &UsableUpgrade::type)
-        .Field("value", &UsableUpgrade::value)
+    DescribeUpgradeFields(fields)
         .Field("weaponTemplate", &UsableUpgrade::weaponTemplate)
         .Required()
         .Field("place", &UsableUpgrade::place)
