@@ -63,6 +63,10 @@ public:
     /// The coins for the player's elimination with `carsLeft` other cars still running.
     static int PlacingReward(int carsLeft);
 
+    /// The player has won: the last opponent went out while the player was still in play. Set
+    /// when the result is decided, 2 seconds before the win menu shows.
+    bool PlayerWon() const { return playerWon_; }
+
 private:
     platform::Routine CountRosterAtEndOfFirstFrame();
     void PruneRoster();
@@ -70,6 +74,7 @@ private:
 
     inline static platform::Ref<GameController> instance_;
     bool resultDecided_ = false;
+    bool playerWon_ = false;
 };
 
 }  // namespace crumple::match
