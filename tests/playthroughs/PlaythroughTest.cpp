@@ -51,10 +51,10 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PlaythroughTest,
     ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
-                      Playthrough{"WinOnAutopilot", 2, "1280x720"},
+                      Playthrough{"WinOnAutopilot", 6, "1280x720"},
                       Playthrough{"PauseAndResume", 1, "1280x720"},
-                      Playthrough{"LoseOnAutopilot", 1, "1280x720"},
-                      Playthrough{"PhoneScreen", 2, "2340x1080"},
+                      Playthrough{"LoseOnAutopilot", 2, "1280x720"},
+                      Playthrough{"PhoneScreen", 6, "2340x1080"},
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999}),
     [](const auto& script) { return script.param.name; });
