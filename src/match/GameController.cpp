@@ -104,6 +104,7 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
         playerMoney->AddMoney(finalReward, false);
         loseReward->text = std::to_string(finalReward);
     } else {
+        playerWon_ = true;
         finalReward = 10000;
         co_await platform::WaitSeconds{2};
         if (!self)

@@ -64,6 +64,10 @@ public:
     /// The coins for the player's elimination with `carsLeft` other cars still running.
     static int PlacingReward(int carsLeft);
 
+    /// The player has won: the last opponent went out while the player was still in play. Set
+    /// when the result is decided, 2 seconds before the win menu shows.
+    bool PlayerWon() const { return playerWon_; }
+
 private:
     platform::Routine CountRosterAtEndOfFirstFrame();
     void PruneRoster();
@@ -74,6 +78,7 @@ private:
     /// The roster count when the result was decided: the counter keeps showing it, so a winner
     /// that burns out before its menu appears still reads "1 / 6".
     int decidedCount_ = 0;
+    bool playerWon_ = false;
 };
 
 }  // namespace crumple::match

@@ -50,7 +50,10 @@ public:
             if (car.reported || !car.health || !car.health->isDead)
                 continue;
             car.reported = true;
-            fresh.push_back({now, car.label, car.player, 0});
+            // A winner wrecked while the win menu is on its way has still won: the match's
+            // eliminations end with the last opponent's.
+            if (!controller.PlayerWon())
+                fresh.push_back({now, car.label, car.player, 0});
         }
         int running = 0;
         for (const auto& car : cars_)

@@ -66,6 +66,35 @@ TEST(MatchRunnerTest, ThePlayerAndTheLastOpponentOutTogetherIsADrawForFirstPlace
     }
 }
 
+TEST(MatchRunnerTest, AWinnerWreckedBeforeTheWinMenuShowsHasWonAndIsNotListedAsOut) {
+    ArenaRun run(2);
+    // The last opponent goes out at 1 s; the winner is wrecked at 1.5 s, with the win menu
+    // still on its way.
+    std::vector<platform::VehicleController*> cars;
+    match::MatchRunner::Observer observer;
+    observer.frame = [&] {
+        double now = run.app.app.Time().TimeSinceSceneLoad();
+        if (cars.empty() && now >= 1.0) {
+            for (const auto& car : match::GameController::Instance()->targets)
+                cars.push_back(car.Get());
+            ASSERT_EQ(cars.size(), 2u);  // the player's car comes first on the roster
+            Wreck(*cars[1]);
+        } else if (cars.size() == 2 && now >= 1.5) {
+            Wreck(*cars[0]);
+            cars.push_back(nullptr);  // done
+        }
+    };
+    match::MatchReport report = match::MatchRunner(run.app.app, run.settings).Run(observer);
+    ASSERT_EQ(cars.size(), 3u);
+    EXPECT_TRUE(report.finished);
+    EXPECT_TRUE(report.won);
+    EXPECT_FALSE(report.draw);
+    EXPECT_EQ(report.placing, 1);
+    EXPECT_EQ(report.reward, 10000);
+    ASSERT_EQ(report.eliminations.size(), 1u);
+    EXPECT_FALSE(report.eliminations[0].player);
+}
+
 TEST(MatchRunnerTest, ANonFiniteBodyStopsTheMatchWithAnError) {
     ArenaRun run(3);
     match::MatchReport report = run.Play(1.0, [](auto cars) {

@@ -23,7 +23,8 @@ ListenerPose AudioSystem::Listener() const {
 void AudioSystem::Render() {
     ListenerPose listener = Listener();
     mix_.voices.clear();
-    for (const AudioSource* source : scene_.FindObjectsOfType<AudioSource>()) {
+    scene_.FindObjectsOfType(sources_);
+    for (const AudioSource* source : sources_) {
         if (source->IsActiveAndEnabled())
             source->CollectVoices(mix_.voices, listener, output_.mixer);
     }

@@ -22,6 +22,7 @@ private:
     Scene& scene_;
     AudioOutput& output_;
     AudioMix mix_;
+    std::vector<AudioSource*> sources_;  ///< kept between frames, so a frame allocates nothing
 };
 
 }  // namespace crumple::platform

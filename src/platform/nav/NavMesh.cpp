@@ -65,8 +65,9 @@ struct NavMesh::Detour {
                 std::abs(point.z - center.z) + half.z + 1};
     }
 
-    std::vector<Vec3> StraightPath(Vec3 start, Vec3 end, const dtPolyRef* polys,
-                                   int polyCount) const {
+    /// The corners into `corners` (emptied first; empty when Detour fails).
+    void StraightPath(Vec3 start, Vec3 end, const dtPolyRef* polys, int polyCount,
+                      std::vector<Vec3>& corners) const {
         auto from = ToArray(start);
         auto to = ToArray(end);
         std::array<float, MaxCorners * 3> points{};
@@ -74,13 +75,11 @@ struct NavMesh::Detour {
         dtStatus status =
             query->findStraightPath(from.data(), to.data(), polys, polyCount, points.data(),
                                     nullptr, nullptr, &count, MaxCorners);
-        std::vector<Vec3> corners;
+        corners.clear();
         if (dtStatusFailed(status))
-            return corners;
-        corners.reserve(static_cast<std::size_t>(count));
+            return;
         for (int i = 0; i < count; ++i)
             corners.push_back(ToVec(&points[static_cast<std::size_t>(i) * 3]));
-        return corners;
     }
 };
 
@@ -137,11 +136,18 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 point, Vec3 halfExtents) const {
 }
 
 std::optional<NavPath> NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents) const {
+    NavPath path;
+    if (!FindPath(from, to, halfExtents, path))
+        return std::nullopt;
+    return path;
+}
+
+bool NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, NavPath& path) const {
     const Detour& d = *detour_;
     Vec3 start;
     dtPolyRef startRef = d.Nearest(from, halfExtents, start);
     if (startRef == 0)
-        return std::nullopt;
+        return false;
     Vec3 end;
     dtPolyRef endRef = d.Nearest(to, halfExtents, end);
     bool endOnMesh = endRef != 0;
@@ -154,18 +160,19 @@ std::optional<NavPath> NavMesh::FindPath(Vec3 from, Vec3 to, Vec3 halfExtents) c
     auto endPos = ToArray(end);
     dtStatus status = d.query->findPath(startRef, endRef, startPos.data(), endPos.data(), &d.filter,
                                         polys.data(), &polyCount, MaxPathPolys);
-    NavPath path;
+    path.complete = false;
+    path.corners.clear();
     if (dtStatusFailed(status) || polyCount == 0) {
-        path.corners = {start};
-        return path;
+        path.corners.push_back(start);
+        return true;
     }
     dtPolyRef last = polys[static_cast<std::size_t>(polyCount - 1)];
     path.complete = endOnMesh && last == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
     // When cut off, Detour ends the corners on the last reachable polygon's nearest border.
-    path.corners = d.StraightPath(start, end, polys.data(), polyCount);
+    d.StraightPath(start, end, polys.data(), polyCount, path.corners);
     if (path.corners.empty())
-        path.corners = {start};
-    return path;
+        path.corners.push_back(start);
+    return true;
 }
 
 }  // namespace crumple::platform

@@ -43,6 +43,9 @@ public:
     /// The route from `from` (which must lie within `halfExtents` of the mesh, else no route) to
     /// `to`, or toward the nearest reachable point of the mesh when `to` is off it or cut off.
     std::optional<NavPath> FindPath(Vec3 from, Vec3 to, Vec3 halfExtents) const;
+    /// The same route into `path`, reusing its storage (agents plan every step); false, with
+    /// `path` left as it was, when `from` is off the mesh.
+    bool FindPath(Vec3 from, Vec3 to, Vec3 halfExtents, NavPath& path) const;
 
 private:
     struct Detour;

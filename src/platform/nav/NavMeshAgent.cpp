@@ -46,7 +46,6 @@ bool NavMeshAgent::IsOnNavMesh() const {
 bool NavMeshAgent::Plan(Vec3 from) const {
     planDue_ = false;
     hasPath_ = false;
-    path_ = {};
     plannedFrom_ = from;
     NavMeshSystem* system = System();
     if (!system)
@@ -54,13 +53,10 @@ bool NavMeshAgent::Plan(Vec3 from) const {
     plannedVersion_ = system->Version();
     if (!hasDestination_ || !IsActiveAndEnabled() || !system->Mesh())
         return false;
-    std::optional<NavPath> path =
-        system->Mesh()->FindPath(from, destination_, SearchExtents(*system));
-    if (!path)
-        return false;
-    path_ = std::move(*path);
-    hasPath_ = true;
-    return true;
+    // Planned every step: the path's storage is reused, and stale content is never read
+    // (hasPath_ guards it).
+    hasPath_ = system->Mesh()->FindPath(from, destination_, SearchExtents(*system), path_);
+    return hasPath_;
 }
 
 bool NavMeshAgent::SetDestination(Vec3 worldTarget) {
@@ -69,7 +65,6 @@ bool NavMeshAgent::SetDestination(Vec3 worldTarget) {
     destination_ = worldTarget;
     hasDestination_ = true;
     hasPath_ = false;
-    path_ = {};
     planDue_ = true;
     plannedFrom_ = GetTransform().Position();
     NavMeshSystem* system = System();
@@ -83,7 +78,6 @@ void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
     planDue_ = false;
     hasPath_ = false;
-    path_ = {};
 }
 
 const NavPath* NavMeshAgent::CurrentPath() const {
@@ -148,7 +142,6 @@ Vec3 NavMeshAgent::DesiredVelocity() const {
 void NavMeshAgent::OnDisable() {
     planDue_ = false;
     hasPath_ = false;
-    path_ = {};
 }
 
 void NavMeshAgent::DescribeFields(FieldList<NavMeshAgent>& f) {

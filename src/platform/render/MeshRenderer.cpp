@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/MeshFilter.h"
@@ -38,14 +39,12 @@ Bounds MeshRenderer::WorldBounds() const {
     Vec3 lo = local.Min(), hi = local.Max();
     Vec3 wlo{INFINITY, INFINITY, INFINITY}, whi{-INFINITY, -INFINITY, -INFINITY};
     // TransformPoint's own sum, with the hierarchy walked once rather than once per corner.
-    Vec3 position = t.Position();
-    Quat rotation = t.Rotation();
-    Vec3 scale = t.LossyScale();
+    auto [position, rotation, scale] = t.World();
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
         Vec3 w = position + rotation * Scale(scale, corner);
-        wlo = {std::fmin(wlo.x, w.x), std::fmin(wlo.y, w.y), std::fmin(wlo.z, w.z)};
-        whi = {std::fmax(whi.x, w.x), std::fmax(whi.y, w.y), std::fmax(whi.z, w.z)};
+        wlo = {std::min(wlo.x, w.x), std::min(wlo.y, w.y), std::min(wlo.z, w.z)};
+        whi = {std::max(whi.x, w.x), std::max(whi.y, w.y), std::max(whi.z, w.z)};
     }
     return Bounds::FromMinMax(wlo, whi);
 }

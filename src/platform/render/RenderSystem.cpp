@@ -22,12 +22,13 @@ DrawList RenderSystem::BuildDrawList() const {
 void RenderSystem::Render() {
     RenderBackend& out = Backend();
     float aspect = out.Height() > 0 ? static_cast<float>(out.Width()) / out.Height() : 1;
-    std::vector<Frustum> frustums;
-    for (Camera* camera : scene_.FindObjectsOfType<Camera>()) {
+    frustums_.clear();
+    scene_.FindObjectsOfType(cameras_);
+    for (Camera* camera : cameras_) {
         if (camera->IsActiveAndEnabled())
-            frustums.emplace_back(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
+            frustums_.emplace_back(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
     }
-    visibility_.Update(scene_, frustums);
+    visibility_.Update(scene_, frustums_);
     if (out.Draws())
         out.Draw(BuildDrawList());
     else

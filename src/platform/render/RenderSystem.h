@@ -7,6 +7,7 @@
 
 namespace crumple::platform {
 
+class Camera;
 class RenderBackend;
 class Scene;
 
@@ -37,6 +38,9 @@ private:
     mutable NullRenderBackend nullBackend_;
     GroundProbe ground_;
     Visibility visibility_;
+    // Kept between frames so that a frame allocates nothing for them.
+    std::vector<Camera*> cameras_;
+    std::vector<Frustum> frustums_;
 };
 
 }  // namespace crumple::platform

@@ -1,7 +1,6 @@
 #include "platform/render/Visibility.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
@@ -9,39 +8,43 @@
 namespace crumple::platform {
 
 void Visibility::Update(Scene& scene, const std::vector<Frustum>& cameras) {
-    std::vector<Ref<Renderer>> seen;
-    for (Renderer* r : scene.FindObjectsOfType<Renderer>()) {
+    // Runs every frame: the lists are members so that their storage is kept between frames.
+    seen_.clear();
+    scene.FindObjectsOfType(renderers_);
+    for (Renderer* r : renderers_) {
         if (!r->IsActiveAndEnabled())
             continue;
         Bounds box = r->WorldBounds();
         if (std::any_of(cameras.begin(), cameras.end(),
                         [&box](const Frustum& f) { return f.Intersects(box); }))
-            seen.emplace_back(r);
+            seen_.emplace_back(r);
     }
     // Every flag is set before any report, so handlers see one consistent state.
-    std::unordered_set<const Renderer*> seenSet;
-    for (auto& ref : seen)
-        seenSet.insert(ref.Get());
-    std::vector<Ref<Renderer>> lost, found;
+    seenSorted_.clear();
+    for (auto& ref : seen_)
+        seenSorted_.push_back(ref.Get());
+    std::sort(seenSorted_.begin(), seenSorted_.end());
+    lost_.clear();
+    found_.clear();
     for (auto& ref : visible_) {
         Renderer* r = ref.Get();
-        if (r && r->visible_ && !seenSet.contains(r)) {
+        if (r && r->visible_ && !std::binary_search(seenSorted_.begin(), seenSorted_.end(), r)) {
             r->visible_ = false;
-            lost.push_back(ref);
+            lost_.push_back(ref);
         }
     }
-    for (auto& ref : seen) {
+    for (auto& ref : seen_) {
         if (!ref->visible_) {
             ref->visible_ = true;
-            found.push_back(ref);
+            found_.push_back(ref);
         }
     }
-    visible_ = seen;
-    for (auto& ref : lost) {
+    visible_.swap(seen_);
+    for (auto& ref : lost_) {
         if (Renderer* r = ref.Get())
             scene.SendToObject(r->Object(), [](Component& c) { c.OnBecameInvisible(); });
     }
-    for (auto& ref : found) {
+    for (auto& ref : found_) {
         if (Renderer* r = ref.Get())
             scene.SendToObject(r->Object(), [](Component& c) { c.OnBecameVisible(); });
     }

@@ -19,6 +19,11 @@ public:
 
 private:
     std::vector<Ref<Renderer>> visible_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Ref<Renderer>> seen_;
+    std::vector<const Renderer*> seenSorted_;
+    std::vector<Ref<Renderer>> lost_;
+    std::vector<Ref<Renderer>> found_;
 };
 
 }  // namespace crumple::platform

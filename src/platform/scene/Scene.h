@@ -73,11 +73,18 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
+        FindObjectsOfType(found);
+        return found;
+    }
+    /// The same components into `found` (emptied first): a caller that asks every frame keeps
+    /// one buffer and allocates nothing once it has grown.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found) const {
+        found.clear();
         for (const TypedComponent& c : ComponentsOfType<T>()) {
             if (c.component->Object().ActiveInHierarchy())
                 found.push_back(static_cast<T*>(c.typed));
         }
-        return found;
     }
 
     template <class T, class... Args>

@@ -76,10 +76,16 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
-Vec3 Transform::Position() const {
+Transform::WorldPose Transform::World() const {
     if (!parent_)
-        return localPosition;
-    return parent_->TransformPoint(localPosition);
+        return {localPosition, localRotation, localScale};
+    WorldPose up = parent_->World();
+    return {up.position + up.rotation * Scale(up.scale, localPosition), up.rotation * localRotation,
+            Scale(up.scale, localScale)};
+}
+
+Vec3 Transform::Position() const {
+    return World().position;
 }
 
 Quat Transform::Rotation() const {
@@ -115,12 +121,14 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Scale(LossyScale(), local);
+    WorldPose w = World();
+    return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 s = LossyScale();
-    Vec3 rotated = Rotation().Inverse() * (world - Position());
+    WorldPose w = World();
+    Vec3 s = w.scale;
+    Vec3 rotated = w.rotation.Inverse() * (world - w.position);
     return {s.x != 0 ? rotated.x / s.x : 0, s.y != 0 ? rotated.y / s.y : 0,
             s.z != 0 ? rotated.z / s.z : 0};
 }

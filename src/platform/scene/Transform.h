@@ -36,6 +36,13 @@ public:
     Quat localRotation = Quat::Identity();
     Vec3 localScale = Vec3::One();
 
+    /// World position (m), rotation and scale, found in one walk up the hierarchy.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    WorldPose World() const;
     Vec3 Position() const;  ///< world position (m)
     Quat Rotation() const;
     Vec3 LossyScale() const;

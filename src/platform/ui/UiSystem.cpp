@@ -15,10 +15,10 @@ namespace crumple::platform {
 
 void UiSystem::Layout() {
     elements_.clear();
-    std::vector<Canvas*> canvases = scene_.FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
+    scene_.FindObjectsOfType(canvases_);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : canvases) {
+    for (Canvas* canvas : canvases_) {
         // A canvas inside another is laid out as part of the outer one.
         const Transform* parent = canvas->GetTransform().Parent();
         if (!parent || !parent->Object().GetComponentInParent<Canvas>())

@@ -73,6 +73,7 @@ private:
     Scene& scene_;
     Vec2 screen_ = {1280, 720};
     std::vector<UiElement> elements_;
+    std::vector<Canvas*> canvases_;  ///< kept between layouts, so a layout allocates nothing
     std::map<int, Ref<Button>> held_;
     FocusNavigator navigator_;
 };

@@ -14,10 +14,10 @@ namespace crumple::platform {
 
 namespace {
 
-std::optional<Vec3> NearestTarget(Scene& scene, const CarView& car) {
+std::optional<Vec3> NearestTarget(const std::vector<VehicleController*>& cars, const CarView& car) {
     std::optional<Vec3> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (VehicleController* other : scene.FindObjectsOfType<VehicleController>()) {
+    for (VehicleController* other : cars) {
         if (&other->Object() == car.object || !other->canControl)
             continue;
         Vec3 p = other->GetTransform().Position();
@@ -42,7 +42,8 @@ float HeadingError(const CarView& car, Vec3 target) {
 
 DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     DriverControls c;
-    std::optional<Vec3> target = NearestTarget(scene, car);
+    scene.FindObjectsOfType(cars_);
+    std::optional<Vec3> target = NearestTarget(cars_, car);
     if (!target) {
         stuckFor_ = 0;
         shovingFor_ = 0;
@@ -62,8 +63,8 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     }
     stuckFor_ = car.speed < stuckSpeed ? stuckFor_ + seconds : 0;
     chargeLeft_ = std::max(chargeLeft_ - seconds, 0.0f);
-    bool shoving = chargeLeft_ == 0 && car.speed < shoveSpeed &&
-                   Distance(*target, car.position) < shoveRange;
+    bool shoving =
+        chargeLeft_ == 0 && car.speed < shoveSpeed && Distance(*target, car.position) < shoveRange;
     shovingFor_ = shoving ? shovingFor_ + seconds : 0;
     if (stuckFor_ >= stuckSeconds) {
         backOutLeft_ = backOutSeconds;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/input/InputDevice.h"
 
 namespace crumple::platform {
+
+class VehicleController;
 
 /// Drives the player's car in headless runs the way a player rams: full throttle toward the
 /// nearest other car that is still in play, steering by the angle to it; when it has been
@@ -32,6 +36,7 @@ private:
     float shovingFor_ = 0;
     float chargeLeft_ = 0;
     float backOutLeft_ = 0;
+    std::vector<VehicleController*> cars_;  ///< kept between frames, so a frame allocates nothing
 };
 
 }  // namespace crumple::platform

@@ -364,7 +364,8 @@ void BulletScene::CreateSingle(PhysicsEntry& entry) {
         object->setActivationState(DISABLE_DEACTIVATION);
     Tag(*object, entry);
     if (!trigger)
-        world_->addCollisionObject(object.get(), LayerBit(entry.layer), btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(object.get(), LayerBit(entry.layer),
+                                   btBroadphaseProxy::AllFilter);
     entry.object = std::move(object);
 }
 
@@ -495,11 +496,14 @@ void BulletScene::WriteBack() {
 void BulletScene::Step(float seconds) {
     validated_ = false;
     SyncBeforeStep(seconds);
-    for (StepListener* listener : std::vector<StepListener*>(listeners_))
+    // Listeners may add or remove listeners: each pass walks a copy, kept in a member buffer.
+    stepListeners_.assign(listeners_.begin(), listeners_.end());
+    for (StepListener* listener : stepListeners_)
         listener->BeforeStep(seconds);
     // One step of exactly `seconds`, with no interpolation, so that runs repeat exactly.
     world_->stepSimulation(seconds, 0, seconds);
-    for (StepListener* listener : std::vector<StepListener*>(listeners_))
+    stepListeners_.assign(listeners_.begin(), listeners_.end());
+    for (StepListener* listener : stepListeners_)
         listener->AfterStep(seconds);
     WriteBack();
     reporter_.Collect(*dispatcher_, *this);

@@ -120,6 +120,7 @@ private:
     std::vector<PhysicsEntry*> triggers_;
     std::uint32_t layersPresent_ = 0;  ///< the layers of the entries, as bits
     std::vector<StepListener*> listeners_;
+    std::vector<StepListener*> stepListeners_;
     ContactReporter reporter_;
     int nextSerial_ = 1;
     bool rebuilding_ = false;
