@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
                       Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
                       Playthrough{"WholeGame", 15, "1280x720", "Logo"},
+                      Playthrough{"WholeGameNoVideos", 20, "1280x720", "Logo", -1, {"all=failed"}},
                       Playthrough{"DoubleRewardVideo", 20, "1280x720"},
                       Playthrough{"DoubleRewardNoVideos", 22, "1280x720", "Arena", -1, {"all=failed"}},
                       Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
