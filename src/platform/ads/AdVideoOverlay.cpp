@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/MenuPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -111,6 +112,11 @@ SceneObject& AdVideoOverlay::Create(Scene& scene, const AdVideo& video) {
     button.onClick.target = &root;
     button.onClick.component = "AdVideoOverlay";
     button.onClick.operation = "Close";
+    // Keys and pads close it too (back is a skip, as the X is), and while it shows the menu keys
+    // stay with it: Escape skips the video instead of quitting the garage under it.
+    auto& panel = root.AddComponent<MenuPanel>();
+    panel.firstSelected = &button;
+    panel.backButton = &button;
     Label(scene.CreateObject("Label", &close.GetTransform()), "X", 40, FontFace::Bold);
     scene.DontDestroyOnLoad(root);
     scene.Activate(root);
