@@ -57,19 +57,19 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PlaythroughTest,
-    ::testing::Values(Playthrough{"TouchDrive", 1, "1280x720"},
-                      Playthrough{"WinOnAutopilot", 1, "1280x720"},
-                      Playthrough{"PauseAndResume", 1, "1280x720"},
-                      Playthrough{"LoseOnAutopilot", 14, "1280x720"},
-                      Playthrough{"CrashCloseUp", 8, "1280x720"},
-                      Playthrough{"PhoneScreen", 1, "2340x1080"},
-                      Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
-                      Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
-                      Playthrough{"WholeGame", 4, "1280x720", "Logo"},
-                      Playthrough{"DoubleRewardVideo", 2, "1280x720"},
-                      Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
-                      Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
-                      Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"}),
+    ::testing::Values(
+        Playthrough{"TouchDrive", 1, "1280x720"}, Playthrough{"WinOnAutopilot", 1, "1280x720"},
+        Playthrough{"PauseAndResume", 1, "1280x720"},
+        Playthrough{"LoseOnAutopilot", 14, "1280x720"}, Playthrough{"CrashCloseUp", 8, "1280x720"},
+        Playthrough{"PhoneScreen", 1, "2340x1080"},
+        Playthrough{"GarageBuyAndPaint", 1, "1280x720", "Garage", 8000},
+        Playthrough{"GarageOneCoinShort", 1, "1280x720", "Garage", 7999},
+        Playthrough{"WholeGame", 4, "1280x720", "Logo"},
+        Playthrough{"DoubleRewardVideo", 2, "1280x720"},
+        Playthrough{"DoubleRewardNoVideos", 2, "1280x720", "Arena", -1, {"all=failed"}},
+        Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
+        Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"},
+        Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace
