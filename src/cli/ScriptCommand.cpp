@@ -1,5 +1,6 @@
 #include "cli/ScriptCommand.h"
 
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -8,8 +9,10 @@
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "combat/Car1.h"
+#include "combat/CarHealth.h"
 #include "combat/DeformableMesh.h"
 #include "garage/PlayerMoney.h"
+#include "match/GameController.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
 #include "platform/app/Settings.h"
@@ -80,6 +83,21 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return link->CarHullDeformable->StructuralDamage();
     };
     options.camera = PointCamera;
+    options.opponentHealth = [](platform::Scene& scene) {
+        std::map<std::string, int> health;
+        auto* registry = platform::VehicleRegistry::Of(scene);
+        match::GameController* referee = match::GameController::Instance();
+        if (!registry || !referee)
+            return health;
+        for (const auto& target : referee->targets) {
+            platform::VehicleController* car = target.Get();
+            if (!car || car == registry->PlayerVehicle())
+                continue;
+            if (const auto* carHealth = car->Object().GetComponent<combat::CarHealth>())
+                health[car->Object().name] = carHealth->CurrentHealth();
+        }
+        return health;
+    };
     platform::ScriptRunner runner(app, std::move(options));
     try {
         ConfigureAds(app, request.ads);

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"DoubleRewardVideo", 20, "1280x720"},
                       Playthrough{"DoubleRewardNoVideos", 22, "1280x720", "Arena", -1, {"all=failed"}},
                       Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
-                      Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"}),
+                      Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"},
+                      Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

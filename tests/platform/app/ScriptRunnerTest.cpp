@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/app/script/ScriptRunner.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -29,9 +32,24 @@ public:
     }
 };
 
+/// Plays a fight the steps can wait for: a bar draining, a text turning, a rival losing health.
+class Drain : public Component {
+public:
+    int frames = 0;
+    void OnFrame() override {
+        ++frames;
+        SceneObject* go = GetScene().Find("Canvas/Go");
+        Image& bar = *go->GetComponent<Image>();
+        bar.fillAmount = bar.fillAmount - 0.01f;
+        if (frames == 30)
+            go->GetComponent<Text>()->text = "Done";
+    }
+};
+
 // One button of 200 × 100 reference pixels at the centre of the screen, and a hidden one.
 constexpr const char* SceneFile = R"({"objects": [
   {"name": "Counter", "components": [{"type": "Counter"}]},
+  {"name": "Drain", "components": [{"type": "Drain"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Go", "components": [
       {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
@@ -57,10 +75,16 @@ protected:
         runner.reset();
         game = std::make_unique<testing::TestApp>(assets.Path());
         game->app.Registry().Register<Counter>("Counter");
+        game->app.Registry().Register<Drain>("Drain");
         ScriptOptions options;
         options.screenSize = screen;
         options.coins = [](Scene&) { return std::optional<int>(250); };
         options.hullDamage = [](Scene&) { return std::optional<float>(0.05f); };
+        // A rival hurt one point a frame, and a bystander who never is.
+        options.opponentHealth = [](Scene& scene) {
+            int frames = scene.Find("Drain")->GetComponent<Drain>()->frames;
+            return std::map<std::string, int>{{"Rival", 100 - frames}, {"Bystander", 100}};
+        };
         options.camera = [this](Scene&, const std::string& view) {
             views.push_back(view);
             return view == "drone" ? std::string("no such view") : std::string();
@@ -157,6 +181,39 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
                   "attached (gamepad attach first)"},
              Case{"wait-until-active Canvas/Hidden true 0.5\n",
                   "step 1 (line 1, wait-until-active): Canvas/Hidden was not shown within 0.5 s"},
+         }) {
+        EXPECT_EQ(Run(c.script), c.failure) << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitsForAFillATextAndAnOpponentsLossThenFailsWhenTheyDoNotCome) {
+    EXPECT_EQ(Run("mark-health\n"
+                  "expect-opponent-hurt 0\n"
+                  "wait-until-fill Canvas/Go <= 0.2 1\n"
+                  "expect-opponent-hurt >= 5\n"
+                  "wait-until-text Canvas/Go Done 1\n"
+                  "expect-opponent-hurt 30\n"
+                  "mark-health\n"
+                  "wait-until-opponent-hurt >= 10 1\n"
+                  "expect-opponent-hurt 10\n"),
+              "");
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    for (Case c : {
+             Case{"wait-until-fill Canvas/Go >= 0.5 0.1\n",
+                  "step 1 (line 1, wait-until-fill): Canvas/Go stayed filled to 0.19 for 0.1 s"},
+             Case{"wait-until-text Canvas/Go Stop 0.1\n",
+                  "step 1 (line 1, wait-until-text): Canvas/Go still reads \"Go\" for 0.1 s"},
+             Case{"mark-health\nwait 2 frames\nexpect-opponent-hurt 0\n",
+                  "step 3 (line 3, expect-opponent-hurt): the most any opponent lost since "
+                  "mark-health is 2 (Rival), expected = 0"},
+             Case{"mark-health\nwait-until-opponent-hurt >= 60 0.5\n",
+                  "step 2 (line 2, wait-until-opponent-hurt): the most any opponent lost since "
+                  "mark-health stayed 30 for 0.5 s"},
+             Case{"wait-until-fill Canvas/Go > 0.5\n",
+                  "step 1 (line 1, wait-until-fill): compare with =, >= or <=, not '>'"},
          }) {
         EXPECT_EQ(Run(c.script), c.failure) << c.script;
     }

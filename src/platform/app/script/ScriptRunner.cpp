@@ -257,6 +257,43 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
             throw Failure(a[0] + " has no image");
         std::vector<std::string> rest(a.begin() + 1, a.end());
         Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
+    } else if (kind == "wait-until-fill") {
+        // Looked up on every frame: the object may go with its scene while the step waits.
+        auto fill = [&] {
+            auto* image = Object(a[0]).GetComponent<Image>();
+            if (!image)
+                throw Failure(a[0] + " has no image");
+            return image->fillAmount;
+        };
+        std::vector<std::string> test(a.begin() + 1, a.begin() + 3);
+        WaitUntil(
+            a.size() > 3 ? a[3] : "60", [&] { return Passes(fill(), test); },
+            [&] { return a[0] + " stayed filled to " + Decimal(fill()); });
+    } else if (kind == "wait-until-text") {
+        auto shown = [&] {
+            auto* text = Object(a[0]).GetComponent<Text>();
+            if (!text)
+                throw Failure(a[0] + " has no text");
+            return text->text;
+        };
+        WaitUntil(
+            a.size() > 2 ? a[2] : "60", [&] { return shown() == a[1]; },
+            [&] { return a[0] + " still reads " + Quoted(shown()); });
+    } else if (kind == "mark-health") {
+        markedHealth_ = OpponentHealth();
+    } else if (kind == "expect-opponent-hurt") {
+        auto [car, lost] = WorstOpponentLoss();
+        Compare("the most any opponent lost since mark-health is " + std::to_string(lost) +
+                    (car.empty() ? "" : " (" + car + ")"),
+                lost, a);
+    } else if (kind == "wait-until-opponent-hurt") {
+        std::vector<std::string> test(a.begin(), a.begin() + 2);
+        WaitUntil(
+            a.size() > 2 ? a[2] : "60", [&] { return Passes(WorstOpponentLoss().second, test); },
+            [&] {
+                return "the most any opponent lost since mark-health stayed " +
+                       std::to_string(WorstOpponentLoss().second);
+            });
     } else if (kind == "expect-time-scale") {
         float want = Number(a[0], "the time scale");
         float scale = app_.Time().timeScale;
@@ -325,6 +362,36 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
     }
     throw Failure(a[0] + (want ? " was not shown" : " was not hidden") + " within " +
                   Decimal(limit) + " s");
+}
+
+void ScriptRunner::WaitUntil(const std::string& limitWord, const std::function<bool()>& passed,
+                             const std::function<std::string()>& seen) {
+    float limit = Number(limitWord, "the time limit");
+    int frames = FramesFor(limit);
+    for (int i = 0; i <= frames; ++i) {
+        if (passed())
+            return;
+        if (i < frames)
+            Frame();
+    }
+    throw Failure(seen() + " for " + Decimal(limit) + " s");
+}
+
+std::map<std::string, int> ScriptRunner::OpponentHealth() const {
+    if (!options_.opponentHealth)
+        throw Failure("this game has no cars whose health a script can read");
+    return options_.opponentHealth(app_.CurrentScene());
+}
+
+std::pair<std::string, int> ScriptRunner::WorstOpponentLoss() const {
+    std::pair<std::string, int> worst{"", 0};
+    // A car that was not there at the mark (or is gone now) has lost nothing the player saw.
+    for (const auto& [car, health] : OpponentHealth()) {
+        auto marked = markedHealth_.find(car);
+        if (marked != markedHealth_.end() && marked->second - health > worst.second)
+            worst = {car, marked->second - health};
+    }
+    return worst;
 }
 
 void ScriptRunner::WaitUntilScene(const ScriptStep& step) {
@@ -471,18 +538,19 @@ int ScriptRunner::Coins() const {
     return *coins;
 }
 
-void ScriptRunner::Compare(const std::string& seen, double value,
-                           const std::vector<std::string>& words) {
+bool ScriptRunner::Passes(double value, const std::vector<std::string>& words) const {
     std::string op = words.size() == 2 ? words[0] : "=";
-    const std::string& wanted = words.back();
     if (op != "=" && op != ">=" && op != "<=")
         throw Failure("compare with =, >= or <=, not '" + op + "'");
-    double want = Number(wanted, "the expected value");
-    bool ok = op == "="    ? std::abs(value - want) < 1e-4
-              : op == ">=" ? value >= want
-                           : value <= want;
-    if (!ok)
-        throw Failure(seen + ", expected " + op + " " + wanted);
+    double want = Number(words.back(), "the expected value");
+    return op == "=" ? std::abs(value - want) < 1e-4 : op == ">=" ? value >= want : value <= want;
+}
+
+void ScriptRunner::Compare(const std::string& seen, double value,
+                           const std::vector<std::string>& words) {
+    if (!Passes(value, words))
+        throw Failure(seen + ", expected " + (words.size() == 2 ? words[0] : "=") + " " +
+                      words.back());
 }
 
 }  // namespace crumple::platform

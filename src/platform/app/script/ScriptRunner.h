@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct ScriptOptions {
     std::function<std::optional<float>(Scene&)> hullDamage;
     /// Turns the scene's main camera to a view ("follow", ...); answers what went wrong, or "".
     std::function<std::string(Scene&, const std::string&)> camera;
+    /// Every opponent's health by the car's name, as its floating bar shows it.
+    std::function<std::map<std::string, int>(Scene&)> opponentHealth;
 };
 
 /// Plays a script against the running game in fixed frames of 1/60 s, as fast as the machine
@@ -77,6 +80,14 @@ private:
     void Wait(const ScriptStep& step);
     void WaitUntilActive(const ScriptStep& step);
     void WaitUntilScene(const ScriptStep& step);
+    /// Plays until `passed` holds, checked before every frame; fails after the words' limit.
+    void WaitUntil(const std::string& limitWord, const std::function<bool()>& passed,
+                   const std::function<std::string()>& seen);
+    /// Whether `value` passes the words "[=|>=|<=] NUMBER".
+    bool Passes(double value, const std::vector<std::string>& words) const;
+    std::map<std::string, int> OpponentHealth() const;
+    /// The most health one opponent lost since mark-health, and which one.
+    std::pair<std::string, int> WorstOpponentLoss() const;
     void Touch(const ScriptStep& step);
     void Gamepad(const ScriptStep& step);
     void Screenshot(const ScriptStep& step, std::ostream& log);
@@ -98,6 +109,7 @@ private:
     const Scene* seenScene_ = nullptr;
     double markedTime_ = 0;
     int markedCoins_ = 0;
+    std::map<std::string, int> markedHealth_;
     int nextFinger_ = 0;
 };
 
