@@ -298,7 +298,7 @@ void DeformableMesh::ImmediateApplyChanges() {
 }
 
 void DeformableMesh::RefreshCollider() {
-    if (!meshCollider)
+    if (!meshCollider || (!DeformMeshCollider && !colliderFollowsDents_))
         return;
     std::vector<int> triangles(meshCache->Triangles.begin(), meshCache->Triangles.end());
     if (DeformMeshCollider) {
