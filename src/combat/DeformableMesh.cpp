@@ -107,7 +107,7 @@ void DeformableMesh::DropMesh() {
     deformedColors.clear();
     alteredVertices.clear();
     DeformedNormals.clear();
-    normals_.Reset({}, 0);
+    normals_.Clear();
     grid_.Clear();
 }
 

@@ -27,7 +27,22 @@ void DentNormals::Reset(const std::vector<std::int32_t>& triangles, std::size_t 
     }
     normals_.assign(vertexCount, Vec3::Up());
     marked_.assign(vertexCount, 0);
+    // Both lists hold each vertex at most once: grown here, a dent in a match allocates nothing.
     moved_.clear();
+    moved_.reserve(vertexCount);
+    changed_.clear();
+    changed_.reserve(vertexCount);
+    full_ = true;
+}
+
+void DentNormals::Clear() {
+    triangles_ = nullptr;
+    cornerStart_.assign(1, 0);
+    cornerTriangles_.clear();
+    normals_.clear();
+    moved_.clear();
+    changed_.clear();
+    marked_.clear();
     full_ = true;
 }
 

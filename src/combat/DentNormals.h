@@ -13,7 +13,10 @@ namespace crumple::combat {
 class DentNormals {
 public:
     /// Starts over for a mesh with these triangles; the next refresh recomputes every vertex.
+    /// `triangles` must outlive this object's use of them (they are the mesh cache's).
     void Reset(const std::vector<std::int32_t>& triangles, std::size_t vertexCount);
+    /// Forgets the mesh.
+    void Clear();
     void MarkMoved(std::size_t vertex);
     /// Brings the normals up to date with `vertices`; `Changed()` lists the vertices redone.
     void Refresh(const std::vector<platform::Vec3>& vertices);
