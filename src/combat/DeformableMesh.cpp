@@ -93,7 +93,7 @@ bool DeformableMesh::BindMesh() {
     deformedVertices = deformedMesh->Vertices();
     deformedColors = deformedMesh->Colors();
     DeformedNormals = meshCache->Normals;
-    recomputedNormals_ = meshCache->Normals;
+    normals_.Reset(meshCache->Triangles, deformedVertices.size());
     alteredVertices.assign(deformedVertices.size(), 0);
     savedColors.reset();
     grid_.Build(deformedVertices, meshCache->Bounds);
@@ -107,7 +107,7 @@ void DeformableMesh::DropMesh() {
     deformedColors.clear();
     alteredVertices.clear();
     DeformedNormals.clear();
-    recomputedNormals_.clear();
+    normals_.Clear();
     grid_.Clear();
 }
 
@@ -231,6 +231,7 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
             q = o + (q - o) * (MaxVertexMov / std::sqrt(e2));
         deformedVertices[i] = q;
         grid_.Move(i, q);
+        normals_.MarkMoved(i);
         changed = true;
         if (tinting) {
             Color t = DeformedColor;
@@ -297,7 +298,7 @@ void DeformableMesh::ImmediateApplyChanges() {
 }
 
 void DeformableMesh::RefreshCollider() {
-    if (!meshCollider)
+    if (!meshCollider || (!DeformMeshCollider && !colliderFollowsDents_))
         return;
     std::vector<int> triangles(meshCache->Triangles.begin(), meshCache->Triangles.end());
     if (DeformMeshCollider) {
@@ -311,30 +312,36 @@ void DeformableMesh::RefreshCollider() {
 }
 
 void DeformableMesh::RecalculateMeshNormals() {
-    deformedMesh->RecalculateNormals();
-    if (RecalculateNormals != RecalculateNormalsStrategy::RecalculateOnlyForDeformed)
+    // Only the vertices next to those moved since the last application are redone: a hull of
+    // thousands of vertices takes one small dent at a time.
+    normals_.Refresh(deformedVertices);
+    if (RecalculateNormals != RecalculateNormalsStrategy::RecalculateOnlyForDeformed) {
+        deformedMesh->SetNormals(normals_.Normals());
         return;
-    recomputedNormals_ = deformedMesh->Normals();
+    }
+    // A vertex's mark depends on itself and its triangles' vertices, so only the redone ones
+    // (the moved vertices and everything sharing a triangle with them) can change theirs.
     const std::vector<Vec3>& rest = meshCache->Vertices;
     const std::vector<std::int32_t>& triangles = meshCache->Triangles;
-    alteredVertices.assign(deformedVertices.size(), 0);
-    for (std::size_t i = 0; i < deformedVertices.size(); ++i)
-        alteredVertices[i] = (deformedVertices[i] - rest[i]).SquaredLength() < RestEpsilon ? 0 : 1;
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const std::int32_t* tri = &triangles[t];
-        if (alteredVertices[tri[0]] != 1 && alteredVertices[tri[1]] != 1 &&
-            alteredVertices[tri[2]] != 1)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            if (alteredVertices[tri[k]] == 0)
-                alteredVertices[tri[k]] = 2;
+    auto moved = [&](std::size_t i) {
+        return (deformedVertices[i] - rest[i]).SquaredLength() >= RestEpsilon;
+    };
+    for (std::uint32_t i : normals_.Changed()) {
+        std::int32_t mark = moved(i) ? 1 : 0;
+        for (const std::uint32_t* t = normals_.TrianglesBegin(i);
+             mark == 0 && t != normals_.TrianglesEnd(i); ++t) {
+            for (std::size_t k = 0; k < 3 && mark == 0; ++k) {
+                if (moved(static_cast<std::size_t>(triangles[*t + k])))
+                    mark = 2;
+            }
         }
+        alteredVertices[i] = mark;
     }
     DeformedNormals.resize(deformedVertices.size());
     const std::vector<Vec3>& restNormals = meshCache->Normals;
-    for (std::size_t i = 0; i < deformedVertices.size(); ++i) {
+    for (std::uint32_t i : normals_.Changed()) {
         bool keepRest = alteredVertices[i] == 0 && i < restNormals.size();
-        DeformedNormals[i] = keepRest ? restNormals[i] : recomputedNormals_[i];
+        DeformedNormals[i] = keepRest ? restNormals[i] : normals_.Normals()[i];
     }
     deformedMesh->SetNormals(DeformedNormals);
 }
@@ -399,6 +406,7 @@ void DeformableMesh::Repair(float percentual, std::optional<Vec3> point,
         q = full ? o : q + (o - q) * t;
         deformedVertices[i] = q;
         grid_.Move(i, q);
+        normals_.MarkMoved(i);
         if (ColorDeformationDistance > 0)
             deformedColors[i] = full ? BaseColor(i) : Lerp(deformedColors[i], BaseColor(i), t);
         changed = true;

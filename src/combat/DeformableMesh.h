@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "combat/DentNormals.h"
 #include "combat/VertexGrid.h"
 #include "platform/core/Color.h"
 #include "platform/core/Event.h"
@@ -145,7 +146,7 @@ private:
 
     VertexGrid grid_;
     std::vector<std::uint32_t> nearby_;
-    std::vector<platform::Vec3> recomputedNormals_;
+    DentNormals normals_;
     bool colliderFollowsDents_ = false;  ///< the mesh collider holds the dented vertices
 };
 

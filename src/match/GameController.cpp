@@ -59,15 +59,17 @@ void GameController::PruneRoster() {
 platform::Transform* GameController::GetRandomEnemy(
     const platform::VehicleController& carController) {
     PruneRoster();
-    std::vector<platform::VehicleController*> enemies;
-    for (const auto& car : targets) {
-        if (car.Get() != &carController)
-            enemies.push_back(car.Get());
-    }
-    if (enemies.empty())
+    // Counted, drawn, then walked to: asked by every opponent, it allocates nothing.
+    auto isEnemy = [&carController](const auto& car) { return car.Get() != &carController; };
+    auto count = std::count_if(targets.begin(), targets.end(), isEnemy);
+    if (count == 0)
         return nullptr;
-    int pick = GetScene().GetRandom().Range(0, static_cast<int>(enemies.size()));
-    return &enemies[static_cast<std::size_t>(pick)]->GetTransform();
+    int pick = GetScene().GetRandom().Range(0, static_cast<int>(count));
+    for (const auto& car : targets) {
+        if (isEnemy(car) && pick-- == 0)
+            return &car->GetTransform();
+    }
+    return nullptr;
 }
 
 platform::Routine GameController::Failed(platform::Ref<platform::VehicleController> carController) {

@@ -13,6 +13,7 @@ class VisibilityTool : public platform::Component {
 public:
     std::vector<platform::Ref<platform::Component>>& Components() { return components_; }
 
+    bool ListensForVisibility() const override { return true; }
     void OnBecameVisible() override { Switch(true); }
     void OnBecameInvisible() override { Switch(false); }
 

@@ -33,6 +33,11 @@ bool WeaponAutopilot::Driving(const platform::VehicleController& car) const {
 }
 
 void WeaponAutopilot::OnFrame() {
+    // Every car carries this; the opponents' are turned away before any component search.
+    platform::VehicleRegistry* registry = platform::VehicleRegistry::Of(GetScene());
+    platform::VehicleController* player = registry ? registry->PlayerVehicle() : nullptr;
+    if (!player || &player->Object() != &Object())
+        return;
     auto* car = Object().GetComponent<platform::VehicleController>();
     match::GameController* referee = match::GameController::Instance();
     if (!car || !referee || !Driving(*car))

@@ -316,6 +316,48 @@ TEST_F(DeformableMeshTest, OnlyDeformedVerticesAndTheirNeighboursGetNewNormals) 
     EXPECT_EQ(normals[far], mesh->Normals()[far]);
 }
 
+TEST_F(DeformableMeshTest, NormalsAfterManyDentsAndARepairEqualAFullRecompute) {
+    for (auto strategy : {RecalculateNormalsStrategy::Recalculate,
+                          RecalculateNormalsStrategy::RecalculateOnlyForDeformed}) {
+        SCOPED_TRACE(static_cast<int>(strategy));
+        auto mesh = SheetMesh(24);
+        DeformableMesh& part = Part(mesh, [strategy](DeformableMesh& p) {
+            p.RecalculateNormals = strategy;
+            p.RandomFactorDeformation = 0.5f;
+        });
+        // Overlapping dents over several frames, one frame with two, then a partial repair.
+        const Vec3 dents[] = {{0, 0, 0}, {0.1f, 0, 0}, {-0.3f, 0.2f, 0}, {0.12f, 0.05f, 0}};
+        for (std::size_t i = 0; i < std::size(dents); ++i) {
+            part.Deform(dents[i], {0, 0, 0.08f + 0.02f * static_cast<float>(i)});
+            if (i != 1)
+                app.Frames(1);
+        }
+        part.Repair(0.5f, Vec3{-0.3f, 0.2f, 0}, 0.1f);
+
+        platform::Mesh full;
+        full.SetVertices(part.deformedVertices);
+        full.SetTriangles(mesh->Triangles());
+        full.RecalculateNormals();
+        const auto& normals = part.deformedMesh->Normals();
+        ASSERT_EQ(normals.size(), full.Normals().size());
+        std::size_t bent = 0;
+        for (std::size_t i = 0; i < normals.size(); ++i) {
+            bool rest = part.alteredVertices[i] == 0;
+            bool moved = (part.deformedVertices[i] - mesh->Vertices()[i]).SquaredLength() >= 1e-10f;
+            if (strategy == RecalculateNormalsStrategy::RecalculateOnlyForDeformed) {
+                EXPECT_EQ(part.alteredVertices[i] == 1, moved) << i;
+            }
+            if (strategy == RecalculateNormalsStrategy::RecalculateOnlyForDeformed && rest) {
+                EXPECT_EQ(normals[i], mesh->Normals()[i]) << i;
+            } else {
+                EXPECT_EQ(normals[i], full.Normals()[i]) << i;
+                bent += normals[i] != mesh->Normals()[i];
+            }
+        }
+        EXPECT_GT(bent, 10u) << "the dents must have bent some normals";
+    }
+}
+
 TEST_F(DeformableMeshTest, AMeshColliderFollowsTheDentsOnlyWhenAskedAndAfterTheFrame) {
     for (bool follow : {true, false}) {
         SCOPED_TRACE(follow ? "follows" : "stays at rest");

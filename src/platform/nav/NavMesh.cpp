@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -42,17 +43,45 @@ struct NavMesh::Detour {
     Vec3 boundsMax;
     int polygonCount = 0;
 
+    /// The last few nearest-polygon answers, by the exact query.
+    struct NearestAnswer {
+        bool valid = false;
+        std::array<float, 3> center{};
+        std::array<float, 3> extents{};
+        dtPolyRef ref = 0;
+        Vec3 nearest;
+    };
+    static bool SameBits(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+        return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+    }
+    mutable std::array<NearestAnswer, 4> recent_{};
+    mutable std::size_t nextAnswer_ = 0;
+
     /// The polygon nearest to `point` within the box, with the nearest point on it.
     dtPolyRef Nearest(Vec3 point, Vec3 halfExtents, Vec3& nearest) const {
         auto center = ToArray(point);
         auto extents = ToArray(halfExtents);
+        // A driver asks about the same spot up to three times a step (is it on the mesh, the
+        // new destination, the route's start), and the mesh never changes once built.
+        for (const NearestAnswer& answer : recent_) {
+            if (answer.valid && SameBits(answer.center, center) &&
+                SameBits(answer.extents, extents)) {
+                if (answer.ref != 0)
+                    nearest = answer.nearest;
+                return answer.ref;
+            }
+        }
         std::array<float, 3> found{};
         dtPolyRef ref = 0;
         dtStatus status =
             query->findNearestPoly(center.data(), extents.data(), &filter, &ref, found.data());
-        if (dtStatusFailed(status) || ref == 0)
-            return 0;
-        nearest = ToVec(found.data());
+        if (dtStatusFailed(status))
+            ref = 0;
+        NearestAnswer& kept = recent_[nextAnswer_];
+        nextAnswer_ = (nextAnswer_ + 1) % recent_.size();
+        kept = {true, center, extents, ref, ToVec(found.data())};
+        if (ref != 0)
+            nearest = kept.nearest;
         return ref;
     }
 

@@ -10,7 +10,8 @@ namespace crumple::platform {
 /// to the components of its object when that changes.
 class Renderer : public Component {
 public:
-    /// Seen by some camera in the last visibility pass.
+    /// Seen by some camera in the last visibility pass; only kept for a renderer whose object
+    /// has a component that listens for visibility (others read false).
     bool IsVisible() const { return visible_; }
     /// The box the renderer covers, in world space (m).
     virtual Bounds WorldBounds() const = 0;

@@ -10,9 +10,10 @@ namespace crumple::platform {
 class Renderer;
 class Scene;
 
-/// Which renderers some camera sees, kept from frame to frame. Each pass marks the renderers and
-/// sends "became visible" and "became invisible" to the live components of their objects when
-/// that changes; a renderer that is disabled, hidden or destroyed stops being visible.
+/// Which renderers some camera sees, kept from frame to frame. Each pass marks the renderers whose
+/// object has a component that listens for visibility and sends "became visible" and "became
+/// invisible" to the live components of their objects when that changes; a renderer that is
+/// disabled, hidden, destroyed or no longer listened to stops being visible.
 class Visibility {
 public:
     void Update(Scene& scene, const std::vector<Frustum>& cameras);

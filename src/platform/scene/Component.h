@@ -62,6 +62,9 @@ public:
     virtual void OnCollisionStay(const Collision&) {}
     /// Once for each collider that enters one of this object's triggers.
     virtual void OnTriggerEnter(Collider&) {}
+    /// Whether the visibility hooks below do anything: the visibility pass tests only the
+    /// renderers of objects with a component that says so. Override it with the hooks.
+    virtual bool ListensForVisibility() const { return false; }
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 

@@ -14,6 +14,7 @@ class VisibilityRecorder : public platform::Component {
 public:
     int becameVisible = 0;
     int becameInvisible = 0;
+    bool ListensForVisibility() const override { return true; }
     void OnBecameVisible() override { ++becameVisible; }
     void OnBecameInvisible() override { ++becameInvisible; }
 };
@@ -56,13 +57,18 @@ TEST_F(VisibilityTest, DisabledHiddenOrUnseenRenderersAreNotVisible) {
     auto& hidden = fixture.AddBox("Hidden", {2, 0, 0}, {1, 1, 1}, platform::Color::Red());
     auto& aside = fixture.AddBox("Aside", {60, 0, 0}, {1, 1, 1}, platform::Color::Red());
     auto& sprite = scene.CreateObject("Sprite").AddComponent<platform::SpriteRenderer>();
+    auto& unheard = fixture.AddBox("Unheard", {0, 0, 0}, {1, 1, 1}, platform::Color::Red());
+    for (platform::Renderer* r :
+         std::initializer_list<platform::Renderer*>{&disabled, &aside, &sprite})
+        r->Object().AddComponent<VisibilityRecorder>();
+    auto& recorder = hidden.Object().AddComponent<VisibilityRecorder>();
     app.Frames(1);
     ASSERT_TRUE(disabled.IsVisible());
     ASSERT_TRUE(hidden.IsVisible());
     EXPECT_FALSE(aside.IsVisible()) << "far to the side of a 60° view";
     EXPECT_TRUE(sprite.IsVisible()) << "sprites take part like meshes";
+    EXPECT_FALSE(unheard.IsVisible()) << "in view, but nothing on its object listens";
 
-    auto& recorder = hidden.Object().AddComponent<VisibilityRecorder>();
     disabled.SetEnabled(false);
     hidden.Object().SetActive(false);
     app.Frames(1);
@@ -75,6 +81,7 @@ TEST_F(VisibilityTest, AnyEnabledCameraMakesARendererVisible) {
     auto& main = fixture.AddCamera({0, 2, -10}, {0, 0, -20});  // looking away
     fixture.AddCamera({40, 2, 0}, {0, 0, 0}, "Untagged");
     auto& box = fixture.AddBox("Box", {0, 0, 0}, {1, 1, 1}, platform::Color::Red());
+    box.Object().AddComponent<VisibilityRecorder>();
     app.Frames(1);
     EXPECT_TRUE(box.IsVisible()) << "seen by the second camera";
     EXPECT_TRUE(platform::RenderSystem::Of(scene)->BuildDrawList().opaque.empty())
@@ -93,6 +100,7 @@ TEST_F(VisibilityTest, AHandlerMayDestroyWhatItHears) {
     auto& a = fixture.AddBox("A", {0, 0, 0}, {1, 1, 1}, platform::Color::Red());
     fixture.AddBox("B", {1, 0, 0}, {1, 1, 1}, platform::Color::Red());
     struct DestroyOther : platform::Component {
+        bool ListensForVisibility() const override { return true; }
         void OnBecameVisible() override { GetScene().DestroyImmediate(*GetScene().Find("B")); }
     };
     a.Object().AddComponent<DestroyOther>();

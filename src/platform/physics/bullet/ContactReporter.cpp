@@ -18,6 +18,18 @@ SceneObject* BodyObjectOf(Collider& collider) {
     return body && body->IsActiveAndEnabled() ? &body->Object() : nullptr;
 }
 
+/// Whether two objects' boxes, taken from their present poses, come within a hair of each
+/// other. Only points of real overlap count for a trigger, and those lie inside both boxes, so
+/// a pair that fails this has nothing to report; the narrow test of each pair costs far more.
+bool BoxesMeet(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr btScalar Hair = 0.01f;  ///< (m) room for the narrow test's own rounding
+    btVector3 aMin, aMax, bMin, bMax;
+    a.getCollisionShape()->getAabb(a.getWorldTransform(), aMin, aMax);
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), bMin, bMax);
+    btVector3 hair(Hair, Hair, Hair);
+    return TestAabbAgainstAabb2(aMin - hair, aMax + hair, bMin, bMax);
+}
+
 }  // namespace
 
 /// The colliders a trigger's shape overlaps, from a query of the world around it.
@@ -131,7 +143,8 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
         TriggerCollector collector(*this, bullet, trigger);
         bullet.World().contactTest(trigger.object.get(), collector);
         for (std::size_t j = i + 1; j < triggers.size(); ++j) {
-            if (bullet.ShouldMeet(trigger, *triggers[j]))
+            if (bullet.ShouldMeet(trigger, *triggers[j]) &&
+                BoxesMeet(*trigger.object, *triggers[j]->object))
                 bullet.World().contactPairTest(trigger.object.get(), triggers[j]->object.get(),
                                                collector);
         }
@@ -149,8 +162,7 @@ void ContactReporter::AddOverlap(Collider* trigger, Collider* other) {
         triggerReports_.push_back({trigger, other});
 }
 
-void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second,
-                               bool begin) {
+void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second, bool begin) {
     if (points_.empty())
         return;
     MakeSide(first, second, points_, false, begin);
