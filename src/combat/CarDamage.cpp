@@ -27,7 +27,7 @@ std::function<void(int)> DamageOf(platform::Ref<CarHealth> health) {
 
 void CarDamage::OnCreate() {
     carHealth = Object().GetComponent<CarHealth>();
-    NextCollisionTime = static_cast<float>(GetScene().Time().Time());
+    NextCollisionTime = GetScene().Time().Time();
     currentDamageRatio = BaseDamageValue;
 }
 
@@ -36,7 +36,7 @@ void CarDamage::OnUpgrade(bool isUpgrade) {
 }
 
 void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
-    float now = static_cast<float>(GetScene().Time().Time());
+    double now = GetScene().Time().Time();
     if (now < NextCollisionTime)
         return;
     for (const auto& own : localColliders) {

@@ -38,7 +38,10 @@ public:
     platform::LayerMask damageSelf{0};   ///< layers whose contact hurts this car
     platform::LayerMask damageOther{0};  ///< layers whose contact hurts the car hit
     platform::Ref<CarHealth> carHealth;
-    float NextCollisionTime = 0;  ///< game time (s) from which contacts count again
+    /// Game time (s) from which contacts count again. Kept to the clock's full precision: a
+    /// float rounds the clock ever more coarsely as the run goes on, so that the same hit would
+    /// count or not depending on how long the game had been running.
+    double NextCollisionTime = 0;
     float currentDamageRatio = BaseDamageValue;
     std::function<void(int)> damageAction;
 

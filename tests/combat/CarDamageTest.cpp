@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "combat/CarDamage.h"
 #include "match/ArenaFixture.h"
 #include "platform/physics/BoxCollider.h"
@@ -106,6 +108,28 @@ TEST(CarDamageTest, ACountedHitStartsAHalfSecondCooldown) {
     f.app.RunFor(0.1);
     f.Collide(f.Hit(*f.otherCollider, 30, {1, 0, 0}));
     EXPECT_GT(f.Lost(*f.other), first);
+}
+
+TEST(CarDamageTest, TheCooldownLastsHalfASecondHoweverLongTheGameHasRun) {
+    // After a week of play a float clock moves in sixteenths of a second; hits at offsets finer
+    // than that show whether the cooldown stretches or shrinks with the run's length.
+    for (int steps : {0, 1 << 25}) {
+        for (int start = 0; start < 8; ++start) {
+            SCOPED_TRACE("clock advanced by " + std::to_string(steps) + " steps, first hit " +
+                         std::to_string(start * 10) + " ms later");
+            DamageFixture f;
+            f.app.AdvanceClock(steps);
+            f.app.Frames(1, 0.01f * static_cast<float>(start));
+            f.Collide(f.Hit(*f.otherCollider, 30, {1, 0, 0}));
+            int first = f.Lost(*f.other);
+            f.app.RunFor(0.45);
+            f.Collide(f.Hit(*f.otherCollider, 30, {1, 0, 0}));
+            EXPECT_EQ(f.Lost(*f.other), first);
+            f.app.RunFor(0.06);
+            f.Collide(f.Hit(*f.otherCollider, 30, {1, 0, 0}));
+            EXPECT_GT(f.Lost(*f.other), first);
+        }
+    }
 }
 
 TEST(CarDamageTest, OwnCollidersAndUnmaskedLayersAreIgnoredWithoutCooldown) {

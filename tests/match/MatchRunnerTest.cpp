@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "combat/CarHealth.h"
 #include "match/GameController.h"
@@ -120,6 +122,38 @@ TEST(MatchRunnerTest, MoreCarsThanTheArenaHoldsAreRefusedBeforeAnythingIsPlayed)
     }
     ArenaRun fits(7);
     EXPECT_EQ(fits.Play(1e9, [](auto) {}).cars, 7);
+}
+
+/// What a match came to, leaving out the coins it started from.
+std::string Outcome(const match::MatchReport& r) {
+    std::ostringstream text;
+    text << std::hexfloat << r.finished << r.won << r.draw << ' ' << r.placing << ' ' << r.reward
+         << ' ' << r.duration << ' ' << r.coinsAfter - r.coinsBefore << ' ' << r.minesLaid << ' '
+         << r.carsStunned << '\n';
+    for (const auto& e : r.eliminations)
+        text << e.car << " out at " << e.time << '\n';
+    for (const auto& d : r.dents)
+        text << d.car << " hull " << d.hullDamage << " panes " << d.panesBroken << '\n';
+    for (const auto& p : r.pickups)
+        text << p.car << " pickups " << p.Total() << '\n';
+    return text.str();
+}
+
+TEST(MatchRunnerTest, AMatchPlaysTheSameHoweverMuchTheGameHasPlayedBeforeIt) {
+    auto play = [](bool late) {
+        ArenaRun run(6);
+        run.settings.timeLimit = 30;
+        if (late) {
+            run.app.app.SetNextSceneStream(1);
+            run.Play(1e9, [](auto) {});
+            run.app.AdvanceClock(1 << 27);  // as if the game had been left running for a month
+        }
+        run.app.app.SetNextSceneStream(7);
+        return Outcome(run.Play(1e9, [](auto) {}));
+    };
+    std::string first = play(false);
+    EXPECT_NE(first.find("hull"), std::string::npos);
+    EXPECT_EQ(play(true), first);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/app/App.h"
+#include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -31,6 +32,16 @@ public:
         double end = app.Time().Time() + seconds;
         while (app.Time().Time() < end - 1e-9)
             app.Frame(frame);
+    }
+
+    /// Moves the game clock on by `steps` physics steps at once without playing them, so that a
+    /// test stands where a game that has run that long would stand.
+    void AdvanceClock(int steps) {
+        platform::GameTime& time = app.Time();
+        float scale = time.timeScale;
+        time.timeScale = static_cast<float>(steps);
+        time.BeginFrame(platform::GameTime::FixedStep);
+        time.timeScale = scale;
     }
 
     std::shared_ptr<platform::MemoryLogSink> log;
