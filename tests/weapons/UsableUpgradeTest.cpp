@@ -15,6 +15,13 @@ using platform::Vec3;
 
 class UsableUpgradeTest : public ::testing::Test {
 protected:
+    /// A car of this name with a mine upgrade of these charges that drops its mines 3.5 m
+    /// behind it, free in the scene.
+    weapons::UsableUpgrade& CarWithMines(const std::string& name, int charges) {
+        auto& car = fixture.AddCar(name, {0, 0.1f, 0});
+        return fixture.AddWeapon(car, PickUpType::Mine, "templates/weapons/Mine", {0, 0, -3.5f},
+                                 false, charges);
+    }
     int Mines() {
         return static_cast<int>(fixture.Scene().FindObjectsOfType<weapons::Mine>().size());
     }
@@ -32,9 +39,7 @@ protected:
 };
 
 TEST_F(UsableUpgradeTest, TwoChargesGiveOneMineAndTheButtonComesBackAfterTheCooldown) {
-    auto& car = fixture.AddCar("Player", {0, 0.1f, 0});
-    auto& mines =
-        fixture.AddWeapon(car, PickUpType::Mine, "templates/weapons/Mine", {0, 0, -3.5f}, false, 2);
+    auto& mines = CarWithMines("Player", 2);
     fixture.RunFor(0.1);
     EXPECT_EQ(Counter(mines), "2");
     EXPECT_TRUE(ButtonOn(mines));
@@ -65,9 +70,7 @@ TEST_F(UsableUpgradeTest, TwoChargesGiveOneMineAndTheButtonComesBackAfterTheCool
 }
 
 TEST_F(UsableUpgradeTest, APickupDuringTheCooldownCountsAtOnceAndTheButtonWaitsForTheCooldown) {
-    auto& car = fixture.AddCar("Player", {0, 0.1f, 0});
-    auto& mines =
-        fixture.AddWeapon(car, PickUpType::Mine, "templates/weapons/Mine", {0, 0, -3.5f}, false, 1);
+    auto& mines = CarWithMines("Player", 1);
     fixture.RunFor(0.1);
     mines.Use();
     EXPECT_EQ(Counter(mines), "0");
@@ -89,9 +92,7 @@ TEST_F(UsableUpgradeTest, APickupDuringTheCooldownCountsAtOnceAndTheButtonWaitsF
 }
 
 TEST_F(UsableUpgradeTest, WithoutChargesTheButtonStaysOffAndAUseDoesNothing) {
-    auto& car = fixture.AddCar("Player", {0, 0.1f, 0});
-    auto& mines =
-        fixture.AddWeapon(car, PickUpType::Mine, "templates/weapons/Mine", {0, 0, -3.5f}, false, 0);
+    auto& mines = CarWithMines("Player", 0);
     fixture.RunFor(0.1);
     EXPECT_EQ(Counter(mines), "0");
     EXPECT_FALSE(ButtonOn(mines));
@@ -101,9 +102,7 @@ TEST_F(UsableUpgradeTest, WithoutChargesTheButtonStaysOffAndAUseDoesNothing) {
 }
 
 TEST_F(UsableUpgradeTest, AnOpponentsItemKeepsItsIndicatorButShowsItsCharges) {
-    auto& car = fixture.AddCar("Opponent", {0, 0.1f, 0});
-    auto& mines =
-        fixture.AddWeapon(car, PickUpType::Mine, "templates/weapons/Mine", {0, 0, -3.5f}, false, 2);
+    auto& mines = CarWithMines("Opponent", 2);
     mines.SetIsPlayer(false);
     WeaponFixture::Item(mines).indicator->fillAmount = 0.7f;
     fixture.RunFor(0.1);
