@@ -97,6 +97,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
         ->capture_default_str();
     shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
+    shotCommand->add_option("--car", shot.car, "Your car by its place in the garage")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     shotCommand
         ->add_option("--camera", shot.camera,
                      "follow (behind your car), overview, or closeup[:CAR]: a few metres from "

@@ -5,6 +5,7 @@
 
 #include "cli/ShotCamera.h"
 #include "match/MatchComponents.h"
+#include "match/SpawnPoints.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
 #include "platform/prefs/PrefsStore.h"
@@ -69,12 +70,20 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         return 1;
     }
     // The saved data stays untouched: a shot is the same picture on every machine.
-    platform::App app({assetFolder, request.seed}, platform::PrefsStore::InMemory());
+    auto prefs = platform::PrefsStore::InMemory();
+    prefs->SetInt("SelectedCarIndex", request.car);
+    platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;
     try {
         platform::Scene& scene = app.LoadSceneNow(request.scene);
+        if (const auto* spawner = scene.FindObjectOfType<match::SpawnPoints>()) {
+            if (std::string problem = spawner->CarChoiceProblem(request.car); !problem.empty()) {
+                err << "crumple: --car: '" << request.scene << "': " << problem << '\n';
+                return 2;
+            }
+        }
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());
         PointCamera(scene, "follow");  // makes the main camera when the scene has none

@@ -19,6 +19,8 @@ struct ShotRequest {
     double time = 3;                ///< simulated seconds before the picture, matches on autopilot
     std::string size = "1280x720";  ///< WIDTHxHEIGHT in pixels
     std::uint64_t seed = 1;
+    /// The player's car by its place in the garage, owned or not: a shot shows any car.
+    int car = 0;
     /// "follow" (the main camera), "overview" or "closeup[:CAR]" (see IsCameraChoice)
     std::string camera = "follow";
     std::string out = "crumple-shot.png";

@@ -89,6 +89,15 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
 
 }  // namespace
 
+match::MatchSettings MatchSettingsOf(const SimRequest& request) {
+    match::MatchSettings settings;
+    settings.carsCount = request.cars;
+    settings.playerCar = request.carIndex;
+    settings.timeLimit = request.timeLimit;
+    settings.watchDoubleReward = request.WatchesAds();
+    return settings;
+}
+
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
@@ -107,10 +116,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     platform::App app({assetFolder, request.seed}, std::move(prefs));
     match::RegisterGameComponents(app.Registry());
 
-    match::MatchSettings settings;
-    settings.carsCount = request.cars;
-    settings.timeLimit = request.timeLimit;
-    settings.watchDoubleReward = request.WatchesAds();
+    match::MatchSettings settings = MatchSettingsOf(request);
     bool verbose = request.matches == 1;
     match::MatchRunner::Observer observer;
     if (verbose) {
@@ -129,9 +135,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         // The networks' rotation runs through the whole batch, so a batch with videos plays
         // its matches in order on one process.
         if (request.jobs > 1 && !verbose && !request.WatchesAds()) {
-            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(), [&](int done) {
-                PrintProgress(out, done, request.matches);
-            });
+            reports = PlayInWorkers(request, request.jobs, assetFolder, app.Prefs(),
+                                    [&](int done) { PrintProgress(out, done, request.matches); });
         }
         for (int i = static_cast<int>(reports.size()); i < request.matches; ++i) {
             // Each match draws from the stream of its place in the batch, as it does on a worker.
@@ -145,6 +150,9 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         }
     } catch (const match::CarCountError& e) {
         err << "crumple: --cars: " << e.what() << '\n';
+        return 2;
+    } catch (const match::CarChoiceError& e) {
+        err << "crumple: --car: " << e.what() << '\n';
         return 2;
     } catch (const platform::DataError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';

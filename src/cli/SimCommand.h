@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "match/MatchRunner.h"
+
 namespace crumple::cli {
 
 /// `crumple sim`: headless matches with the player's car on autopilot.
@@ -25,6 +27,9 @@ struct SimRequest {
 
     bool WatchesAds() const { return !ads.empty(); }
 };
+
+/// The settings every match of the batch is played with, on whichever process plays it.
+match::MatchSettings MatchSettingsOf(const SimRequest& request);
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err);

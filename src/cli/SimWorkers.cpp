@@ -45,9 +45,7 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
         platform::PrefsStore& wallet = *prefs;
         platform::App app({assetFolder, request.seed}, std::move(prefs));
         match::RegisterGameComponents(app.Registry());
-        match::MatchSettings settings;
-        settings.carsCount = request.cars;
-        settings.timeLimit = request.timeLimit;
+        match::MatchSettings settings = MatchSettingsOf(request);
         for (int i = worker; i < request.matches; i += jobs) {
             if (i > 0)
                 garage::SavedMoney::Save(wallet, 0);
@@ -57,6 +55,8 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
         }
     } catch (const match::CarCountError& e) {
         result["error"] = {{"kind", "cars"}, {"message", e.what()}};
+    } catch (const match::CarChoiceError& e) {
+        result["error"] = {{"kind", "car"}, {"message", e.what()}};
     } catch (const platform::DataError& e) {
         result["error"] = {{"kind", "data"},
                            {"message", e.what()},
@@ -101,6 +101,8 @@ nlohmann::json ReadShare(const std::filesystem::path& file, int status) {
     std::string kind = error.at("kind").get<std::string>();
     if (kind == "cars")
         throw match::CarCountError(message);
+    if (kind == "car")
+        throw match::CarChoiceError(message);
     if (kind == "data") {
         throw platform::DataError(error.at("file").get<std::string>(),
                                   error.at("path").get<std::string>(),

@@ -176,6 +176,14 @@ void MatchRunner::ApplyCarsCount(platform::Scene& scene) const {
     spawner->carsCount = asked;
 }
 
+void MatchRunner::CheckPlayerCar(platform::Scene& scene) const {
+    const auto* spawner = scene.FindObjectOfType<SpawnPoints>();
+    if (!settings_.playerCar || !spawner)
+        return;
+    if (std::string problem = spawner->CarChoiceProblem(*settings_.playerCar); !problem.empty())
+        throw CarChoiceError("'" + settings_.scene + "': " + problem);
+}
+
 DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controller) {
     DoubleRewardVideo watched;
     ads::AdsManager* manager = ads::AdsManager::Instance();
@@ -207,6 +215,7 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     MatchReport report;
     platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
     ApplyCarsCount(scene);
+    CheckPlayerCar(scene);
     if (settings_.autopilot) {
         if (auto* registry = platform::VehicleRegistry::Of(scene)) {
             registry->SetPlayerInput(std::make_unique<platform::AutopilotDevice>());

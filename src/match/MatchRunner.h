@@ -87,9 +87,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A match was asked to give the player a car model its arena does not have.
+class CarChoiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct MatchSettings {
     std::string scene = "Arena";
     std::optional<int> carsCount;       ///< overrides the arena's own number of cars
+    /// The player's car by its place among the arena's models, when the caller chose it (the
+    /// saved choice alone falls back to the first car, as a save from another build may).
+    std::optional<int> playerCar;
     double timeLimit = 300;             ///< simulated seconds
     bool autopilot = true;              ///< the player's car drives itself
     float frameSeconds = 1.0f / 50.0f;  ///< one physics step per frame
@@ -114,11 +123,12 @@ public:
 
     /// Loads the arena and plays until a result menu shows, the time limit passes or the
     /// physics breaks down. Throws CarCountError when the arena cannot hold the asked number of
-    /// cars, before anything is played.
+    /// cars, and CarChoiceError when it has no such player's car, before anything is played.
     MatchReport Run(const Observer& observer = {});
 
 private:
     void ApplyCarsCount(platform::Scene& scene) const;
+    void CheckPlayerCar(platform::Scene& scene) const;
     DoubleRewardVideo WatchDoubleReward(const GameController& controller);
 
     platform::App& app_;

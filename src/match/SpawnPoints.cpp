@@ -54,6 +54,14 @@ int SpawnPoints::MaxCars() const {
     return static_cast<int>(std::min(spawnPoint.size(), carTemplates.size() + 1));
 }
 
+std::string SpawnPoints::CarChoiceProblem(int car) const {
+    int models = static_cast<int>(carTemplates.size());
+    if (car >= 0 && car < models)
+        return {};
+    return "the arena has cars 0 to " + std::to_string(models - 1) + "; asked for car " +
+           std::to_string(car);
+}
+
 void SpawnPoints::SpawnPlayer() {
     platform::Scene& scene = GetScene();
     int p = scene.GetRandom().Range(0, static_cast<int>(spawnPointList.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -28,6 +29,9 @@ public:
     /// The most cars the arena holds: one per spawn point, and a model of its own for each
     /// opponent (the player's car may share one).
     int MaxCars() const;
+    /// Why the player cannot be given car model `car` (its place among `carTemplates`), or
+    /// nothing when the arena has it.
+    std::string CarChoiceProblem(int car) const;
 
     void OnStart() override;
 

@@ -249,16 +249,15 @@ TEST_F(CommandLineTest, SimOnSeveralProcessesWritesTheSameReportAndCoinsAsASeria
                               std::filesystem::copy_options::overwrite_existing);
     auto serialReport = data.Path() / "serial.json";
     auto parallelReport = parallelData.Path() / "parallel.json";
-    std::vector<std::string> batch = {"sim",  "--matches", "3",           "--seed", "4",
-                                      "--cars", "3",       "--time-limit", "120"};
+    std::vector<std::string> batch = {"sim", "--matches",    "3",  "--seed", "4", "--cars",
+                                      "3",   "--time-limit", "120"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = batch;
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     };
     ASSERT_EQ(Run(with({"--report", serialReport.string()})).status, 0);
-    std::vector<std::string> parallel =
-        with({"--jobs", "2", "--report", parallelReport.string()});
+    std::vector<std::string> parallel = with({"--jobs", "2", "--report", parallelReport.string()});
     parallel.insert(parallel.begin(), {"--data-dir", parallelData.Path().string()});
     Result r = Run(parallel, false);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -381,6 +380,23 @@ TEST_F(CommandLineTest, SimRefusesMoreCarsThanTheArenaHoldsNamingTheLimit) {
         EXPECT_EQ(r.out.find("result:"), std::string::npos) << "a match was played: " << r.out;
     }
     EXPECT_EQ(Run({"sim", "--cars", "7", "--time-limit", "0.1"}).status, 0);
+}
+
+TEST_F(CommandLineTest, SimAndShotRefuseACarTheArenaDoesNotHave) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"sim", "--car", "6", "--any-car", "--time-limit", "0.1"},
+        {"sim", "--car", "6", "--any-car", "--matches", "2", "--jobs", "2", "--time-limit", "0.1"},
+        {"shot", "--car", "6", "--time", "0", "--out", (data.Path() / "car6.png").string()},
+    };
+    for (const auto& command : commands) {
+        Result r = Run(command);
+        EXPECT_EQ(r.status, 2) << command.front();
+        EXPECT_NE(r.err.find("--car: 'Arena': the arena has cars 0 to 5; asked for car 6"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("result:"), std::string::npos) << "a match was played: " << r.out;
+    }
+    EXPECT_EQ(Run({"sim", "--car", "5", "--any-car", "--time-limit", "0.1"}).status, 0);
 }
 
 }  // namespace
