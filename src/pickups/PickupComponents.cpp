@@ -9,6 +9,7 @@
 #include "pickups/PickUp.h"
 #include "pickups/PickUpSpawnPoint.h"
 #include "pickups/PickUpSpawner.h"
+#include "pickups/RepairAutopilot.h"
 #include "pickups/Rotator.h"
 #include "pickups/UpgradeItemUI.h"
 #include "pickups/UpgradeUI.h"
@@ -33,6 +34,7 @@ void RegisterPickupComponents(platform::ComponentRegistry& registry) {
     registry.Register<UsableUpgradeItemUI>("UsableUpgradeItemUI");
     registry.Register<UseBoosterUI>("UseBoosterUI");
     registry.Register<BoosterShortcuts>("BoosterShortcuts");
+    registry.Register<RepairAutopilot>("RepairAutopilot");
 }
 
 }  // namespace crumple::pickups

@@ -9,6 +9,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::platform {
 
@@ -44,6 +45,11 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     DriverControls c;
     scene.FindObjectsOfType(cars_);
     std::optional<Vec3> target = NearestTarget(cars_, car);
+    const VehicleRegistry* registry = VehicleRegistry::Of(scene);
+    // An errand only while there is still someone to fight: the last car standing has won.
+    bool errand = target && registry && registry->AutopilotErrand();
+    if (errand)
+        target = registry->AutopilotErrand();
     if (!target) {
         stuckFor_ = 0;
         shovingFor_ = 0;
@@ -63,8 +69,8 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     }
     stuckFor_ = car.speed < stuckSpeed ? stuckFor_ + seconds : 0;
     chargeLeft_ = std::max(chargeLeft_ - seconds, 0.0f);
-    bool shoving =
-        chargeLeft_ == 0 && car.speed < shoveSpeed && Distance(*target, car.position) < shoveRange;
+    bool shoving = !errand && chargeLeft_ == 0 && car.speed < shoveSpeed &&
+                   Distance(*target, car.position) < shoveRange;
     shovingFor_ = shoving ? shovingFor_ + seconds : 0;
     if (stuckFor_ >= stuckSeconds) {
         backOutLeft_ = backOutSeconds;

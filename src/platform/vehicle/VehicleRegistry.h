@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/input/InputDevice.h"
@@ -39,6 +40,11 @@ public:
     /// Replaces the player's device (e.g. when a gamepad connects); returns the new one.
     InputDevice& SetPlayerInput(std::unique_ptr<InputDevice> device);
 
+    /// A place the autopilot drives to instead of ramming the nearest car (a repair lying in
+    /// the arena, say); game code sets it each frame it wants the detour and clears it after.
+    std::optional<Vec3> AutopilotErrand() const { return errand_; }
+    void SetAutopilotErrand(std::optional<Vec3> place) { errand_ = place; }
+
     /// An AI driver tells the package it drives (when it is enabled); repeats are ignored.
     void AnnounceAIDriver(Component& driver);
     /// An AI driver leaves (when it is destroyed).
@@ -51,6 +57,7 @@ private:
     Ref<VehicleController> player_;
     std::unique_ptr<InputDevice> input_;
     std::vector<Ref<Component>> aiDrivers_;
+    std::optional<Vec3> errand_;
 };
 
 }  // namespace crumple::platform
