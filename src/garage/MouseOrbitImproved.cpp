@@ -57,7 +57,8 @@ float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
         angle += 360;
     if (angle > 360)
         angle -= 360;
-    return std::clamp(angle, min, max);
+    // A scene whose limits cross keeps the camera at the lower one rather than clamp out of order.
+    return std::clamp(angle, min, std::max(min, max));
 }
 
 void MouseOrbitImproved::OnFrame() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameTime.h"
+#include "platform/scene/AssetLibrary.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -66,6 +67,12 @@ void ScreenFader::DescribeFields(platform::FieldList<ScreenFader>& fields) {
     fields.Field("fadeSpeed", &ScreenFader::fadeSpeed)
         .Field("showLogoDelay", &ScreenFader::showLogoDelay)
         .Field("nextLevelName", &ScreenFader::nextLevelName)
+        // A name that loads nothing would be asked for again on every frame once faded out.
+        .Rule([](const nlohmann::json& v, const platform::CheckContext& ctx) {
+            const std::string& name = v.get_ref<const std::string&>();
+            if (!name.empty() && !ctx.Assets().HasScene(name))
+                ctx.Fail("no scene '" + name + "' in the assets' scenes folder");
+        })
         .Field("colorWhite", &ScreenFader::colorWhite)
         .Field("colorBlack", &ScreenFader::colorBlack);
 }

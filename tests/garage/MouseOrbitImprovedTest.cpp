@@ -190,6 +190,9 @@ TEST_F(MouseOrbitImprovedTest, ClampAngleWrapsOnceAndThenClamps) {
                    Case{5, 10}, Case{90, 80}, Case{-720, 10}}) {
         EXPECT_EQ(MouseOrbitImproved::ClampAngle(c.angle, 10, 80), c.expected) << c.angle;
     }
+    // Limits given the wrong way round in a scene hold the camera at the lower one.
+    for (float angle : {-30.0f, 45.0f, 120.0f})
+        EXPECT_EQ(MouseOrbitImproved::ClampAngle(angle, 80, 10), 80) << angle;
 }
 
 }  // namespace

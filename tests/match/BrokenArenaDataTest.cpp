@@ -125,6 +125,12 @@ const Breakage Breakages[] = {
      "/objects/0/components/3/maxHealth", "whole number from"},
     {"zero health", Van, "/objects/0/components/3/maxHealth", "0",
      "/objects/0/components/3/maxHealth", "at least 1"},
+    {"navigation mesh without height samples", "settings/navigation.json", "/detailSampleDistance",
+     "0", "/detailSampleDistance", "at least 0.9 cells"},
+    {"height samples closer than a cell", "settings/navigation.json", "/detailSampleDistance",
+     "0.3", "/detailSampleDistance", "at least 0.9 cells"},
+    {"gravity of 1e30", "settings/physics.json", "/gravity/1", "-1e30", "/gravity/1",
+     "-1000 to 1000"},
 };
 
 class BrokenArenaDataTest : public ::testing::TestWithParam<Breakage> {

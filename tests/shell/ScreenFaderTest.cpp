@@ -131,5 +131,20 @@ TEST_F(ScreenFaderTest, BadColoursInTheSceneAreDataErrors) {
     }
 }
 
+// Once faded out, a name that loads nothing would be asked for on every frame, for good.
+TEST_F(ScreenFaderTest, ANextSceneThatIsNotThereIsRefusedAtLoad) {
+    for (const char* name : {"Nowhere", "../scenes/Next", "scenes/Next"}) {
+        try {
+            LoadSplash(R"({"type": "Image"})",
+                       std::string(R"(, "nextLevelName": ")") + name + "\"");
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const platform::DataError& e) {
+            EXPECT_EQ(e.JsonPath(), "/objects/0/components/1/nextLevelName") << name;
+            EXPECT_NE(e.Reason().find(std::string("no scene '") + name), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace crumple::testing

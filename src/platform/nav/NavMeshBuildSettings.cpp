@@ -23,6 +23,9 @@ struct NumberField {
 
 constexpr float Huge = 1e6f;
 
+/// The closest height samples of the detail mesh, in cells.
+constexpr float MinDetailSampleCells = 0.9f;
+
 // Recast needs positive voxel sizes and a slope below 90 degrees; the other limits keep the
 // voxel counts it derives from them inside its 8- and 16-bit fields.
 constexpr NumberField NumberFields[] = {
@@ -62,6 +65,7 @@ public:
             else
                 Fail("/" + key, "unknown setting");
         }
+        CheckDetailSampling(json);
     }
 
 private:
@@ -88,6 +92,17 @@ private:
                            Format(field.min) + " to " + Format(field.max));
         }
         out_.*field.member = number;
+    }
+
+    /// Recast reads past its buffers when the detail mesh is built without height samples, which
+    /// it does for a spacing under 0.9 cells; so the samples cannot be turned off.
+    void CheckDetailSampling(const nlohmann::json& json) const {
+        float least = MinDetailSampleCells * out_.cellSize;
+        if (out_.detailSampleDistance >= least)
+            return;
+        Fail(json.contains("detailSampleDistance") ? "/detailSampleDistance" : "/cellSize",
+             "detailSampleDistance must be at least 0.9 cells (" + Format(least) +
+                 " m with a cellSize of " + Format(out_.cellSize) + ")");
     }
 
     void ReadLayers(const nlohmann::json& value) {

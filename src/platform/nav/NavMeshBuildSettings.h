@@ -29,7 +29,7 @@ struct NavMeshBuildSettings {
     float mergeRegionArea = 20.0f;      ///< regions smaller than this merge into neighbours (m²)
     float edgeMaxLength = 12.0f;        ///< longest border edge, 0 for no limit (m)
     float edgeMaxError = 0.5f;          ///< how far simplified borders may stray (m)
-    float detailSampleDistance = 2.0f;  ///< height sampling spacing, 0 for none (m)
+    float detailSampleDistance = 2.0f;  ///< height sampling spacing, at least 0.9 cells (m)
     float detailSampleMaxError = 0.2f;  ///< how far the detail surface may stray (m)
     LayerMask walkableLayers;           ///< layers whose static colliders are driven on
 

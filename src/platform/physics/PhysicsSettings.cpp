@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -12,6 +13,10 @@ namespace crumple::platform {
 namespace {
 
 constexpr std::uint32_t AllLayers = 0xffffffffu;
+
+/// The strongest pull along any axis (m/s²): beyond it a car falls through the floor in one
+/// step and on for ever, far past anything the arena or the camera can show.
+constexpr double MaxGravity = 1000;
 
 /// Reads the settings with the file name and the JSON path at hand for errors.
 class SettingsReader {
@@ -44,6 +49,11 @@ private:
         if (!v.is_array() || v.size() != 3 || !IsFloatNumber(v[0]) || !IsFloatNumber(v[1]) ||
             !IsFloatNumber(v[2]))
             Fail("/gravity", "expected three numbers, [x, y, z]");
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            if (std::abs(v[axis].get<double>()) > MaxGravity)
+                Fail("/gravity/" + std::to_string(axis),
+                     "expected from -1000 to 1000 m/s² (a hundred times the earth's)");
+        }
         out_.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 

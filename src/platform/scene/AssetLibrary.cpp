@@ -85,6 +85,12 @@ std::shared_ptr<const SceneData> AssetLibrary::Load(std::string_view name, bool 
     return data;
 }
 
+bool AssetLibrary::HasScene(std::string_view name) const {
+    std::string asset = "scenes/" + std::string(name);
+    return name.find('/') == std::string_view::npos && IsSafeAssetName(asset) &&
+           std::filesystem::is_regular_file(FileOf(asset, ".json"));
+}
+
 nlohmann::json AssetLibrary::LoadSettings(std::string_view name) const {
     if (!IsSafeAssetName(name)) {
         throw DataError(std::string(name), "", "not a settings name inside the assets folder");

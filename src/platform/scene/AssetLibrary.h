@@ -29,6 +29,9 @@ public:
     std::shared_ptr<const SceneData> LoadScene(std::string_view name);
     /// A template file: like a scene with exactly one root object.
     std::shared_ptr<const SceneData> LoadTemplate(std::string_view name);
+    /// Whether scenes/<name>.json exists inside the assets folder, for data that names a scene to
+    /// load later.
+    bool HasScene(std::string_view name) const;
     /// A settings file under settings/, parsed; throws DataError when it is missing or broken.
     nlohmann::json LoadSettings(std::string_view name) const;
     /// The file resources/<name>.<ext> for the first extension that exists.

@@ -115,6 +115,10 @@ TEST(NavSceneTest, BadSettingsNameTheFileAndTheJsonPath) {
         {R"({"agentRaduis": 1})", "/agentRaduis"},
         {R"({"walkableLayers": 3})", "/walkableLayers"},
         {R"({"walkableLayers": [0, 32]})", "/walkableLayers/1"},
+        // Recast crashes building the detail mesh without height samples.
+        {R"({"detailSampleDistance": 0})", "/detailSampleDistance"},
+        {R"({"detailSampleDistance": 0.3, "cellSize": 0.4})", "/detailSampleDistance"},
+        {R"({"cellSize": 4})", "/cellSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -55,6 +55,8 @@ TEST(PhysicsSettingsTest, BadContentNamesTheFileAndThePath) {
         {R"({"ignoredPairs": [[0]]})", "/ignoredPairs/0", "pair of layers"},
         {R"({"ignoredPairs": {"0": 1}})", "/ignoredPairs", "array"},
         {R"({"gravity": "down"})", "/gravity", "three numbers"},
+        {R"({"gravity": [0, -1e30, 0]})", "/gravity/1", "-1000 to 1000"},
+        {R"({"gravity": [4294967305, 0, 0]})", "/gravity/0", "-1000 to 1000"},
         {R"({"friction": 1})", "/friction", "unknown setting"},
     };
     for (const Case& c : cases) {

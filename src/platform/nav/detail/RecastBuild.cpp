@@ -91,7 +91,7 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const Soup& soup) {
     cfg.minRegionArea = CellArea(s.minRegionArea, s.cellSize);
     cfg.mergeRegionArea = CellArea(s.mergeRegionArea, s.cellSize);
     cfg.maxVertsPerPoly = MaxVertsPerPoly;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f * s.cellSize ? 0 : s.detailSampleDistance;
+    cfg.detailSampleDist = s.detailSampleDistance;
     cfg.detailSampleMaxError = s.detailSampleMaxError;
     rcCalcBounds(soup.verts.data(), soup.VertCount(), cfg.bmin, cfg.bmax);
     // Pad the box so that floors exactly on its faces still rasterize whole.
