@@ -55,11 +55,14 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
         shovingFor_ = 0;
         chargeLeft_ = 0;
         backOutLeft_ = 0;
+        backingOff_ = false;
         c.brake = car.direction > 0 ? 1.0f : 0.0f;
         return c;
     }
     float seconds = scene.Time().DeltaTime();
     float steer = std::clamp(HeadingError(car, *target) / fullSteerAngle, -1.0f, 1.0f);
+    if (backingOff_ && Distance(*target, car.position) >= runUpDistance)
+        backOutLeft_ = 0;
     if (backOutLeft_ > 0) {
         backOutLeft_ -= seconds;
         // Reversing turns the car the other way round, so steer against the target's side.
@@ -72,11 +75,13 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     bool shoving = !errand && chargeLeft_ == 0 && car.speed < shoveSpeed &&
                    Distance(*target, car.position) < shoveRange;
     shovingFor_ = shoving ? shovingFor_ + seconds : 0;
+    backingOff_ = false;
     if (stuckFor_ >= stuckSeconds) {
         backOutLeft_ = backOutSeconds;
     } else if (shovingFor_ >= shoveSeconds) {
         backOutLeft_ = backOffSeconds;
         chargeLeft_ = chargeSeconds;
+        backingOff_ = true;
     }
     if (backOutLeft_ > 0) {
         stuckFor_ = 0;

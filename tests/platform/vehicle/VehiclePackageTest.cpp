@@ -115,12 +115,28 @@ TEST_F(VehiclePackageTest, TheAutopilotBacksOffFromACarItShovesAtACrawlAndCharge
     }
     EXPECT_NEAR(frames, 60, 2) << "a second of shoving";
     EXPECT_EQ(autopilot.Read(Scene(), shoving).brake, 1) << "reversing away";
-    for (int i = 0; i < 80 && autopilot.BackingOut(); ++i) {
+    // Held at the target, it gives up the run-up after three seconds.
+    frames = 0;
+    while (autopilot.BackingOut() && frames < 300) {
         app.Frames(1);
         autopilot.Read(Scene(), shoving);
+        ++frames;
     }
-    EXPECT_FALSE(autopilot.BackingOut());
+    EXPECT_NEAR(frames, 180, 2);
     EXPECT_EQ(autopilot.Read(Scene(), shoving).throttle, 1) << "charging again";
+
+    // Rolling free, it charges as soon as it has 12 m of run-up.
+    platform::AutopilotDevice runUp;
+    while (!runUp.BackingOut() && frames < 900) {
+        app.Frames(1);
+        runUp.Read(Scene(), shoving);
+        ++frames;
+    }
+    platform::CarView away = shoving;
+    away.position.z -= 7.5f;
+    app.Frames(1);
+    EXPECT_EQ(runUp.Read(Scene(), away).throttle, 1) << "12.5 m from the target";
+    EXPECT_FALSE(runUp.BackingOut());
 
     platform::CarView fast = shoving;
     fast.speed = 40;
