@@ -15,11 +15,11 @@ void RepairAutopilot::OnFrame() {
     // Every car carries this; only the player's car on autopilot sends anybody anywhere.
     platform::VehicleRegistry* registry = platform::VehicleRegistry::Of(GetScene());
     platform::VehicleController* player = registry ? registry->PlayerVehicle() : nullptr;
-    if (!player || &player->Object() != &Object() || !registry->PlayerInput().IsAutopilot())
+    if (!player || &player->Object() != &Object())
         return;
     const auto* health = Object().GetComponent<combat::CarHealth>();
     std::optional<platform::Vec3> errand;
-    if (health && player->canControl &&
+    if (health && player->canControl && registry->PlayerInput().IsAutopilot() &&
         static_cast<float>(health->CurrentHealth()) <
             hurtBelow * static_cast<float>(health->MaxHealth())) {
         platform::Vec3 here = GetTransform().Position();

@@ -16,7 +16,7 @@ class PickUp;
 class RepairAutopilot : public platform::Component {
 public:
     float hurtBelow = 0.25f;  ///< health fraction under which a repair is worth the detour
-    float maxDistance = 25;   ///< a repair farther than this is left alone (m)
+    float maxDistance = 40;   ///< a repair farther than this is left alone (m)
 
     void OnFrame() override;
 

@@ -57,9 +57,9 @@ TEST_P(RepairAutopilotTest, AHurtCarOnAutopilotDrivesToANearbyRepairInsteadOfThe
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepairAutopilotTest,
-    ::testing::Values(Case{"Hurt", 20, PickUpType::Fix, 20, true, true},
+    ::testing::Values(Case{"Hurt", 20, PickUpType::Fix, 35, true, true},
                       Case{"Healthy", 30, PickUpType::Fix, 20, true, false},
-                      Case{"HurtButTheRepairIsFar", 20, PickUpType::Fix, 40, true, false},
+                      Case{"HurtButTheRepairIsFar", 20, PickUpType::Fix, 45, true, false},
                       Case{"HurtButItIsNotARepair", 20, PickUpType::Nitro, 20, true, false},
                       Case{"HurtWhileThePlayerDrives", 20, PickUpType::Fix, 20, false, false}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
