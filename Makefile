@@ -45,4 +45,4 @@ readme-shot: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple shot --camera follow --time 8 --seed 3 --out docs/arena.png
-	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 14 --out docs/dents.png
+	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 27 --out docs/dents.png
