@@ -73,8 +73,8 @@ std::vector<RecordedContact> RecordMatchContacts(std::size_t wanted) {
 class IndexedDentTest : public DeformFixture, public ::testing::Test {};
 
 TEST_F(IndexedDentTest, TheGridGivesTheFullLoopsVerticesAndColoursBitForBit) {
-    std::vector<RecordedContact> contacts = RecordMatchContacts(300);
-    ASSERT_EQ(contacts.size(), 300u) << "the match had too few contacts to compare";
+    std::vector<RecordedContact> contacts = RecordMatchContacts(400);
+    ASSERT_EQ(contacts.size(), 400u) << "the match had too few contacts to compare";
     auto hull = BoxHull(20000);
     ASSERT_GE(hull->VertexCount(), 19000u);
 
@@ -103,7 +103,7 @@ TEST_F(IndexedDentTest, TheGridGivesTheFullLoopsVerticesAndColoursBitForBit) {
     auto [full, fullDents] = run(false);
     auto [indexed, indexedDents] = run(true);
 
-    EXPECT_GE(fullDents, 80) << "the contacts should dent the hull often";
+    EXPECT_GE(fullDents, 80) << "the contacts should dent the hull often: " << fullDents;
     EXPECT_EQ(indexedDents, fullDents);
     ASSERT_EQ(full->deformedVertices.size(), indexed->deformedVertices.size());
     std::size_t moved = 0;
