@@ -6,6 +6,7 @@
 #include "match/MatchComponents.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestApp.h"
@@ -134,6 +135,35 @@ TEST_P(ArenaHudLayoutTest, MenusAreCentredAndTheirControlsAreTheTopmostButtons) 
         // The HUD's controls lie under the menu and take no touches while it is up.
         EXPECT_EQ(Ui().ButtonAt(RectOf("Canvas/Hud/TouchControls/Throttle").Center()), nullptr);
         game.Scene().Find(menu.path)->SetActive(false);
+    }
+}
+
+/// A thumb on a glass screen hides what it presses, so a held control must show round its edges.
+TEST(ArenaTouchControlsTest, AHeldControlLightsUpAndGoesBackWhenReleased) {
+    TestApp game;
+    match::RegisterGameComponents(game.app.Registry());
+    game.app.LoadSceneNow("Arena");
+    game.Scene().FindObjectOfType<platform::TouchDriveControls>()->SetShown(true);
+    auto shown = [](const platform::Image& image, const platform::Button& button) {
+        platform::Color t = button.Tint();
+        platform::Color c = image.color;
+        return platform::Color{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    };
+    auto light = [](platform::Color c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+    for (const char* control : {"SteerLeft", "SteerRight", "Brake", "Throttle"}) {
+        std::string path = std::string("Canvas/Hud/TouchControls/") + control;
+        platform::SceneObject& object = *game.Scene().Find(path);
+        auto& button = *object.GetComponent<platform::Button>();
+        const auto& image = *object.GetComponent<platform::Image>();
+        platform::Color idle = shown(image, button);
+        button.PointerDown();
+        platform::Color held = shown(image, button);
+        EXPECT_GT(light(held), light(idle) + 0.15f) << path;
+        EXPECT_GT(held.a, idle.a) << path;
+        button.PointerUp(false);
+        platform::Color released = shown(image, button);
+        EXPECT_EQ(light(released), light(idle)) << path;
+        EXPECT_EQ(released.a, idle.a) << path;
     }
 }
 
