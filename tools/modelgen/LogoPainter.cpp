@@ -189,7 +189,7 @@ DraftTexture Logo(int width) {
     return texture;
 }
 
-void WriteLogoPng(const DraftTexture& texture, const std::filesystem::path& file) {
+void WritePngFile(const DraftTexture& texture, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
     if (!stbi_write_png(file.string().c_str(), texture.width, texture.height, 4,
                         texture.rgba.data(), texture.width * 4))

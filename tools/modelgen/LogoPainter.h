@@ -11,6 +11,6 @@ namespace crumple::modelgen {
 DraftTexture Logo(int width);
 
 /// Writes `texture` as a PNG file; throws std::runtime_error naming the file when it cannot.
-void WriteLogoPng(const DraftTexture& texture, const std::filesystem::path& file);
+void WritePngFile(const DraftTexture& texture, const std::filesystem::path& file);
 
 }  // namespace crumple::modelgen

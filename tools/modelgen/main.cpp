@@ -7,6 +7,7 @@
 
 #include "ArenaBuilder.h"
 #include "CarBuilder.h"
+#include "DiscPainter.h"
 #include "GarageBuilder.h"
 #include "GltfWriter.h"
 #include "LogoPainter.h"
@@ -104,22 +105,31 @@ void WriteGarage(const std::filesystem::path& assets, const std::filesystem::pat
 
 void WriteLogo(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "logo.png";
-    WriteLogoPng(Logo(1024), file);
+    WritePngFile(Logo(1024), file);
+    std::cout << "wrote " << file.string() << "\n";
+}
+
+void WriteHudShapes(const std::filesystem::path& assets) {
+    std::filesystem::path file = assets / "ui" / "disc.png";
+    WritePngFile(Disc(128), file);
     std::cout << "wrote " << file.string() << "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds the car, arena, pickup and garage models as glTF, and the logo as PNG"};
+    CLI::App app{
+        "Builds the car, arena, pickup and garage models as glTF, and the logo and HUD shapes as "
+        "PNG"};
     std::filesystem::path assets = CRUMPLE_ASSET_DIR;
     std::filesystem::path preview;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
         ->check(CLI::ExistingDirectory);
     app.add_option("--preview", preview, "also draw each model into a PNG in this folder");
     std::string only;
-    app.add_option("--only", only, "write only this: cars, arena, pickups, weapons, garage or logo")
-        ->check(CLI::IsMember({"cars", "arena", "pickups", "weapons", "garage", "logo"}));
+    app.add_option("--only", only,
+                   "write only this: cars, arena, pickups, weapons, garage, logo or hud")
+        ->check(CLI::IsMember({"cars", "arena", "pickups", "weapons", "garage", "logo", "hud"}));
     CLI11_PARSE(app, argc, argv);
     auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     try {
@@ -137,6 +147,8 @@ int main(int argc, char** argv) {
             WriteGarage(assets, preview);
         if (wanted("logo"))
             WriteLogo(assets);
+        if (wanted("hud"))
+            WriteHudShapes(assets);
     } catch (const std::exception& e) {
         std::cerr << "crumple-modelgen: " << e.what() << "\n";
         return 1;
