@@ -7,9 +7,8 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 #include <assimp/Exporter.hpp>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+
+#include "PngWriter.h"
 
 namespace crumple::modelgen {
 
@@ -111,13 +110,6 @@ aiNode* ToAssimp(const DraftNode& node, const std::vector<std::vector<unsigned>>
     return out;
 }
 
-void WritePng(const DraftTexture& texture, const std::filesystem::path& folder) {
-    std::filesystem::path file = folder / texture.file;
-    if (!stbi_write_png(file.string().c_str(), texture.width, texture.height, 4,
-                        texture.rgba.data(), texture.width * 4))
-        throw std::runtime_error(file.string() + ": cannot write the image");
-}
-
 }  // namespace
 
 void WriteGltf(const DraftModel& model, const std::filesystem::path& file) {
@@ -146,7 +138,7 @@ void WriteGltf(const DraftModel& model, const std::filesystem::path& file) {
     if (exporter.Export(scene.get(), "gltf2", file.string()) != aiReturn_SUCCESS)
         throw std::runtime_error(file.string() + ": " + exporter.GetErrorString());
     for (const DraftTexture& texture : model.textures)
-        WritePng(texture, file.parent_path());
+        WritePng(texture, file.parent_path() / texture.file);
 }
 
 }  // namespace crumple::modelgen

@@ -12,6 +12,7 @@
 #include "GltfWriter.h"
 #include "LogoPainter.h"
 #include "PickupBuilder.h"
+#include "PngWriter.h"
 #include "PreviewRenderer.h"
 #include "ScenePreview.h"
 #include "WeaponBuilder.h"
@@ -105,13 +106,13 @@ void WriteGarage(const std::filesystem::path& assets, const std::filesystem::pat
 
 void WriteLogo(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "logo.png";
-    WritePngFile(Logo(1024), file);
+    WritePng(Logo(1024), file);
     std::cout << "wrote " << file.string() << "\n";
 }
 
 void WriteHudShapes(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "disc.png";
-    WritePngFile(Disc(128), file);
+    WritePng(Disc(128), file);
     std::cout << "wrote " << file.string() << "\n";
 }
 
