@@ -1,6 +1,5 @@
 #include "pickups/RepairAutopilot.h"
 
-#include <limits>
 #include <optional>
 
 #include "combat/CarHealth.h"

@@ -46,10 +46,11 @@ DriverControls AutopilotDevice::Read(Scene& scene, const CarView& car) {
     scene.FindObjectsOfType(cars_);
     std::optional<Vec3> target = NearestTarget(cars_, car);
     const VehicleRegistry* registry = VehicleRegistry::Of(scene);
+    std::optional<Vec3> errandAt = registry ? registry->AutopilotErrand() : std::nullopt;
     // An errand only while there is still someone to fight: the last car standing has won.
-    bool errand = target && registry && registry->AutopilotErrand();
+    bool errand = target && errandAt;
     if (errand)
-        target = registry->AutopilotErrand();
+        target = errandAt;
     if (!target) {
         stuckFor_ = 0;
         shovingFor_ = 0;
