@@ -8,11 +8,11 @@ namespace crumple::garage {
 namespace {
 
 using crumple::testing::GarageFixture;
-using Spec = GarageFixture::CarSpec;
+using CarEntry = GarageFixture::CarEntry;
 
 /// Car 0 owned with signature colour 0, car 1 owned with default colour 2, car 2 for sale.
-std::vector<Spec> ThreeCars() {
-    return {Spec{false}, Spec{false, 0, true, 2}, Spec{true, 900}};
+std::vector<CarEntry> ThreeCars() {
+    return {CarEntry{false}, CarEntry{false, 0, true, 2}, CarEntry{true, 900}};
 }
 
 class CarSettingsLevelTest : public ::testing::Test, protected GarageFixture {};

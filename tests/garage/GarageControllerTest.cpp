@@ -10,11 +10,12 @@ namespace crumple::garage {
 namespace {
 
 using crumple::testing::GarageFixture;
-using Spec = GarageFixture::CarSpec;
+using CarEntry = GarageFixture::CarEntry;
 
 /// Car 0 free, then three cars for sale.
-std::vector<Spec> FourCars() {
-    return {Spec{false, 0}, Spec{true, 3000}, Spec{true, 6000}, Spec{true, 12000, false}};
+std::vector<CarEntry> FourCars() {
+    return {CarEntry{false, 0}, CarEntry{true, 3000}, CarEntry{true, 6000},
+            CarEntry{true, 12000, false}};
 }
 
 class GarageControllerTest : public ::testing::Test, protected GarageFixture {};
@@ -32,7 +33,8 @@ private:
 TEST_F(GarageControllerTest, FirstLaunchOwnsAndShowsTheFirstCarAndWritesTheGarageKeys) {
     app.Prefs().SetInt("ColorState_0_2", 7);
     app.Prefs().SetInt("Car0Open", 0);
-    Build({Spec{true, 500}, Spec{true, 3000}});  // even a first car marked for sale is owned
+    Build(
+        {CarEntry{true, 500}, CarEntry{true, 3000}});  // even a first car marked for sale is owned
     EXPECT_EQ(app.Prefs().GetInt("Car0Open"), 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(app.Prefs().GetInt("ColorState_0_" + std::to_string(i), -1), 0);

@@ -22,7 +22,8 @@ class GarageFixture {
 public:
     static constexpr int Palette = 6;
 
-    struct CarSpec {
+    /// One car of the garage's list: whether it is for sale, its price, and its paint.
+    struct CarEntry {
         bool locked = true;
         int price = 0;
         bool paintable = true;
@@ -37,7 +38,7 @@ public:
     void StoreCoins(int coins) { garage::SavedMoney::Save(app.Prefs(), coins); }
 
     /// Builds the scene and runs its first frame, after which the first car is shown.
-    void Build(const std::vector<CarSpec>& specs) {
+    void Build(const std::vector<CarEntry>& cars) {
         platform::Scene& scene = app.Scene();
         auto& canvas = scene.CreateObject("Canvas");
         auto* ui = &canvas.GetTransform();
@@ -56,8 +57,8 @@ public:
         for (int i = 0; i < Palette; ++i)
             controller->colorLocker.emplace_back(
                 &scene.CreateObject("Lock" + std::to_string(i), &panel.GetTransform()));
-        for (std::size_t i = 0; i < specs.size(); ++i)
-            AddCar(static_cast<int>(i), specs[i]);
+        for (std::size_t i = 0; i < cars.size(); ++i)
+            AddCar(static_cast<int>(i), cars[i]);
         app.Frames(1);
     }
 
@@ -93,17 +94,17 @@ public:
     garage::PlayerMoney* wallet = nullptr;
 
 private:
-    void AddCar(int position, const CarSpec& spec) {
+    void AddCar(int position, const CarEntry& entry) {
         platform::Scene& scene = app.Scene();
         auto& car = scene.CreateObject("Car" + std::to_string(position));
         auto& lock = car.AddComponent<garage::CarLocked>();
         lock.carId = 10 + position;
-        lock.carLocked = spec.locked;
-        lock.carPrice = spec.price;
+        lock.carLocked = entry.locked;
+        lock.carPrice = entry.price;
         auto& body = scene.CreateObject("Body", &car.GetTransform());
         body.AddComponent<platform::MeshRenderer>().sharedMaterials = {
             std::make_shared<platform::Material>()};
-        if (spec.paintable) {
+        if (entry.paintable) {
             auto& paint = car.AddComponent<garage::CarSettingsLevel>();
             paint.carId = 10 + position;
             paint.colorableParts = {platform::ModelNodeRef(&body, "")};
@@ -111,7 +112,7 @@ private:
                 paint.colors.push_back(ColorOf(c));
             paint.locked.assign(Palette, false);
             paint.colorName = "_Color";
-            paint.defaultColor = spec.defaultColor;
+            paint.defaultColor = entry.defaultColor;
         }
         controller->cars.emplace_back(&car);
     }
