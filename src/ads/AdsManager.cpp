@@ -180,10 +180,18 @@ bool AdsManager::ShowVideoNetworkReward() {
     return true;
 }
 
+void AdsManager::ShowZoneAd(platform::ZoneAd& ad) {
+    // A zone ad plays once. Kept after its show, it would pass for a ready video until the refill
+    // asked for on its close arrives, and a request in that gap would start nothing.
+    platform::ZoneAd shown = std::move(ad);
+    ad = {};
+    Networks().ZoneNetwork().Show(shown);
+}
+
 bool AdsManager::ShowZoneNetworkReward() {
     if (!_adReward)
         return false;
-    Networks().ZoneNetwork().Show(_adReward);
+    ShowZoneAd(_adReward);
     curAdsV4VCId = Ads::CacheNetwork;
     return true;
 }
@@ -237,7 +245,7 @@ void AdsManager::ShowVideoNetwork() {
 
 void AdsManager::ShowZoneNetwork() {
     if (_adRegular)
-        Networks().ZoneNetwork().Show(_adRegular);
+        ShowZoneAd(_adRegular);
 }
 
 void AdsManager::ShowCacheNetwork() {
@@ -262,7 +270,7 @@ void AdsManager::ShowAds(int num) {
             break;
         case 4:
             if (_adReward) {
-                Networks().ZoneNetwork().Show(_adReward);
+                ShowZoneAd(_adReward);
                 curAdsV4VCId = Ads::CacheNetwork;
             }
             break;

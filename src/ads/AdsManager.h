@@ -47,6 +47,7 @@ public:
     std::string zoneNetworkAppId, zoneNetworkZone, zoneNetworkZoneV4VC;
     std::string videoNetworkZoneV4VC = "rewardedVideo";
     std::string videoNetworkDefaultZone = "video";
+    /// The zone network's last ad for each zone, empty from its show until the next fill.
     platform::ZoneAd _adRegular;
     platform::ZoneAd _adReward;
     Ads curAdsV4VCId = Ads::VideoNetwork;  ///< tried first for the next rewarded video
@@ -88,6 +89,7 @@ private:
 
     bool ShowVideoNetworkReward();
     bool ShowZoneNetworkReward();
+    void ShowZoneAd(platform::ZoneAd& ad);
     bool ShowCacheNetworkReward();
     void ShowVideoNetwork();
     void ShowZoneNetwork();

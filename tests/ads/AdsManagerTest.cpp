@@ -207,6 +207,65 @@ TEST(AdsManagerTest, OnlyAVideoWatchedToTheEndPays) {
     }
 }
 
+TEST(AdsManagerTest, AZoneVideoAskedForBeforeTheNextFillFailsLikeANetworkThatIsNotReady) {
+    struct Case {
+        bool cache;                        ///< whether the cache network can take over
+        std::optional<AdNetworkId> shown;  ///< what the second request plays
+        Ads firstAfter;                    ///< the rotation after it
+    };
+    const Case cases[] = {
+        // Alone, the zone network has nothing to play until its next fill: "Fail", and the
+        // rotation stays where it was.
+        {false, std::nullopt, Ads::ZoneNetwork},
+        // With another network ready the request moves on to it, as past any network not ready.
+        {true, AdNetworkId::CacheNetwork, Ads::VideoNetwork},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cache ? "cache network ready" : "zone network alone");
+        AdsRun run(Networks(false, true, c.cache));
+        run.manager->curAdsV4VCId = Ads::ZoneNetwork;
+        ASSERT_TRUE(run.manager->ShowAdsReward(AdsManager::FreeCoinsReward));
+        EXPECT_EQ(run.Playing(), AdNetworkId::ZoneNetwork);
+        run.WatchToTheEnd();
+        ASSERT_EQ(run.garage->coins, 1);
+
+        // Asked for again at once: the ad just closed is spent and its refill is on its way.
+        run.manager->curAdsV4VCId = Ads::ZoneNetwork;
+        std::uint64_t shows = run.Runtime().ShowsAsked();
+        EXPECT_EQ(run.manager->ShowAdsReward(AdsManager::FreeCoinsReward), c.shown.has_value());
+        EXPECT_EQ(run.Playing(), c.shown);
+        EXPECT_EQ(run.Runtime().ShowsAsked(), shows + (c.shown ? 1 : 0));
+        EXPECT_EQ(run.game.log->Contains("Fail"), !c.shown);
+        EXPECT_EQ(run.manager->curAdsV4VCId, c.firstAfter);
+        run.WatchToTheEnd();
+        EXPECT_EQ(run.garage->coins, c.shown ? 2 : 1);
+
+        // Once the refill has come, the zone network plays again.
+        run.game.RunFor(3 * Fill);
+        run.manager->curAdsV4VCId = Ads::ZoneNetwork;
+        ASSERT_TRUE(run.manager->ShowAdsReward(AdsManager::FreeCoinsReward));
+        EXPECT_EQ(run.Playing(), AdNetworkId::ZoneNetwork);
+    }
+}
+
+TEST(AdsManagerTest, ADirectShowOfASpentZoneAdShowsNothingAndLeavesTheRotationAlone) {
+    AdsRun run(Networks(false, true, false));
+    run.manager->ShowAds(4);
+    EXPECT_EQ(run.Playing(), AdNetworkId::ZoneNetwork);
+    EXPECT_EQ(run.manager->curAdsV4VCId, Ads::CacheNetwork);
+    run.WatchToTheEnd();
+    run.manager->curAdsV4VCId = Ads::VideoNetwork;
+    std::uint64_t shows = run.Runtime().ShowsAsked();
+    // Each spent ad is asked for again before its refill, which comes a fill delay after it
+    // closed.
+    for (int num : {4, 1, 1}) {
+        run.manager->ShowAds(num);
+        run.WatchToTheEnd();
+    }
+    EXPECT_EQ(run.Runtime().ShowsAsked(), shows + 1);  // the regular zone's ad, shown once
+    EXPECT_EQ(run.manager->curAdsV4VCId, Ads::VideoNetwork);
+}
+
 TEST(AdsManagerTest, ADirectShowOfARewardedVideoPaysTheTypeLeftWaiting) {
     // The video network's video is skipped; the cache network's, shown directly, pays.
     platform::AdSettings s = Networks(true, false, true);
