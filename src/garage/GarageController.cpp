@@ -198,7 +198,8 @@ void GarageController::FreeCoinsReward() {
 }
 
 void GarageController::SetColor(int num) {
-    if (CarSettingsLevel* paint = DisplayedPaint())
+    CarSettingsLevel* paint = DisplayedPaint();
+    if (paint && !paint->IsLocked(num))
         paint->SetColor(num);
 }
 

@@ -58,7 +58,8 @@ public:
     void FreeCoinsReward() override;
     void PlayerBuyCar();
 
-    /// Paints the displayed car (colour buttons).
+    /// Paints the displayed car (colour buttons) with a colour it has unlocked; a locked one is
+    /// refused, whatever reaches the button under its lock overlay.
     void SetColor(int num);
     /// Asks for the video that unlocks colour `num` of the displayed car, when it is owned.
     void UnlockColor(int num);

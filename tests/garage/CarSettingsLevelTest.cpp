@@ -54,8 +54,10 @@ TEST_F(CarSettingsLevelTest, UnlockingIsRefusedForACarThatIsNotOwned) {
 }
 
 TEST_F(CarSettingsLevelTest, TheChosenColourIsStoredAtOnceAndShownOnTheNextVisit) {
+    app.Prefs().SetString("ColorSet10",
+                          PrefsFlags::EncodeFlagArray({false, true, true, true, false, true}));
     Build(ThreeCars());
-    controller->SetColor(4);  // the lock overlay guards the button, not the operation
+    controller->SetColor(4);
     EXPECT_EQ(BodyColor(0), ColorOf(4));
     EXPECT_EQ(app.Prefs().GetInt("CarColor10"), 4);
 
@@ -65,6 +67,21 @@ TEST_F(CarSettingsLevelTest, TheChosenColourIsStoredAtOnceAndShownOnTheNextVisit
     again.Build(ThreeCars());
     EXPECT_EQ(again.BodyColor(0), ColorOf(4));
     EXPECT_EQ(again.BodyColor(1), ColorOf(5));  // loaded while hidden, shown the same
+}
+
+TEST_F(CarSettingsLevelTest, ALockedColourCannotBeChosenUntilItsVideoUnlocksIt) {
+    Build(ThreeCars());
+    // Pressed past its lock overlay (as a script may), the swatch paints and stores nothing.
+    controller->SetColor(4);
+    EXPECT_EQ(BodyColor(0), ColorOf(0));
+    EXPECT_FALSE(app.Prefs().HasKey("CarColor10"));
+
+    controller->UnlockColor(4);
+    controller->OpenedRewardColor();
+    controller->SetColor(0);
+    controller->SetColor(4);
+    EXPECT_EQ(BodyColor(0), ColorOf(4));
+    EXPECT_EQ(app.Prefs().GetInt("CarColor10"), 4);
 }
 
 TEST_F(CarSettingsLevelTest, ADamagedColourSetKeepsTheGarageWorkingAndTheStoredValue) {

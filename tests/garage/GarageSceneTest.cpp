@@ -115,6 +115,8 @@ TEST_F(GarageSceneTest, BrowsingBuyingAndTheShopWorkThroughTheControls) {
     EXPECT_FALSE(Active("Canvas/Colors/Swatch0/Lock"));
     Press("Canvas/Colors/Swatch0");
     EXPECT_EQ(app.Prefs().GetInt("CarColor2"), 0);
+    Press("Canvas/Colors/Swatch3");  // under its lock: refused
+    EXPECT_EQ(app.Prefs().GetInt("CarColor2"), 0);
     Press("Canvas/Colors/Swatch3/Lock");
     EXPECT_EQ(controller->colorToUnlock, 3);
     controller->OpenedRewardColor();  // as the ad manager does when the video finishes
