@@ -108,8 +108,9 @@ int Set(platform::PrefsStore& store, const PrefsRequest& request, std::ostream& 
         return 2;
     }
     if (request.key == garage::SavedMoney::MoneyKey) {
-        if (!isNumber) {
-            err << "crumple: money is a whole number of coins from -2147483648 to 2147483647, not "
+        // The game never pays a wallet below zero; a negative count typed here is a slip.
+        if (!isNumber || number < 0) {
+            err << "crumple: money is a whole number of coins from 0 to 2147483647, not "
                 << Quoted(request.value) << '\n';
             return 2;
         }

@@ -93,11 +93,20 @@ TEST_F(CommandLineTest, SettingMoneyWritesTheCountWithItsTagSoTheNextGameKeepsIt
 
     for (auto args : {std::vector<std::string>{"prefs", "set", "money", "lots"},
                       std::vector<std::string>{"prefs", "set", "money", "99999999999"},
-                      std::vector<std::string>{"prefs", "set", "--text", "money", "5"}}) {
+                      std::vector<std::string>{"prefs", "set", "--text", "money", "5"},
+                      std::vector<std::string>{"prefs", "set", "money", "-5"},
+                      std::vector<std::string>{"prefs", "set", "money", "--", "-1"},
+                      std::vector<std::string>{"prefs", "set", "money", "-2147483648"}}) {
         Result refused = Run(args);
         EXPECT_EQ(refused.status, 2) << args.back();
-        EXPECT_NE(refused.err.find("whole number of coins"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("whole number of coins from 0 to 2147483647, not '" +
+                                   args.back() + "'"),
+                  std::string::npos)
+            << refused.err;
     }
+    ASSERT_EQ(Run({"prefs", "set", "money", "0"}).status, 0);
+    EXPECT_EQ(Run({"prefs", "get", "money"}).out, "0\n");
+    ASSERT_EQ(Run({"prefs", "set", "money", "777"}).status, 0);
     EXPECT_EQ(Run({"prefs", "get", "money"}).out, "777\n");
 }
 
