@@ -74,7 +74,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                             "Window size, WIDTHxHEIGHT (default: the settings file's)");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
-    playCommand->add_option("--seed", play.seed, "Seed of the match");
+    playCommand
+        ->add_option_function<std::uint64_t>(
+            "--seed", [&play](std::uint64_t seed) { play.seed = seed; },
+            "Seed of every draw (default: the clock's, logged at the start; a script's is fixed)")
+        ->check(CLI::NonNegativeNumber);
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
     playCommand->add_option("--audio-out", play.audioOut,

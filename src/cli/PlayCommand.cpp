@@ -8,6 +8,7 @@
 
 #include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
+#include "cli/PlaySeed.h"
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
@@ -122,8 +123,10 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     if (!HasDisplay(environment))
         return cannotOpen("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
+    platform::Log log;
+    std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    platform::App app({assetFolder, seed}, std::move(prefs), log);
     app.SetAnalytics(
         std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ struct PlayRequest {
     std::string size;         ///< WIDTHxHEIGHT of the window; empty takes the settings file's
     bool fullscreen = false;  ///< true fills the screen whatever the settings say
     bool vsync = true;        ///< false draws as fast as possible whatever the settings say
-    std::uint64_t seed = 1;
+    /// --seed; without it a window game draws one from the clock and a script takes a fixed one.
+    std::optional<std::uint64_t> seed;
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;

@@ -6,6 +6,7 @@
 
 #include "cli/AdsOption.h"
 #include "cli/PlayCommand.h"
+#include "cli/PlaySeed.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "combat/Car1.h"
@@ -57,8 +58,10 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         }
     }
 
+    platform::Log log;
+    std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    platform::App app({assetFolder, seed}, std::move(prefs), log);
     match::RegisterGameComponents(app.Registry());
     ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
     // The reason is logged; the script does not run unheard when its sound was asked for.

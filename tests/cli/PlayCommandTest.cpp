@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "cli/CommandLine.h"
 #include "cli/PlayCommand.h"
+#include "cli/PlaySeed.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
 #include "support/TempDir.h"
 
 namespace crumple::cli {
@@ -95,6 +100,63 @@ TEST(PlayCommandTest, AScriptRecordsItsSoundToTheEndOfTheRunAndDoesNotPlayUnhear
     std::ostringstream unheard;
     EXPECT_EQ(play(data.Path() / "taken" / "run.wav", unheard), 1);
     EXPECT_EQ(unheard.str(), "");
+}
+
+TEST(PlaySeedTest, AWindowGameSeedsFromTheClockAndLogsItWhileAScriptKeepsItsFixedSeed) {
+    struct Case {
+        const char* script;
+        std::optional<std::uint64_t> given;
+        std::uint64_t seed;
+        const char* line;  ///< logged at info level; none for a script
+    };
+    const Case cases[] = {
+        {"", std::nullopt, 123456, "playing with seed 123456 (replay with --seed 123456)"},
+        {"", 42, 42, "playing with seed 42 (replay with --seed 42)"},
+        {"", 0, 0, "playing with seed 0 (replay with --seed 0)"},
+        {"t.script", std::nullopt, FixedScriptSeed, nullptr},
+        {"t.script", 42, 42, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " " + (c.given ? std::to_string(*c.given) : "-"));
+        PlayRequest request;
+        request.script = c.script;
+        request.seed = c.given;
+        int readings = 0;
+        auto clock = [&readings] {
+            ++readings;
+            return std::uint64_t{123456};
+        };
+        auto lines = std::make_shared<platform::MemoryLogSink>();
+        platform::Log log(lines);
+        EXPECT_EQ(ChoosePlaySeed(request, clock, log), c.seed);
+        EXPECT_EQ(readings, !c.script[0] && !c.given ? 1 : 0);
+        if (c.line) {
+            ASSERT_EQ(lines->lines.size(), 1u);
+            EXPECT_EQ(lines->lines[0].level, platform::LogLevel::Info);
+            EXPECT_EQ(lines->lines[0].text, c.line);
+        } else {
+            EXPECT_TRUE(lines->lines.empty());
+        }
+    }
+}
+
+TEST(PlaySeedTest, TheSeedOptionTakesAWholeNumberOnly) {
+    crumple::testing::TempDir data;
+    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    auto file = data.Write("t.script", "expect-scene Logo\n");
+    struct Case {
+        const char* seed;
+        int status;
+    };
+    for (Case c : {Case{"7", 0}, Case{"18446744073709551615", 0}, Case{"seven", 2}, Case{"-1", 2},
+                   Case{"1.5", 2}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine({"--data-dir", data.Path().string(), "play", "--script",
+                                  file.string(), "--seed", c.seed},
+                                 out, err, noDisplay),
+                  c.status)
+            << c.seed << ": " << err.str();
+    }
 }
 
 }  // namespace
