@@ -88,8 +88,9 @@ public:
             return {};
         }
         const std::string& buffer = buffers_.at(view.at("buffer").get<std::size_t>());
-        std::size_t start = view.value("byteOffset", std::size_t{0}) + offset;
-        if (start + viewLength - offset > buffer.size()) {
+        std::size_t viewStart = view.value("byteOffset", std::size_t{0});
+        std::size_t start = viewStart + offset;
+        if (viewStart + viewLength > buffer.size()) {
             ADD_FAILURE() << what << ": its buffer view runs past the end of the buffer";
             return {};
         }
