@@ -47,9 +47,9 @@ struct FuzzInput {
 /// A folder of its own for one input, under a fresh name in the temporary folder: the game's
 /// assets linked in, but for the one file the input replaces, which is written there. Only the
 /// folders on the way to that file are made; everything else is a link, so making one costs
-/// little and the input never touches the real assets. Removed with the object: between two
-/// inputs nothing is left, so no exit of the fuzzer, however abrupt, leaves a folder behind
-/// (a crash inside an input leaves that input's few links).
+/// little and the input never touches the real assets. Removed with the object: nothing is
+/// left between two inputs, so the fuzzer's own exits (time up, runs done, an interrupt between
+/// inputs) leave nothing, and an end inside an input (a crash, a timeout) only its few links.
 class InputAssets {
 public:
     explicit InputAssets(const FuzzInput& input) {
