@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan fuzz bench setup readme-shot
+.PHONY: run test test-asan fuzz fuzz-play bench setup readme-shot
 
 JOBS ?= $(shell nproc)
 
@@ -27,13 +27,23 @@ test-asan: setup
 # The loader's fuzz target, briefly: seeded, from the committed corpus (left unchanged; new
 # inputs go to the build folder). A crash leaves its input in build/fuzz/ and fails the target.
 FUZZ_SECONDS ?= 45
+FUZZ_FLAGS = -seed=1 -dict=../../fuzz/scene.dict -max_len=65536 -timeout=20 -rss_limit_mb=2048
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
 	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
-	cd build/fuzz && ./fuzz/fuzz_scene_loader -seed=1 -max_total_time=$(FUZZ_SECONDS) \
-	  -dict=../../fuzz/scene.dict -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+	cd build/fuzz && ./fuzz/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
 	  corpus ../../fuzz/corpus/scene_loader
+
+# The same inputs, each also playing a second of the match: a few inputs a second, so for long
+# runs (FUZZ_PLAY_SECONDS) by hand; its corpus folder is kept between runs.
+FUZZ_PLAY_SECONDS ?= 1800
+fuzz-play: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_match_play
+	mkdir -p build/fuzz/play-corpus
+	cd build/fuzz && ./fuzz/fuzz_match_play -max_total_time=$(FUZZ_PLAY_SECONDS) $(FUZZ_FLAGS) \
+	  play-corpus ../../fuzz/corpus/scene_loader
 
 bench: setup
 	cmake --preset release

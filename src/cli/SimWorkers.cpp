@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "cli/MatchReportJson.h"
@@ -69,23 +70,45 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
     return result;
 }
 
-/// Named after the batch's own process, so that batches running side by side stay apart.
-std::filesystem::path ShareFile(pid_t batch, int worker) {
-    return std::filesystem::temp_directory_path() /
-           ("crumple-sim-" + std::to_string(batch) + "-" + std::to_string(worker) + ".json");
+/// Writes all of `text` to `fd`, through short writes and interruptions.
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
-/// What a worker left behind, or an error naming why there is nothing.
-nlohmann::json ReadShare(const std::filesystem::path& file, int status) {
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json share = nlohmann::json::parse(in, nullptr, false);
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-    if (share.is_discarded() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+/// Everything `fd` holds until its writer closes it.
+std::string ReadAll(int fd) {
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return text;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+/// What a worker handed back, or an error naming why there is nothing.
+nlohmann::json ParseShare(const std::string& text, int status) {
+    nlohmann::json share = nlohmann::json::parse(text, nullptr, false);
+    if (share.is_discarded() || !share.is_object() || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::ostringstream why;
         why << "a worker process of the batch failed (";
         if (WIFSIGNALED(status)) {
             why << "signal " << WTERMSIG(status);
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            why << "its result is not a JSON object";
         } else {
             why << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         }
@@ -97,17 +120,23 @@ nlohmann::json ReadShare(const std::filesystem::path& file, int status) {
 }
 
 [[noreturn]] void Rethrow(const nlohmann::json& error) {
-    std::string message = error.at("message").get<std::string>();
-    std::string kind = error.at("kind").get<std::string>();
+    std::string message, kind;
+    try {
+        message = error.at("message").get<std::string>();
+        kind = error.at("kind").get<std::string>();
+        if (kind == "data") {
+            throw platform::DataError(error.at("file").get<std::string>(),
+                                      error.at("path").get<std::string>(),
+                                      error.at("reason").get<std::string>());
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(
+            std::string("a worker process of the batch reported an unreadable error: ") + e.what());
+    }
     if (kind == "cars")
         throw match::CarCountError(message);
     if (kind == "car")
         throw match::CarChoiceError(message);
-    if (kind == "data") {
-        throw platform::DataError(error.at("file").get<std::string>(),
-                                  error.at("path").get<std::string>(),
-                                  error.at("reason").get<std::string>());
-    }
     throw std::runtime_error(message);
 }
 
@@ -127,43 +156,112 @@ int ChainCoins(std::vector<match::MatchReport>& reports) {
 
 }  // namespace
 
+int FileShare(const nlohmann::json& share, int worker, int jobs,
+              std::vector<match::MatchReport>& reports) {
+    const int matches = static_cast<int>(reports.size());
+    const int due = worker < matches ? (matches - worker + jobs - 1) / jobs : 0;
+    auto refuse = [worker](const std::string& what) {
+        return std::runtime_error("worker " + std::to_string(worker) +
+                                  " of the batch handed back a bad result: " + what);
+    };
+    try {
+        const nlohmann::json& played = share.at("matches");
+        if (!played.is_array())
+            throw refuse("\"matches\" is not a list");
+        if (played.size() > static_cast<std::size_t>(due)) {
+            throw refuse(std::to_string(played.size()) + " matches where it plays " +
+                         std::to_string(due));
+        }
+        int filed = 0;
+        for (const nlohmann::json& m : played) {
+            // A worker plays its matches in order, so the n-th it hands back has one place.
+            int expected = worker + filed * jobs;
+            const nlohmann::json& index = m.at("index");
+            if (!index.is_number_integer() || index.get<long long>() != expected) {
+                throw refuse("match index " + index.dump() + " where " + std::to_string(expected) +
+                             " was due");
+            }
+            reports[static_cast<std::size_t>(expected)] = MatchReportFromJson(m.at("report"));
+            ++filed;
+        }
+        // Only a worker that stopped at an error plays fewer than its share.
+        if (filed < due && !share.contains("error")) {
+            throw refuse(std::to_string(filed) + " of its " + std::to_string(due) +
+                         " matches and no error");
+        }
+        return filed;
+    } catch (const nlohmann::json::exception& e) {
+        throw refuse(e.what());
+    }
+}
+
 std::vector<match::MatchReport> PlayInWorkers(const SimRequest& request, int jobs,
                                               const std::filesystem::path& assetFolder,
                                               platform::PrefsStore& prefs,
                                               const std::function<void(int done)>& progress) {
     jobs = std::clamp(jobs, 1, request.matches);
     std::vector<platform::PrefsStore::Entry> saved = prefs.List();
-    std::vector<pid_t> workers;
-    pid_t batch = getpid();
+    // Each worker hands its result back through a pipe of its own: nothing touches the file
+    // system, so nobody else can read, plant or replace what a worker hands back.
+    struct Worker {
+        pid_t pid = -1;
+        int result = -1;  ///< the pipe's read end
+    };
+    std::vector<Worker> workers;
     for (int w = 0; w < jobs; ++w) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            nlohmann::json share = PlayShare(request, w, jobs, assetFolder, saved);
-            std::ofstream(ShareFile(batch, w), std::ios::binary)
-                << share.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            _exit(0);
+        Worker worker;
+        int ends[2];
+        if (pipe(ends) == 0) {
+            worker.pid = fork();
+            if (worker.pid == 0) {
+                close(ends[0]);
+                for (const Worker& earlier : workers)
+                    close(earlier.result);
+                nlohmann::json share = PlayShare(request, w, jobs, assetFolder, saved);
+                bool sent = WriteAll(
+                    ends[1], share.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                _exit(sent ? 0 : 1);
+            }
+            close(ends[1]);
+            if (worker.pid > 0) {
+                worker.result = ends[0];
+            } else {
+                close(ends[0]);
+            }
         }
-        workers.push_back(pid);  // a failed fork (-1) shows as a worker that left nothing
+        workers.push_back(worker);  // a failed pipe or fork shows as a worker that left nothing
     }
 
     std::vector<match::MatchReport> reports(static_cast<std::size_t>(request.matches));
     std::optional<nlohmann::json> firstError;
+    std::optional<std::runtime_error> badResult;
     int done = 0;
     for (int w = 0; w < jobs; ++w) {
-        int status = 0;
-        if (workers[static_cast<std::size_t>(w)] < 0 ||
-            waitpid(workers[static_cast<std::size_t>(w)], &status, 0) < 0)
-            status = W_EXITCODE(1, 0);
-        nlohmann::json share = ReadShare(ShareFile(batch, w), status);
-        for (const auto& m : share.at("matches")) {
-            reports[m.at("index").get<std::size_t>()] = MatchReportFromJson(m.at("report"));
-            ++done;
+        const Worker& worker = workers[static_cast<std::size_t>(w)];
+        std::string text;
+        int status = W_EXITCODE(1, 0);
+        if (worker.pid > 0) {
+            // Read to the end before waiting: a worker blocks on a full pipe until it is read.
+            text = ReadAll(worker.result);
+            close(worker.result);
+            if (waitpid(worker.pid, &status, 0) < 0)
+                status = W_EXITCODE(1, 0);
+        }
+        nlohmann::json share = ParseShare(text, status);
+        try {
+            done += FileShare(share, w, jobs, reports);
+        } catch (const std::runtime_error& e) {
+            // The other workers are still waited for, so that none is left behind.
+            if (!badResult)
+                badResult = e;
         }
         if (share.contains("error") && !firstError)
             firstError = share["error"];
         if (progress)
             progress(done);
     }
+    if (badResult)
+        throw *badResult;
     if (firstError)
         Rethrow(*firstError);
     garage::SavedMoney::Save(prefs, ChainCoins(reports));

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "match/MatchRunner.h"
 
 namespace crumple::platform {
@@ -23,5 +25,13 @@ std::vector<match::MatchReport> PlayInWorkers(const SimRequest& request, int job
                                               const std::filesystem::path& assetFolder,
                                               platform::PrefsStore& prefs,
                                               const std::function<void(int done)>& progress);
+
+/// Files the matches one worker handed back into their places in `reports` (one per match of
+/// the batch) and answers how many it filed. Worker `worker` of `jobs` plays matches worker,
+/// worker + jobs, ... in that order and stops at its first error: a result that names any
+/// other match, holds more than that, or fewer while it reports no error is refused with a
+/// std::runtime_error naming the worker and what is wrong.
+int FileShare(const nlohmann::json& share, int worker, int jobs,
+              std::vector<match::MatchReport>& reports);
 
 }  // namespace crumple::cli

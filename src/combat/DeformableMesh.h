@@ -122,6 +122,8 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnDisable() override;
+    /// A part dents from its own object's contact reports, whatever else that object carries.
+    bool ListensForContacts() const override { return true; }
     void OnCollisionBegin(const platform::Collision& collision) override;
     void OnCollisionStay(const platform::Collision& collision) override;
 

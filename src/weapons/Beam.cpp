@@ -12,8 +12,6 @@ namespace crumple::weapons {
 
 void Beam::OnCreate() {
     beam = GetTransform().Find(BeamString);
-    if (platform::Transform* bolt = beam.Get())
-        beamRenderer = bolt->Object().GetComponentInChildren<platform::MeshRenderer>();
 }
 
 void Beam::OnStart() {
@@ -85,8 +83,18 @@ void Beam::ToggleParticles(bool emit) {
     }
 }
 
+platform::MeshRenderer* Beam::BoltRenderer() {
+    // A clone's bolt builds its renderer from its model when the bolt is created, after this
+    // component's own creation: the renderer is looked up when first needed.
+    if (!beamRenderer) {
+        if (platform::Transform* bolt = beam.Get())
+            beamRenderer = bolt->Object().GetComponentInChildren<platform::MeshRenderer>();
+    }
+    return beamRenderer.Get();
+}
+
 void Beam::MatOffset() {
-    platform::MeshRenderer* renderer = beamRenderer.Get();
+    platform::MeshRenderer* renderer = BoltRenderer();
     if (!renderer || renderer->sharedMaterials.empty() || !renderer->sharedMaterials[0])
         return;
     // The shared material: every beam shows the same scroll, and it carries on to the next.

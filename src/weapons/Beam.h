@@ -35,7 +35,7 @@ public:
     float yMultiplier = 1.0f;
     std::vector<platform::Ref<platform::ParticleSystem>> particles;  ///< entries may be empty
     double stopTime = 0;  ///< game time at which the object is switched off (s)
-    platform::Ref<platform::MeshRenderer> beamRenderer;
+    platform::Ref<platform::MeshRenderer> beamRenderer;  ///< the bolt's, found at first use
 
     void OnCreate() override;
     void OnStart() override;
@@ -49,6 +49,7 @@ private:
     void ShowBeam(bool shown);
     void SetBeamScale(float coef);
     void ToggleParticles(bool emit);
+    platform::MeshRenderer* BoltRenderer();
     void MatOffset();
     void PlayAudio(bool play);
 };

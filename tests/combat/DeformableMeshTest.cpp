@@ -391,6 +391,41 @@ TEST_F(DeformableMeshTest, PartsWithoutAMeshIgnoreContactsDentsAndRepairs) {
     EXPECT_EQ(part.AverageStructuralDamage(), 0);
 }
 
+// The physics world reports contacts only to objects whose components ask for them: a body
+// whose part is its only component that cares must dent all the same.
+TEST_F(DeformableMeshTest, ABodyWithOnlyThePartDentsWhereItLandsOnTheFloor) {
+    auto& floor = app.Scene().CreateObject("Floor");
+    floor.SetActive(false);
+    floor.GetTransform().localPosition = {0, -1, 0};
+    floor.AddComponent<platform::BoxCollider>().size = {100, 2, 100};
+    floor.SetActive(true);
+
+    // The sheet lies flat, on the underside of a thin box body.
+    auto& crate = app.Scene().CreateObject("Crate");
+    crate.SetActive(false);
+    crate.GetTransform().localPosition = {0, 1, 0};
+    crate.GetTransform().localRotation = platform::Quat::Euler(90, 0, 0);
+    auto& body = crate.AddComponent<platform::Rigidbody>();
+    body.mass = 50;
+    auto& box = crate.AddComponent<platform::BoxCollider>();
+    box.size = {1, 1, 0.1f};
+    auto mesh = SheetMesh(20);
+    crate.AddComponent<platform::MeshFilter>().sharedMesh = mesh;
+    auto& part = crate.AddComponent<DeformableMesh>();
+    crate.SetActive(true);
+    for (const auto& component : crate.Components()) {
+        if (component.get() != &part) {
+            ASSERT_FALSE(component->ListensForContacts()) << "the part is the only listener";
+        }
+    }
+
+    body.SetVelocity({0, -12, 0});
+    app.RunFor(0.5);
+    ASSERT_LT(crate.GetTransform().Position().y, 0.2f) << "the crate has landed";
+    EXPECT_TRUE(part.LastContact.has_value());
+    EXPECT_GT(LargestMove(part, *mesh), 0.02f);
+}
+
 TEST_F(DeformableMeshTest, AZeroHardnessIsRaisedAndTheRandomShareClamped) {
     DeformableMesh& part = Part(SheetMesh(10), [](DeformableMesh& p) {
         p.Hardness = 0;

@@ -192,6 +192,25 @@ TEST_F(BeamTest, TheTextureScrollsAlongVWhileTheClockIsPastTwoAndWrapsAtOne) {
     EXPECT_FLOAT_EQ(material->textureOffset.x, 0);
 }
 
+// The bolt's renderer is built by its model after the beam itself was created.
+TEST(BeamTemplateTest, TheShippedBoltsTextureScrollsOverFrames) {
+    WeaponFixture fixture;
+    auto& shot = fixture.Scene().Instantiate(fixture.Template("templates/weapons/StunBeam"), {},
+                                             platform::Quat::Identity());
+    auto* renderer = shot.GetComponentInChildren<platform::MeshRenderer>();
+    ASSERT_TRUE(renderer && !renderer->sharedMaterials.empty() && renderer->sharedMaterials[0]);
+    const platform::Material& material = *renderer->sharedMaterials[0];
+    auto& beam = *shot.GetComponent<weapons::Beam>();
+    fixture.arena.app.Frames(20);  // past its start delay: the clock is over 2 from here on
+    float before = material.textureOffset.y;
+    const int frames = 12;
+    fixture.arena.app.Frames(frames);
+    double step = beam.animationSpeed * beam.yMultiplier * frames / 60.0;
+    double expected = std::fmod(before + step, 1.0);
+    EXPECT_NEAR(material.textureOffset.y, expected, 1e-4);
+    EXPECT_NE(material.textureOffset.y, before);
+}
+
 TEST(BeamTemplateTest, TheBeamCracklesAsItFlashesOn) {
     WeaponFixture fixture;
     auto& shot = fixture.Scene().Instantiate(fixture.Template("templates/weapons/StunBeam"), {},

@@ -60,7 +60,8 @@ DraftMesh Ground(const ArenaLayout::Block& floor, const Materials& m) {
     for (int j = 0; j <= Cells; ++j) {
         for (int i = 0; i <= Cells; ++i) {
             Vec3 p{-hx + 2 * hx * i / Cells, top, -hz + 2 * hz * j / Cells};
-            float patch = 0.84f + 0.16f * Hash(j * (Cells + 1) + i, 3);
+            // The lightest patch leaves room for the warm shift below 1, the top of a colour.
+            float patch = 0.84f + 0.14f * Hash(j * (Cells + 1) + i, 3);
             float warmth = 0.03f * (Hash(j * (Cells + 1) + i, 4) - 0.5f);
             b.Vertex(p, Vec3::Up(), {patch + warmth, patch, patch - warmth, 1},
                      {p.x / GroundTile, p.z / GroundTile});

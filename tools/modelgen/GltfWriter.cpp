@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <assimp/GltfMaterial.h>
 #include <assimp/material.h>
@@ -69,6 +70,14 @@ aiMesh* ToAssimp(const DraftMesh& mesh, const DraftPrimitive& primitive, std::si
         std::uint32_t v = used[i];
         Vec3 p = mesh.positions[v], n = mesh.normals[v];
         Color c = mesh.colors[v];
+        // glTF holds vertex colours in 0..1, and other loaders clip or refuse anything beyond:
+        // what should glow brighter takes an emissive material instead.
+        for (float channel : {c.r, c.g, c.b, c.a}) {
+            if (!(channel >= 0 && channel <= 1)) {
+                throw std::runtime_error(mesh.name + ": vertex " + std::to_string(v) +
+                                         " has a colour outside 0..1");
+            }
+        }
         Vec2 uv = mesh.uvs[v];
         out->mVertices[i] = aiVector3D(p.x, p.y, p.z);
         out->mNormals[i] = aiVector3D(n.x, n.y, n.z);
