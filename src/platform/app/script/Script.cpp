@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/app/script/StepWords.h"
+
 namespace crumple::platform {
 
 namespace {
@@ -118,6 +120,7 @@ Script Script::Parse(std::istream& in, const std::string& sourceName) {
         step.line = lineNumber;
         step.kind = words.front();
         step.args.assign(words.begin() + 1, words.end());
+        CheckStepWords(step, where);
         script.steps_.push_back(std::move(step));
     }
     return script;
