@@ -124,8 +124,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, request.seed}, std::move(prefs));
-    app.SetAnalytics(
-        std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
+    app.SetAnalytics(std::make_unique<platform::JsonlAnalyticsSink>(
+        dataFolder / "analytics.jsonl", app.GetLog()));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
     match::RegisterGameComponents(app.Registry());
     platform::Settings settings = ReadSettings(environment, app.GetLog());
