@@ -53,7 +53,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                      "Your car by its place in the garage; saved as your choice")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_flag("--any-car", sim.anyCar, "Let --car name a car you have not bought");
-    simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file");
+    simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.empty() ? std::string("the report needs a file name") : std::string();
+            },
+            "FILE"));
     simCommand
         ->add_option("--time-limit", sim.timeLimit,
                      "Simulated seconds before a match counts as unfinished")

@@ -9,6 +9,7 @@
 #include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
 #include "cli/ReplaceFile.h"
+#include "cli/ReportTarget.h"
 #include "cli/SimWorkers.h"
 #include "garage/PrefsFlags.h"
 #include "match/MatchComponents.h"
@@ -100,6 +101,13 @@ match::MatchSettings MatchSettingsOf(const SimRequest& request) {
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
+    if (!request.reportFile.empty()) {
+        if (auto problem =
+                ReportTargetProblem(request.reportFile, platform::PrefsFileIn(dataFolder))) {
+            err << "crumple: " << platform::Printable(*problem) << '\n';
+            return 2;
+        }
+    }
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     if (request.carIndex) {
         int car = *request.carIndex;
