@@ -17,6 +17,7 @@
 #include "platform/app/InputSystem.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
+#include "platform/core/Printable.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
 #include "platform/input/InputState.h"
@@ -124,8 +125,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, request.seed}, std::move(prefs));
-    app.SetAnalytics(std::make_unique<platform::JsonlAnalyticsSink>(
-        dataFolder / "analytics.jsonl", app.GetLog()));
+    app.SetAnalytics(std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl",
+                                                                    app.GetLog()));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
     match::RegisterGameComponents(app.Registry());
     platform::Settings settings = ReadSettings(environment, app.GetLog());
@@ -203,7 +204,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
             auto file = ScreenshotFile(dataFolder, ++screenshots);
             try {
                 platform::WritePng(screen->ReadPixels(), file);
-                out << "saved " << file.string() << '\n';
+                out << "saved " << platform::Printable(file.string()) << '\n';
             } catch (const platform::RenderError& e) {
                 err << "crumple: " << e.what() << '\n';
             }

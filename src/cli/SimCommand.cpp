@@ -58,7 +58,8 @@ void PrintPickups(std::ostream& out, const match::MatchReport& r) {
 
 void PrintResult(std::ostream& out, const match::MatchReport& r) {
     if (!r.error.empty()) {
-        out << "result: stopped after " << Seconds(r.duration) << ": " << r.error << '\n';
+        out << "result: stopped after " << Seconds(r.duration) << ": "
+            << platform::Printable(r.error) << '\n';
     } else if (!r.finished) {
         out << "result: unfinished after " << Seconds(r.duration) << '\n';
     } else {

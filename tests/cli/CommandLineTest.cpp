@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -129,6 +130,54 @@ TEST_F(CommandLineTest, KeysAndValuesFromTheStoreReachTheTerminalEscaped) {
     EXPECT_EQ(Run({"prefs", "get", "\x1b[2Jkey"}).out, "\\x1b]0;owned\\x07 caf\\xe9\n");
     Result missing = Run({"prefs", "get", "\x1b[2Jgone"});
     EXPECT_NE(missing.err.find("'\\x1b[2Jgone'"), std::string::npos) << missing.err;
+}
+
+TEST_F(CommandLineTest, EveryMessageQuotingOutsideTextReachesTheTerminalEscaped) {
+    const std::string clear = "\x1b[2J", title = "\x1b]0;owned\x07";
+    const std::string assets = (data.Path() / "assets").string();
+    data.Write(
+        "assets/scenes/Bad.json",
+        R"({"objects": [{"name": "car", "components": [{"type": "\u001b]0;owned\u0007"}]}]})");
+    const std::string badStep = data.Write("bad-step.script", "fly" + clear + "\n").string();
+    const std::string failing =
+        data.Write("failing.script", "expect-scene \"" + clear + "\"\n").string();
+    const std::string named = data.Write("quit" + title + ".script", "quit\n").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"shot", "--size", clear + "9x9"},
+        {"play", "--size", clear + "9x9"},
+        {"play", "--script", named, "--size", clear + "9x9"},
+        {"shot", "--camera", clear},
+        {"shot", "--time", clear},
+        {"sim", "--ads", clear + "=finished"},
+        {"sim", "--ads", "VideoNetwork=" + clear},
+        {"play", "--ads", "all." + clear + "=1"},
+        {"sim", "--cars", clear},
+        {"--" + clear},
+        {"sim", title},
+        {"shot", "--scene", clear, "--size", "32x18"},
+        {"--assets", assets, "shot", "--scene", "Bad", "--size", "32x18"},
+        {"--assets", assets, "play", "--script", named, "--scene", "Bad"},
+        {"play", "--script", badStep},
+        {"play", "--script", failing},
+        {"play", "--script", named},
+        {"sim", "--report", "/proc/" + clear + ".json"},
+        {"prefs", "get", title},
+    };
+    for (const auto& args : cases) {
+        Result r = Run(args);
+        const std::string shown = r.out + r.err;
+        const auto raw = std::ranges::find_if(shown, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7f;
+        });
+        std::string seen = shown;  // for the failure's message, which goes to a terminal too
+        std::ranges::replace_if(
+            seen, [](char c) { return c == '\x1b' || c == '\x07'; }, '?');
+        EXPECT_EQ(raw - shown.begin(), shown.end() - shown.begin()) << seen;
+        EXPECT_TRUE(shown.find("\\x1b") != std::string::npos ||
+                    shown.find("\\x07") != std::string::npos)
+            << "the outside text was not quoted: " << seen;
+    }
 }
 
 TEST_F(CommandLineTest, GetTellsAValueTheGameCannotReadFromAMissingOne) {
