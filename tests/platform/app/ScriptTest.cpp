@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/app/script/Script.h"
+#include "support/TempDir.h"
 
 namespace crumple::platform {
 namespace {
@@ -124,6 +127,29 @@ TEST(ScriptTest, AScreenshotNameMustStayInsideTheScreenshotsFolder) {
         "screenshot a.png\nscreenshot garage/a.png\nscreenshot a/../b.png\n"
         "screenshot ./c.png\nscreenshot \"with space.png\"\n");
     EXPECT_EQ(inside.Steps().size(), 5u);
+}
+
+TEST(ScriptTest, AScriptFileThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
+    crumple::testing::TempDir dir;
+    const std::filesystem::path pipe = dir.Path() / "pipe.script";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path folder = dir.Path() / "folder.script";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::filesystem::path file;
+        const char* said;
+    };
+    for (const Case& c : {Case{pipe, ": cannot be read: it is not a regular file"},
+                          Case{folder, ": cannot be read: it is a folder"},
+                          Case{dir.Path() / "gone.script", ": cannot be read (there is no such"}}) {
+        try {
+            Script::Load(c.file.string());
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.file.string() + c.said, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(Script::Load(dir.Write("ok.script", "wait 1 s\n").string()).Steps().size(), 1u);
 }
 
 }  // namespace
