@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
+#include "cli/EscapedLines.h"
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
 #include "cli/ShotCamera.h"
@@ -16,8 +17,10 @@
 
 namespace crumple::cli {
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const Environment& environment) {
+namespace {
+
+int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const Environment& environment) {
     CLI::App app{"Crumple: arena car combat. Ram the other cars; the last car running wins.",
                  "crumple"};
     app.set_version_flag("--version", std::string("crumple ") + CRUMPLE_VERSION);
@@ -53,7 +56,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                      "Your car by its place in the garage; saved as your choice")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_flag("--any-car", sim.anyCar, "Let --car name a car you have not bought");
-    simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file");
+    simCommand->add_option("--report", sim.reportFile, "Write a JSON report to this file")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return text.empty() ? std::string("the report needs a file name") : std::string();
+            },
+            "FILE"));
     simCommand
         ->add_option("--time-limit", sim.timeLimit,
                      "Simulated seconds before a match counts as unfinished")
@@ -167,6 +175,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "crumple: " << platform::Printable(e.what()) << '\n';
         return 1;
     }
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const Environment& environment) {
+    // Errors quote options, scripts, asset files and the saved data, and CLI11 writes its own:
+    // every line is escaped on its way. What goes to `out` is escaped where it is written, as
+    // the progress bar moves with a carriage return.
+    EscapedLines escapedErr(err);
+    return RunCommands(args, out, escapedErr, environment);
 }
 
 }  // namespace crumple::cli

@@ -18,6 +18,7 @@
 #include "platform/app/InputSystem.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
+#include "platform/core/Printable.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
 #include "platform/input/InputState.h"
@@ -127,8 +128,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, seed}, std::move(prefs), log);
-    app.SetAnalytics(
-        std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
+    app.SetAnalytics(std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl",
+                                                                    app.GetLog()));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
     match::RegisterGameComponents(app.Registry());
     platform::Settings settings = ReadSettings(environment, app.GetLog());
@@ -206,7 +207,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
             auto file = ScreenshotFile(dataFolder, ++screenshots);
             try {
                 platform::WritePng(screen->ReadPixels(), file);
-                out << "saved " << file.string() << '\n';
+                out << "saved " << platform::Printable(file.string()) << '\n';
             } catch (const platform::RenderError& e) {
                 err << "crumple: " << e.what() << '\n';
             }

@@ -20,16 +20,16 @@ namespace {
 // Removes the new file unless it was renamed into place.
 class NewFile {
 public:
-    explicit NewFile(const std::filesystem::path& target) {
-        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    explicit NewFile(const std::filesystem::path& file) : target(file) {
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
         // Hidden, and named after this process and a counter, so a crashed run's left-over is
         // never taken for the file and never reused.
         for (int number = 0; fd < 0; ++number) {
-            path = folder / ("." + target.filename().string() + ".new-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(number));
+            path = folder / ("." + file.filename().string() + ".new-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(number));
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) {
-                Fail(path, errno);
+                Fail(target, errno);
             }
         }
     }
@@ -51,18 +51,18 @@ public:
                 continue;
             }
             if (written <= 0) {
-                Fail(path, written < 0 ? errno : ENOSPC);
+                Fail(target, written < 0 ? errno : ENOSPC);
             }
             content.remove_prefix(static_cast<std::size_t>(written));
         }
         const int closing = fd;
         fd = -1;
         if (::fsync(closing) != 0 || ::close(closing) != 0) {
-            Fail(path, errno);
+            Fail(target, errno);
         }
     }
 
-    void RenameTo(const std::filesystem::path& target) {
+    void RenameIntoPlace() {
         if (std::rename(path.c_str(), target.c_str()) != 0) {
             Fail(target, errno);
         }
@@ -77,6 +77,8 @@ public:
     }
 
 private:
+    // Failures name the target: the hidden file is this process's business, not the player's.
+    std::filesystem::path target;
     std::filesystem::path path;
     int fd = -1;
     bool renamed = false;
@@ -87,7 +89,11 @@ private:
 void ReplaceFile(const std::filesystem::path& file, std::string_view content) {
     NewFile next(file);
     next.Write(content);
-    next.RenameTo(file);
+    next.RenameIntoPlace();
+}
+
+void CheckReplaceable(const std::filesystem::path& file) {
+    const NewFile probe(file);
 }
 
 }  // namespace crumple::cli

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
+#include "cli/EscapedLines.h"
 #include "cli/PlayCommand.h"
 #include "cli/PlaySeed.h"
 #include "cli/ShotCamera.h"
@@ -110,7 +111,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-    std::optional<std::string> failure = runner.Run(script, out);
+    // The steps' own lines ("saved NAME.png") quote the script.
+    EscapedLines steps(out);
+    std::optional<std::string> failure = runner.Run(script, steps);
     app.SetRenderBackend(nullptr);
     // Completes the recording, of a failed run too: it is what a tester wants to hear.
     app.Audio().Close(app.GetLog());
@@ -119,9 +122,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return 1;
     }
     if (app.QuitRequested())
-        out << request.script << ": every step passed up to the game's quit\n";
+        steps << request.script << ": every step passed up to the game's quit\n";
     else
-        out << request.script << ": " << script.Steps().size() << " steps passed\n";
+        steps << request.script << ": " << script.Steps().size() << " steps passed\n";
     return 0;
 }
 

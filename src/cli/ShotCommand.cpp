@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/EscapedLines.h"
 #include "cli/ShotCamera.h"
 #include "match/MatchComponents.h"
 #include "match/SpawnPoints.h"
@@ -108,8 +109,9 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-    out << "wrote " << request.out << " (" << width << "x" << height << ", " << request.scene
-        << " at " << app.Time().TimeSinceSceneLoad() << " s, " << renderer->Device() << ")\n";
+    EscapedLines wrote(out);
+    wrote << "wrote " << request.out << " (" << width << "x" << height << ", " << request.scene
+          << " at " << app.Time().TimeSinceSceneLoad() << " s, " << renderer->Device() << ")\n";
     return 0;
 }
 

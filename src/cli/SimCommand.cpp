@@ -9,6 +9,7 @@
 #include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
 #include "cli/ReplaceFile.h"
+#include "cli/ReportTarget.h"
 #include "cli/SimWorkers.h"
 #include "garage/PrefsFlags.h"
 #include "match/MatchComponents.h"
@@ -57,7 +58,8 @@ void PrintPickups(std::ostream& out, const match::MatchReport& r) {
 
 void PrintResult(std::ostream& out, const match::MatchReport& r) {
     if (!r.error.empty()) {
-        out << "result: stopped after " << Seconds(r.duration) << ": " << r.error << '\n';
+        out << "result: stopped after " << Seconds(r.duration) << ": "
+            << platform::Printable(r.error) << '\n';
     } else if (!r.finished) {
         out << "result: unfinished after " << Seconds(r.duration) << '\n';
     } else {
@@ -100,6 +102,13 @@ match::MatchSettings MatchSettingsOf(const SimRequest& request) {
 
 int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
+    if (!request.reportFile.empty()) {
+        if (auto problem =
+                ReportTargetProblem(request.reportFile, platform::PrefsFileIn(dataFolder))) {
+            err << "crumple: " << platform::Printable(*problem) << '\n';
+            return 2;
+        }
+    }
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     if (request.carIndex) {
         int car = *request.carIndex;

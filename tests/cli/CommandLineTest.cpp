@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "garage/Utilities.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
+#include "support/WithoutRoot.h"
 
 namespace crumple::cli {
 namespace {
@@ -139,6 +141,54 @@ TEST_F(CommandLineTest, KeysAndValuesFromTheStoreReachTheTerminalEscaped) {
     EXPECT_NE(missing.err.find("'\\x1b[2Jgone'"), std::string::npos) << missing.err;
 }
 
+TEST_F(CommandLineTest, EveryMessageQuotingOutsideTextReachesTheTerminalEscaped) {
+    const std::string clear = "\x1b[2J", title = "\x1b]0;owned\x07";
+    const std::string assets = (data.Path() / "assets").string();
+    data.Write(
+        "assets/scenes/Bad.json",
+        R"({"objects": [{"name": "car", "components": [{"type": "\u001b]0;owned\u0007"}]}]})");
+    const std::string badStep = data.Write("bad-step.script", "fly" + clear + "\n").string();
+    const std::string failing =
+        data.Write("failing.script", "expect-scene \"" + clear + "\"\n").string();
+    const std::string named = data.Write("quit" + title + ".script", "quit\n").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"shot", "--size", clear + "9x9"},
+        {"play", "--size", clear + "9x9"},
+        {"play", "--script", named, "--size", clear + "9x9"},
+        {"shot", "--camera", clear},
+        {"shot", "--time", clear},
+        {"sim", "--ads", clear + "=finished"},
+        {"sim", "--ads", "VideoNetwork=" + clear},
+        {"play", "--ads", "all." + clear + "=1"},
+        {"sim", "--cars", clear},
+        {"--" + clear},
+        {"sim", title},
+        {"shot", "--scene", clear, "--size", "32x18"},
+        {"--assets", assets, "shot", "--scene", "Bad", "--size", "32x18"},
+        {"--assets", assets, "play", "--script", named, "--scene", "Bad"},
+        {"play", "--script", badStep},
+        {"play", "--script", failing},
+        {"play", "--script", named},
+        {"sim", "--report", "/proc/" + clear + ".json"},
+        {"prefs", "get", title},
+    };
+    for (const auto& args : cases) {
+        Result r = Run(args);
+        const std::string shown = r.out + r.err;
+        const auto raw = std::ranges::find_if(shown, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7f;
+        });
+        std::string seen = shown;  // for the failure's message, which goes to a terminal too
+        std::ranges::replace_if(
+            seen, [](char c) { return c == '\x1b' || c == '\x07'; }, '?');
+        EXPECT_EQ(raw - shown.begin(), shown.end() - shown.begin()) << seen;
+        EXPECT_TRUE(shown.find("\\x1b") != std::string::npos ||
+                    shown.find("\\x07") != std::string::npos)
+            << "the outside text was not quoted: " << seen;
+    }
+}
+
 TEST_F(CommandLineTest, GetTellsAValueTheGameCannotReadFromAMissingOne) {
     ASSERT_EQ(Run({"prefs", "set", "money", "100"}).status, 0);
     sqlite3* db = nullptr;
@@ -246,8 +296,71 @@ TEST_F(CommandLineTest, SimRefusesBadOptionsAndUnwritableReports) {
     }
     Result r = Run(
         {"sim", "--time-limit", "0.1", "--report", (data.Path() / "no/such/dir.json").string()});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("report"), std::string::npos);
+}
+
+TEST_F(CommandLineTest,
+       SimRefusesAReportInPlaceOfTheSavedDataOrWhereItCannotBeWrittenBeforePlaying) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Run({"prefs", "set", "money", "777"}).status, 0);
+    const fs::path store = data.Path() / "prefs.db";
+    const TempDir elsewhere;
+    const fs::path linkedFolder = elsewhere.Path() / "linked-data";
+    fs::create_directory_symlink(data.Path(), linkedFolder);
+    const fs::path linkedStore = elsewhere.Path() / "store-link.db";
+    fs::create_symlink(store, linkedStore);
+    fs::create_directories(data.Path() / "sub");
+    struct Case {
+        std::vector<std::string> options;  // after sim --time-limit 0.1
+        std::string said;
+        fs::path dataDir = {};  // the test's own when empty
+    };
+    const std::string isTheStore = " is the saved data (";
+    const std::vector<Case> cases = {
+        {{"--report", store.string()}, isTheStore + store.string() + ")"},
+        {{"--report", store.string() + "-wal"}, isTheStore + store.string() + "-wal)"},
+        {{"--report", store.string() + "-shm"}, isTheStore + store.string() + "-shm)"},
+        {{"--report", (data.Path() / "sub/../prefs.db").string()}, isTheStore},
+        {{"--report", (linkedFolder / "prefs.db").string()}, isTheStore},
+        {{"--report", (linkedFolder / "prefs.db-wal").string()}, isTheStore},
+        {{"--report", linkedStore.string()}, isTheStore},
+        {{"--report", store.string()}, isTheStore, linkedFolder},
+        {{"--report", ""}, "the report needs a file name"},
+        {{"--report", data.Path().string()}, " is a folder"},
+        {{"--report", (data.Path() / "no/such/r.json").string()},
+         "cannot write the report to " + (data.Path() / "no/such/r.json").string() +
+             ": No such file or directory"},
+        {{"--report", "/proc/crumple-report.json"},
+         "cannot write the report to /proc/crumple-report.json: "},
+    };
+    for (const Case& c : cases) {
+        const fs::path dataDir = c.dataDir.empty() ? data.Path() : c.dataDir;
+        std::vector<std::string> args = {"--data-dir", dataDir.string(), "sim", "--time-limit",
+                                         "0.1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Result r = Run(args, false);
+        EXPECT_EQ(r.status, 2) << c.options[1];
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.options[1] << ": " << r.err;
+        EXPECT_EQ(r.out.find("result:"), std::string::npos) << "a match was played";
+        EXPECT_EQ(r.err.find(".new-"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run({"prefs", "get", "money"}).out, "777\n");
+    EXPECT_FALSE(fs::exists(data.Path() / "prefs.db.damaged-1"));
+    EXPECT_FALSE(fs::exists(store.string() + "-wal.damaged-1"));
+
+    // A folder the player may not write is found before playing too.
+    const fs::path readOnly = elsewhere.Path() / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    const std::string said = crumple::testing::RunWithoutRoot([&] {
+        Result r = Run({"sim", "--report", (readOnly / "r.json").string()});
+        return std::to_string(r.status) + " " + r.err + r.out;
+    });
+    EXPECT_EQ(said, "2 crumple: cannot write the report to " + (readOnly / "r.json").string() +
+                        ": Permission denied\n");
 }
 
 TEST_F(CommandLineTest, SimOnSeveralProcessesWritesTheSameReportAndCoinsAsASerialRun) {

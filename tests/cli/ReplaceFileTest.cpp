@@ -58,5 +58,34 @@ TEST(ReplaceFileTest, AFailureNamesTheFileKeepsWhatWasThereAndCleansUp) {
                  std::runtime_error);
 }
 
+TEST(ReplaceFileTest, AFailureNamesTheTargetNotTheHiddenNewFile) {
+    const crumple::testing::TempDir folder;
+    for (const fs::path& target :
+         {folder.Path() / "no" / "such" / "report.json", fs::path("/proc/report.json")}) {
+        for (bool onlyCheck : {false, true}) {
+            try {
+                if (onlyCheck)
+                    CheckReplaceable(target);
+                else
+                    ReplaceFile(target, "new");
+                ADD_FAILURE() << target << " was written";
+            } catch (const std::runtime_error& error) {
+                const std::string said = error.what();
+                EXPECT_EQ(said.rfind(target.string() + ": ", 0), 0u) << said;
+                EXPECT_EQ(said.find(".new-"), std::string::npos) << said;
+            }
+        }
+    }
+}
+
+TEST(ReplaceFileTest, ACheckLeavesNothingBehindAndTheFileAsItWas) {
+    const crumple::testing::TempDir folder;
+    const fs::path file = folder.Write("report.json", "old");
+    CheckReplaceable(file);
+    CheckReplaceable(folder.Path() / "fresh.json");
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(EntriesIn(folder.Path()), 1);
+}
+
 }  // namespace
 }  // namespace crumple::cli

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GarageFixture.h"
 #include "garage/GarageController.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/TempDir.h"
 
 namespace crumple::garage {
 namespace {
@@ -87,6 +90,27 @@ TEST_F(GarageControllerTest, BuyingWithExactlyThePriceOwnsAndSelectsTheCar) {
     EXPECT_FALSE(Shown(controller->shop));
     EXPECT_EQ(wallet->moneyTxt->text, "0");
     EXPECT_EQ(events, std::vector<std::string>{"Player Buy Car 2"});
+}
+
+TEST_F(GarageControllerTest, AnEventThatCannotBeSavedIsWarnedAboutAndTheCarIsStillBought) {
+    testing::TempDir dir;
+    const auto full = dir.Path() / "analytics.jsonl";
+    std::filesystem::create_symlink("/dev/full", full);
+    app.app.SetAnalytics(std::make_unique<platform::JsonlAnalyticsSink>(full, app.app.GetLog()));
+    StoreCoins(9000);
+    Build(FourCars());
+    controller->OnBtnNext();
+    controller->OnBtnBuy();
+    controller->OnBtnNext();
+    controller->OnBtnBuy();
+    EXPECT_EQ(app.Prefs().GetInt("money"), 0);
+    EXPECT_EQ(app.Prefs().GetInt("Car1Open"), 1);
+    EXPECT_EQ(app.Prefs().GetInt("Car2Open"), 1);
+    EXPECT_EQ(app.Prefs().GetInt("SelectedCarIndex"), 2);
+    int warnings = 0;
+    for (const auto& line : app.log->lines)
+        warnings += line.text.find("analytics: " + full.string()) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(GarageControllerTest, OneCoinShortOpensTheShopAndStoresNothing) {

@@ -1,18 +1,24 @@
 #include "platform/app/AnalyticsSink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+
 namespace crumple::platform {
 
-JsonlAnalyticsSink::JsonlAnalyticsSink(std::filesystem::path file, Clock clock)
-    : file_(std::move(file)), clock_(std::move(clock)) {
+JsonlAnalyticsSink::JsonlAnalyticsSink(std::filesystem::path file, Log& log, Clock clock)
+    : file_(std::move(file)), log_(log), clock_(std::move(clock)) {
     if (!clock_) {
         clock_ = [] {
             using namespace std::chrono;
@@ -35,12 +41,36 @@ std::string JsonlAnalyticsSink::Line(std::string_view name, double unixSeconds) 
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+int JsonlAnalyticsSink::Append(const std::string& line) const {
+    const int fd =
+        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    std::string_view rest = line;
+    while (!rest.empty() && error == 0) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written > 0)
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        else if (written == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 void JsonlAnalyticsSink::CustomEvent(std::string_view name) {
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    if (out)
-        out << Line(name, clock_()) << '\n';
+    std::error_code ignored;  // a folder that cannot be made fails the append, which says why
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    const int error = Append(Line(name, clock_()) + '\n');
+    if (error != 0 && !warned_) {
+        warned_ = true;
+        log_.Warning("analytics: " + file_.string() + ": cannot be written (" +
+                     std::strerror(error) + "); this run's events are lost");
+    }
 }
 
 }  // namespace crumple::platform

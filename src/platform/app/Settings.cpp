@@ -1,12 +1,12 @@
 #include "platform/app/Settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/RegularFileText.h"
 #include "platform/core/Log.h"
 
 namespace crumple::platform {
@@ -148,33 +148,51 @@ std::optional<std::filesystem::path> DefaultSettingsFile(const char* xdgConfigHo
 
 Settings LoadSettings(const std::filesystem::path& file, Log& log) {
     Settings settings;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    const std::string name = "settings: " + file.string() + ": ";
+    auto useDefaults = [&](const std::string& problem) {
+        log.Warning(name + problem + "; using the default settings");
+        return Settings{};
+    };
+    RegularFileText read = ReadRegularFileText(file);
+    if (read.missing)
         return settings;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!std::filesystem::is_regular_file(file, error) || !(text << in.rdbuf())) {
-        log.Warning("settings: " + file.string() + ": cannot be read; using the default settings");
-        return settings;
-    }
+    if (!read.problem.empty())
+        return useDefaults(read.problem);
+    if (read.text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return useDefaults("is empty");
     Json root;
+    // The fields the parser is in, one a level of nesting (none for a list's level), so that a
+    // value it cannot hold is named by its field.
+    std::vector<std::string> fields;
+    auto follow = [&fields](int depth, Json::parse_event_t event, Json& parsed) {
+        const auto level = static_cast<std::size_t>(std::max(depth, 0));
+        if (event == Json::parse_event_t::key) {
+            fields.resize(level);
+            fields.back() = parsed.get<std::string>();
+        } else if (event == Json::parse_event_t::object_end ||
+                   event == Json::parse_event_t::array_end) {
+            fields.resize(std::min(fields.size(), level));
+        }
+        return true;
+    };
     try {
-        root = Json::parse(text.str());
+        root = Json::parse(read.text, follow);
     } catch (const Json::parse_error& e) {
         // The parser's message names the line and column (and nothing from outside the file).
-        log.Warning("settings: " + file.string() + ": not valid JSON (" + e.what() +
-                    "); using the default settings");
-        return settings;
+        return useDefaults(std::string("not valid JSON (") + e.what() + ")");
+    } catch (const Json::out_of_range& e) {
+        std::string field;
+        for (const std::string& f : fields)
+            field += f.empty() ? "" : (field.empty() ? "" : "/") + f;
+        return useDefaults((field.empty() ? "" : field + ": ") + "a number out of range (" +
+                           e.what() + ")");
     }
-    if (!root.is_object()) {
-        log.Warning("settings: " + file.string() +
-                    ": expected an object of settings; using the default settings");
-        return settings;
-    }
+    if (!root.is_object())
+        return useDefaults("expected an object of settings");
     SettingsReader reader(settings);
     reader.Read(root);
     if (!reader.Problems().empty()) {
-        std::string line = "settings: " + file.string() + ": ";
+        std::string line = name;
         for (std::size_t i = 0; i < reader.Problems().size(); ++i)
             line += (i ? "; " : "") + reader.Problems()[i];
         log.Warning(line + "; using the defaults for these");

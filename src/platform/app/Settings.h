@@ -40,9 +40,12 @@ struct Settings {
 std::optional<std::filesystem::path> DefaultSettingsFile(const char* xdgConfigHome,
                                                          const char* home);
 
-/// Reads the settings file. A missing file gives the defaults quietly. A damaged one, or one
-/// with wrong fields, gives one warning naming the file and each wrong field, the defaults for
-/// what is wrong and the file's values for the rest. The file is never written.
+/// Reads the settings file. A missing file gives the defaults quietly. Anything else that is not
+/// a readable regular file (a folder, a pipe, a link leading nowhere or round in a loop, a file
+/// the player may not read), an empty file or one that is not JSON gives one warning naming the
+/// file (and the field of a number too large to hold) and the defaults. One with wrong fields
+/// gives one warning naming the file and each wrong field, the defaults for what is wrong and
+/// the file's values for the rest. The file is never written.
 Settings LoadSettings(const std::filesystem::path& file, Log& log);
 
 }  // namespace crumple::platform

@@ -172,7 +172,6 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
                   "expected <= 0.01"},
              Case{"camera drone\n", "step 1 (line 1, camera): no such view"},
              Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
-             Case{"wait soon\n", "step 1 (line 1, wait): the wait must be a number, not 'soon'"},
              Case{"screenshot a.png\n",
                   "step 1 (line 1, screenshot): screenshots need "
                   "--offscreen (this run draws nothing)"},

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "support/WithoutRoot.h"
 
 namespace crumple::testing {
 namespace {
@@ -149,6 +152,70 @@ TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsWarnedAbout) {
     EXPECT_EQ(Load(), Settings{});
     ASSERT_EQ(Warnings().size(), 1u);
     EXPECT_NE(Warnings()[0].find("cannot be read"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AnyFileThatCannotBeReadWarnsNamingItGivesTheDefaultsAndIsKept) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;  // puts something in the file's place
+        const char* said;                           // in the warning, beside the file's name
+    };
+    auto content = [](const char* text) {
+        return [text](const fs::path& at) { std::ofstream(at, std::ios::binary) << text; };
+    };
+    const Case cases[] = {
+        {"a volume too large for a number",
+         content(R"({"fullscreen": true, "masterVolume": 1e999})"),
+         "masterVolume: a number out of range"},
+        {"a key too small for a number", content(R"({"keys": {"Throttle": [-1e400]}})"),
+         "keys/Throttle: a number out of range"},
+        {"a list too large for a number", content("[1e999]"), "a number out of range"},
+        {"not JSON", content("{\"vsync\": tru"), "not valid JSON"},
+        {"an empty file", content(""), ": is empty"},
+        {"only blanks", content(" \n\t\n"), ": is empty"},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); },
+         "cannot be read: it is a folder"},
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "cannot be read: it is not a regular file"},
+        {"a link to itself", [](const fs::path& at) { fs::create_symlink(at, at); },
+         "cannot be read (Too many levels of symbolic links)"},
+        {"a link to nothing",
+         [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone.json", at); },
+         "cannot be read: it is a link to a file that does not exist"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        std::error_code notAFile;
+        const bool regular = fs::is_regular_file(file, notAFile);
+        const std::string before = regular ? Content() : "";
+        EXPECT_EQ(Load(), Settings{}) << c.what;
+        auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("settings: " + file.string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << c.what << ": " << warnings[0];
+        EXPECT_NE(warnings[0].find("using the default settings"), std::string::npos) << warnings[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << c.what;
+        if (regular) {
+            EXPECT_EQ(Content(), before) << c.what;
+        }
+    }
+}
+
+TEST_F(SettingsTest, AFileThePlayerMayNotReadWarnsAndGivesTheDefaults) {
+    Load(R"({"fullscreen": true})");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const std::string said = RunWithoutRoot([this] {
+        Settings s = Load();
+        std::string text = s == Settings{} ? "defaults" : "not the defaults";
+        for (const std::string& w : Warnings())
+            text += "; " + w;
+        return text;
+    });
+    EXPECT_EQ(said, "defaults; settings: " + file.string() +
+                        ": cannot be read (Permission denied); using the default settings");
 }
 
 TEST(SettingsFileTest, TheFileLivesInTheXdgConfigFolderOrUnderHome) {

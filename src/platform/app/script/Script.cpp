@@ -1,9 +1,11 @@
 #include "platform/app/script/Script.h"
 
-#include <fstream>
 #include <istream>
 #include <map>
 #include <sstream>
+
+#include "platform/app/RegularFileText.h"
+#include "platform/app/script/StepWords.h"
 
 namespace crumple::platform {
 
@@ -118,15 +120,20 @@ Script Script::Parse(std::istream& in, const std::string& sourceName) {
         step.line = lineNumber;
         step.kind = words.front();
         step.args.assign(words.begin() + 1, words.end());
+        CheckStepWords(step, where);
         script.steps_.push_back(std::move(step));
     }
     return script;
 }
 
 Script Script::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in)
-        throw ScriptError(file + ": cannot be read");
+    // A pipe or a folder in the script's place is refused rather than waited on.
+    RegularFileText read = ReadRegularFileText(file);
+    if (read.missing)
+        throw ScriptError(file + ": cannot be read (there is no such file)");
+    if (!read.problem.empty())
+        throw ScriptError(file + ": " + read.problem);
+    std::istringstream in(read.text);
     return Parse(in, file);
 }
 
