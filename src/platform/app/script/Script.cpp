@@ -51,6 +51,7 @@ const std::map<std::string, Arity>& Kinds() {
          {2, 3, "wait-until-opponent-hurt =|>=|<= HEALTH [WITHIN_SECONDS]"}},
         {"expect-hull-damage", {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE"}},
         {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]"}},
+        {"wreck", {1, 2, "wreck player | wreck opponents [COUNT] | wreck PATH"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
         {"expect-focus", {1, 1, "expect-focus PATH|none (the keyboard's and pad's focus)"}},
         {"mark-time", {0, 0, "mark-time"}},

@@ -251,6 +251,11 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
                                               : std::string("this game has no cameras to turn");
         if (!problem.empty())
             throw Failure(problem);
+    } else if (kind == "wreck") {
+        std::string problem = options_.wreck ? options_.wreck(app_.CurrentScene(), a)
+                                             : std::string("this game has no cars to wreck");
+        if (!problem.empty())
+            throw Failure(problem);
     } else if (kind == "expect-fill") {
         auto* image = Object(a[0]).GetComponent<Image>();
         if (!image)

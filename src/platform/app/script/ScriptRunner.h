@@ -40,6 +40,9 @@ struct ScriptOptions {
     std::function<std::optional<float>(Scene&)> hullDamage;
     /// Turns the scene's main camera to a view ("follow", ...); answers what went wrong, or "".
     std::function<std::string(Scene&, const std::string&)> camera;
+    /// Knocks cars out of the match at once, for a script that needs a result whatever the
+    /// driving did: the words after `wreck`; answers what went wrong, or "".
+    std::function<std::string(Scene&, const std::vector<std::string>&)> wreck;
     /// Every opponent's health by the car's name, as its floating bar shows it.
     std::function<std::map<std::string, int>(Scene&)> opponentHealth;
 };
