@@ -50,6 +50,8 @@ const std::map<std::string, Arity>& Kinds() {
         {"wait-until-opponent-hurt",
          {2, 3, "wait-until-opponent-hurt =|>=|<= HEALTH [WITHIN_SECONDS]"}},
         {"expect-hull-damage", {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE"}},
+        {"wait-until-hull-damage",
+         {2, 3, "wait-until-hull-damage =|>=|<= DAMAGE [WITHIN_SECONDS]"}},
         {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]"}},
         {"wreck", {1, 2, "wreck player | wreck opponents [COUNT] | wreck PATH"}},
         {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},

@@ -97,6 +97,8 @@ private:
     /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
     void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
     int Coins() const;
+    /// How dented the player's car is; fails the step where the scene has no car of the player's.
+    float HullDamage() const;
     void Frames(int count);
     void SceneChanged();
     SceneObject& Object(const std::string& path) const;
