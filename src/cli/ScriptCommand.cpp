@@ -10,6 +10,7 @@
 #include "cli/PlaySeed.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
+#include "cli/WreckCars.h"
 #include "combat/Car1.h"
 #include "combat/CarHealth.h"
 #include "combat/DeformableMesh.h"
@@ -87,6 +88,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return link->CarHullDeformable->StructuralDamage();
     };
     options.camera = PointCamera;
+    options.wreck = WreckCars;
     options.opponentHealth = [](platform::Scene& scene) {
         std::map<std::string, int> health;
         auto* registry = platform::VehicleRegistry::Of(scene);

@@ -119,10 +119,19 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
 }
 
 void GameController::DoubleScore() {
+    // One doubling per match, and only of a result already paid: every further video would
+    // pay again while the menu still showed the doubled figure.
+    if (!stop || doubled_)
+        return;
+    doubled_ = true;
     playerMoney->AddMoney(finalReward, false);
     std::string doubled = std::to_string(finalReward * 2);
     winReward->text = doubled;
     loseReward->text = doubled;
+    for (const auto& control : doubleRewardControls) {
+        if (control)
+            control->SetActive(false);
+    }
 }
 
 void GameController::DescribeFields(platform::FieldList<GameController>& fields) {
@@ -140,7 +149,8 @@ void GameController::DescribeFields(platform::FieldList<GameController>& fields)
         .Field("winReward", &GameController::winReward)
         .Required()
         .Field("loseReward", &GameController::loseReward)
-        .Required();
+        .Required()
+        .Field("doubleRewardControls", &GameController::doubleRewardControls);
 }
 
 }  // namespace crumple::match

@@ -43,6 +43,8 @@ public:
     platform::Ref<platform::Text> liveTargets;
     platform::Ref<platform::Text> winReward;
     platform::Ref<platform::Text> loseReward;
+    /// The menus' controls that offer the doubling video: hidden once it has paid.
+    std::vector<platform::Ref<platform::SceneObject>> doubleRewardControls;
     int all = 0;          ///< roster size at the start of the match
     int finalReward = 0;  ///< coins of the result being shown; paid again by DoubleScore
     bool stop = false;    ///< a result menu has been shown
@@ -52,7 +54,8 @@ public:
     platform::Transform* GetRandomEnemy(const platform::VehicleController& carController);
     /// The elimination routine for a car that has just left the roster; run by that car's health.
     platform::Routine Failed(platform::Ref<platform::VehicleController> carController);
-    /// Pays the shown reward once more (after a rewarded video) and shows it doubled.
+    /// Pays the shown reward once more (after a rewarded video), shows it doubled and hides the
+    /// controls that offer it; does nothing before a result is shown or once it has paid.
     void DoubleScore() override;
 
     void OnCreate() override;
@@ -79,6 +82,7 @@ private:
     /// that burns out before its menu appears still reads "1 / 6".
     int decidedCount_ = 0;
     bool playerWon_ = false;
+    bool doubled_ = false;  ///< the double reward has paid
 };
 
 }  // namespace crumple::match

@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ShotCommand.h"
 #include "platform/prefs/DataFolder.h"
+#include "support/SkipWithoutOffscreen.h"
 #include "support/TempDir.h"
 
 namespace crumple::cli {
@@ -43,7 +44,7 @@ TEST_F(ShotCommandTest, WritesAPictureOfTheArenaOfTheAskedSize) {
     int status = Run({"--size", "96x54", "--time", "0.5", "--camera", "overview", "--colliders",
                       "--out", file.string()});
     if (status != 0 && err.str().find("offscreen rendering is not available") != std::string::npos)
-        GTEST_SKIP() << err.str();
+        CRUMPLE_SKIP_WITHOUT_OFFSCREEN(err.str());
     ASSERT_EQ(status, 0) << err.str();
     EXPECT_EQ(PngSize(file), std::make_pair(96, 54));
     EXPECT_NE(out.str().find("wrote"), std::string::npos);
@@ -56,7 +57,7 @@ TEST_F(ShotCommandTest, RecordsTheSoundOfTheSimulatedTimeToAWavFile) {
     int status = Run({"--size", "32x18", "--time", "1", "--out", (data.Path() / "s.png").string(),
                       "--audio-out", sound.string()});
     if (status != 0 && err.str().find("offscreen rendering is not available") != std::string::npos)
-        GTEST_SKIP() << err.str();
+        CRUMPLE_SKIP_WITHOUT_OFFSCREEN(err.str());
     ASSERT_EQ(status, 0) << err.str();
     std::ifstream in(sound, std::ios::binary);
     char header[12] = {};
@@ -79,7 +80,7 @@ TEST_F(ShotCommandTest, RefusesBadOptionsAndNamesAMissingScene) {
     int status =
         Run({"--scene", "NoSuchArena", "--size", "8x8", "--out", (data.Path() / "x.png").string()});
     if (err.str().find("offscreen rendering is not available") != std::string::npos)
-        GTEST_SKIP() << err.str();
+        CRUMPLE_SKIP_WITHOUT_OFFSCREEN(err.str());
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("NoSuchArena"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "x.png"));
@@ -90,7 +91,7 @@ TEST_F(ShotCommandTest, ACloseUpFramesACarThatIsThere) {
     int status = Run({"--size", "32x18", "--time", "0.5", "--camera", "closeup:damaged", "--out",
                       file.string()});
     if (status != 0 && err.str().find("offscreen rendering is not available") != std::string::npos)
-        GTEST_SKIP() << err.str();
+        CRUMPLE_SKIP_WITHOUT_OFFSCREEN(err.str());
     ASSERT_EQ(status, 0) << err.str();
     EXPECT_EQ(PngSize(file), std::make_pair(32, 18));
 

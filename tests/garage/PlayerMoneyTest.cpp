@@ -169,5 +169,39 @@ TEST(UtilitiesTest, Md5SumIsSaltedAndAlways32LowercaseHexDigits) {
     EXPECT_EQ(std::string(Utilities::randomString).size(), 10u);
 }
 
+TEST(UtilitiesTest, TheTagIsTheMd5OfTheCountsDecimalTextFollowedByTheSalt) {
+    // Worked out apart from the game, with `printf '%s' '6000p4Lw8ZcN3e' | md5sum` and the
+    // like, for the build's default salt. Every saved wallet carries such a tag: another order,
+    // another way of writing the count or another digest would reset them all to 0.
+    if (std::string(Utilities::randomString) != "p4Lw8ZcN3e")
+        GTEST_SKIP() << "these known answers hold for the default salt only";
+    struct Case {
+        int count;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {0, "1e684c49458179dcd88d4604ef14bf5c"},
+        {6000, "841af33de4ff9b2c266ee0828f5d9862"},
+        {-100, "75a2a52266d802365c9eb7e125691ec0"},
+        {2147483647, "7a6bba7d6ff1e15c3f7ab5dd58c1f77c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(Utilities::Md5Sum(std::to_string(c.count)), c.tag);
+        // What the wallet saves, and what it accepts on the next launch.
+        TestApp app;
+        auto& wallet = app.Scene().CreateObject("Wallet").AddComponent<PlayerMoney>();
+        app.Frames(1);
+        wallet.AddMoney(c.count - wallet.GetMoney(), false);
+        EXPECT_EQ(app.Prefs().GetString(Utilities::moneyVerifyField), c.tag);
+        TestApp next;
+        next.Prefs().SetInt("money", c.count);
+        next.Prefs().SetString(Utilities::moneyVerifyField, c.tag);
+        auto& loaded = next.Scene().CreateObject("Wallet").AddComponent<PlayerMoney>();
+        next.Frames(1);
+        EXPECT_EQ(loaded.GetMoney(), c.count);
+    }
+}
+
 }  // namespace
 }  // namespace crumple::garage

@@ -162,17 +162,32 @@ TEST_F(GameControllerTest, LiveCounterKeepsTheCountOfTheDecidedResult) {
     }
 }
 
-TEST_F(GameControllerTest, DoubleScorePaysTheRewardAgainAndShowsItDoubled) {
+TEST_F(GameControllerTest, DoubleScorePaysTheRewardOnceMoreOnlyOnceAndHidesItsControls) {
+    auto& winControl = app.Scene().CreateObject("Double", &controller->winMenu->GetTransform());
+    auto& failControl = app.Scene().CreateObject("Double", &controller->failMenu->GetTransform());
+    controller->doubleRewardControls = {winControl, failControl};
     StartMatch(2);
     Eliminate(*player);  // 2 left: 2500
-    app.RunFor(3);
     int before = wallet->GetMoney();
+    // Asked before the result has been paid, it pays nothing and the offer stays open.
+    app.RunFor(1);
+    controller->DoubleScore();
+    EXPECT_EQ(wallet->GetMoney(), before);
+    EXPECT_TRUE(winControl.ActiveSelf());
+    app.RunFor(2);
+    ASSERT_TRUE(FailShown());
+    before = wallet->GetMoney();
+
     controller->DoubleScore();
     EXPECT_EQ(wallet->GetMoney() - before, 2500);
     EXPECT_EQ(controller->winReward->text, "5000");
     EXPECT_EQ(controller->loseReward->text, "5000");
-    controller->DoubleScore();
-    EXPECT_EQ(wallet->GetMoney() - before, 5000);
+    EXPECT_FALSE(winControl.ActiveSelf());
+    EXPECT_FALSE(failControl.ActiveSelf());
+    // Every further video finds the reward doubled already: the figure shown is what was paid.
+    for (int i = 0; i < 2; ++i)
+        controller->DoubleScore();
+    EXPECT_EQ(wallet->GetMoney() - before, 2500);
     EXPECT_EQ(controller->loseReward->text, "5000");
 }
 

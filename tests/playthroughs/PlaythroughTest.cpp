@@ -13,6 +13,7 @@ namespace {
 /// A script under this folder, played offscreen on a fresh data folder as `crumple play` would.
 struct Playthrough {
     std::string name;
+    /// Varies the match; a script that needs a result forces it (`wreck`) rather than a seed.
     int seed;
     std::string size;
     std::string scene = "Arena";

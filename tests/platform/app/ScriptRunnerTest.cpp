@@ -138,6 +138,7 @@ TEST_F(ScriptRunnerTest, ExpectationsCheckTextsActiveFlagsCoinsAndTime) {
                   "expect-coins 250\nexpect-coins >= 200\nexpect-coins <= 250\n"
                   "expect-fill Canvas/Go 0.25\nexpect-fill Canvas/Go <= 0.3\n"
                   "expect-hull-damage >= 0.04\nexpect-hull-damage 0.05\n"
+                  "wait-until-hull-damage >= 0.05 0\n"
                   "camera closeup:damaged\n"
                   "mark-time\nwait 0.5 s\nwait 30 frames\nexpect-elapsed 1\n"
                   "expect-time-scale 1\n"
@@ -170,7 +171,11 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
              Case{"expect-hull-damage <= 0.01\n",
                   "step 1 (line 1, expect-hull-damage): the player's hull damage is 0.05, "
                   "expected <= 0.01"},
+             Case{"wait-until-hull-damage >= 0.5 0.1\n",
+                  "step 1 (line 1, wait-until-hull-damage): the player's hull damage stayed "
+                  "0.05 for 0.1 s"},
              Case{"camera drone\n", "step 1 (line 1, camera): no such view"},
+             Case{"wreck player\n", "step 1 (line 1, wreck): this game has no cars to wreck"},
              Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
              Case{"screenshot a.png\n",
                   "step 1 (line 1, screenshot): screenshots need "

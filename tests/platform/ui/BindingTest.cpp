@@ -59,11 +59,19 @@ TEST(BindingTest, PlatformComponentsOfferOperationsToo) {
     EXPECT_EQ(ui.Get<platform::Animator>("Hud/Menu").currentState, "Show");
 }
 
-TEST(BindingTest, AClickWhoseTargetWasDestroyedDoesNothing) {
+TEST(BindingTest, AClickWhoseTargetWasDestroyedCallsNothingNotEvenItsNamesake) {
     UiFixture ui;
-    ui.Load(ButtonWith(To("Ping")));
-    ui.app.Scene().DestroyImmediate(*ui.app.Scene().Find("Hud/Probe"));
-    ui.Get<Button>("Hud/Btn").Click();  // no crash, nothing to call
+    platform::Scene& scene = ui.Load(ButtonWith(To("Ping")));
+    scene.DestroyImmediate(*scene.Find("Hud/Probe"));
+    // Another object under the same path is not the one the control was bound to.
+    auto& namesake =
+        scene.CreateObject("Probe", &scene.Find("Hud")->GetTransform()).AddComponent<Probe>();
+    ASSERT_EQ(scene.Find("Hud/Probe"), &namesake.Object());
+    auto& button = ui.Get<Button>("Hud/Btn");
+    button.Click();
+    EXPECT_TRUE(namesake.calls.empty());
+    EXPECT_EQ(button.onClick.target.Get(), nullptr);
+    EXPECT_TRUE(button.onClick.IsBound()) << "the binding itself stays as the data wrote it";
 }
 
 TEST(BindingTest, BrokenBindingsAreDataErrorsNamingTheFileFieldAndReason) {

@@ -241,14 +241,21 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         Compare("the wallet gained " + std::to_string(gained) + " coins since mark-coins", gained,
                 a);
     } else if (kind == "expect-hull-damage") {
-        std::optional<float> damage =
-            options_.hullDamage ? options_.hullDamage(app_.CurrentScene()) : std::optional<float>{};
-        if (!damage)
-            throw Failure("scene " + app_.CurrentScene().Name() + " has no car of the player's");
-        Compare("the player's hull damage is " + Decimal(*damage), *damage, a);
+        float damage = HullDamage();
+        Compare("the player's hull damage is " + Decimal(damage), damage, a);
+    } else if (kind == "wait-until-hull-damage") {
+        std::vector<std::string> test(a.begin(), a.begin() + 2);
+        WaitUntil(
+            a.size() > 2 ? a[2] : "60", [&] { return Passes(HullDamage(), test); },
+            [&] { return "the player's hull damage stayed " + Decimal(HullDamage()); });
     } else if (kind == "camera") {
         std::string problem = options_.camera ? options_.camera(app_.CurrentScene(), a[0])
                                               : std::string("this game has no cameras to turn");
+        if (!problem.empty())
+            throw Failure(problem);
+    } else if (kind == "wreck") {
+        std::string problem = options_.wreck ? options_.wreck(app_.CurrentScene(), a)
+                                             : std::string("this game has no cars to wreck");
         if (!problem.empty())
             throw Failure(problem);
     } else if (kind == "expect-fill") {
@@ -528,6 +535,14 @@ void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
         throw Failure(e.what());
     }
     log << "saved " << file.string() << '\n';
+}
+
+float ScriptRunner::HullDamage() const {
+    std::optional<float> damage =
+        options_.hullDamage ? options_.hullDamage(app_.CurrentScene()) : std::optional<float>{};
+    if (!damage)
+        throw Failure("scene " + app_.CurrentScene().Name() + " has no car of the player's");
+    return *damage;
 }
 
 int ScriptRunner::Coins() const {

@@ -40,6 +40,9 @@ struct ScriptOptions {
     std::function<std::optional<float>(Scene&)> hullDamage;
     /// Turns the scene's main camera to a view ("follow", ...); answers what went wrong, or "".
     std::function<std::string(Scene&, const std::string&)> camera;
+    /// Knocks cars out of the match at once, for a script that needs a result whatever the
+    /// driving did: the words after `wreck`; answers what went wrong, or "".
+    std::function<std::string(Scene&, const std::vector<std::string>&)> wreck;
     /// Every opponent's health by the car's name, as its floating bar shows it.
     std::function<std::map<std::string, int>(Scene&)> opponentHealth;
 };
@@ -94,6 +97,8 @@ private:
     /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
     void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
     int Coins() const;
+    /// How dented the player's car is; fails the step where the scene has no car of the player's.
+    float HullDamage() const;
     void Frames(int count);
     void SceneChanged();
     SceneObject& Object(const std::string& path) const;

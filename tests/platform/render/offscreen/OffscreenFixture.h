@@ -8,11 +8,12 @@
 #include "platform/core/GameTime.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
+#include "support/SkipWithoutOffscreen.h"
 
 namespace crumple::testing {
 
 /// A small offscreen picture of a scene built in code. Skips only when the machine has no EGL
-/// that can start at all, and says why.
+/// that can start at all, and says why; on a CI machine that fails instead.
 class OffscreenFixture : public ::testing::Test {
 protected:
     static constexpr int Width = 320, Height = 180;
@@ -21,7 +22,7 @@ protected:
         try {
             renderer = std::make_unique<platform::OffscreenRenderer>(Width, Height);
         } catch (const platform::RenderError& e) {
-            GTEST_SKIP() << e.what();
+            CRUMPLE_SKIP_WITHOUT_OFFSCREEN(e.what());
         }
         app.app.SetRenderBackend(renderer.get());
     }

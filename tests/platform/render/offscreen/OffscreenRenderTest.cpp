@@ -1,3 +1,9 @@
+#include <gtest/gtest-spi.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "OffscreenFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -6,6 +12,7 @@
 #include "platform/scene/AssetLibrary.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "support/SkipWithoutOffscreen.h"
 
 namespace crumple::testing {
 namespace {
@@ -215,7 +222,7 @@ TEST(OffscreenEsRenderTest, TheSameShadersDrawTheSameOnOpenGlEs) {
         es = std::make_unique<platform::OffscreenRenderer>(
             64, 36, platform::OffscreenRenderer::Api::OpenGlEs);
     } catch (const platform::RenderError& e) {
-        GTEST_SKIP() << e.what();
+        CRUMPLE_SKIP_WITHOUT_OFFSCREEN(e.what());
     }
     TestApp app;
     platform::Scene& scene = app.app.LoadEmptyScene();
@@ -236,6 +243,30 @@ TEST(OffscreenEsRenderTest, TheSameShadersDrawTheSameOnOpenGlEs) {
     const auto* side = &picture.rgba[(18 * 64 + 37) * 4];
     EXPECT_GE(side[0], 250);
     EXPECT_LE(side[1], 5) << "the red box beside it";
+}
+
+TEST(SkipWithoutOffscreenTest, OnACiMachineAMissingEglFailsTheTestInsteadOfSkippingIt) {
+    const char* was = std::getenv("CI");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    struct Case {
+        const char* value;
+        bool ci;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"", false}, Case{"false", false}, Case{"0", false},
+                   Case{"true", true}, Case{"1", true}}) {
+        if (c.value)
+            setenv("CI", c.value, 1);
+        else
+            unsetenv("CI");
+        EXPECT_EQ(OnCiMachine(), c.ci) << (c.value ? c.value : "CI unset");
+    }
+    setenv("CI", "true", 1);
+    EXPECT_FATAL_FAILURE(CRUMPLE_SKIP_WITHOUT_OFFSCREEN("EGL has no surfaceless platform"),
+                         "EGL has no surfaceless platform");
+    if (saved)
+        setenv("CI", saved->c_str(), 1);
+    else
+        unsetenv("CI");
 }
 
 }  // namespace

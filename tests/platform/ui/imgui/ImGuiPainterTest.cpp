@@ -8,6 +8,7 @@
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
+#include "support/SkipWithoutOffscreen.h"
 
 namespace crumple::testing {
 namespace {
@@ -21,7 +22,7 @@ protected:
         try {
             renderer = std::make_unique<platform::OffscreenRenderer>(Width, Height);
         } catch (const platform::RenderError& e) {
-            GTEST_SKIP() << e.what();
+            CRUMPLE_SKIP_WITHOUT_OFFSCREEN(e.what());
         }
         renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(ui.assets.Path()));
         ui.app.app.SetRenderBackend(renderer.get());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace crumple::platform {
+class Scene;
+}
+
+namespace crumple::cli {
+
+/// Knocks cars of the running match out at once, as a health run down to nothing would: the
+/// words "player", "opponents" (every opponent still in play), "opponents COUNT" (the first
+/// COUNT of them in roster order) or the scene path of a car still in play. Scripts use it to
+/// reach a win, a placing or a fail whatever the driving did. Answers what went wrong, or "".
+std::string WreckCars(platform::Scene& scene, const std::vector<std::string>& words);
+
+}  // namespace crumple::cli
