@@ -92,7 +92,7 @@ async function browserFigures() {
 
 function nativeFps() {
   if (!existsSync(nativeBench)) return null;
-  const output = execFileSync(nativeBench, ['--benchmark_filter=offscreen_1280x720$',
+  const output = execFileSync(nativeBench, ['--benchmark_filter=offscreen_1280x720/',
     '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const run = JSON.parse(output).benchmarks.find((b) => b.fps !== undefined);
   return run ? run.fps : null;
