@@ -1,5 +1,6 @@
 #include "cli/ScriptCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -18,19 +19,77 @@
 #include "match/GameController.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/Settings.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptRunner.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderError.h"
-#include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::cli {
+
+namespace {
+
+/// A script playing in fixed frames, as many of them per call as fit in a short slice of wall
+/// time: the desktop calls it until the end, the browser once per animation frame, so a
+/// four-minute playthrough takes what its frames cost and the page stays responsive.
+class ScriptPlay final : public platform::FrameSource {
+public:
+    static constexpr std::chrono::milliseconds Slice{12};
+
+    ScriptPlay(ScriptPicture picture, std::unique_ptr<platform::App> app,
+               std::unique_ptr<EscapedLines> out, std::unique_ptr<platform::ScriptRunner> runner,
+               std::string scriptName, std::size_t steps, std::ostream& err)
+        : picture_(std::move(picture)),
+          app_(std::move(app)),
+          out_(std::move(out)),
+          runner_(std::move(runner)),
+          scriptName_(std::move(scriptName)),
+          steps_(steps),
+          err_(err) {}
+
+    bool Frame() override {
+        const auto start = std::chrono::steady_clock::now();
+        while (runner_->Advance()) {
+            if (std::chrono::steady_clock::now() - start >= Slice)
+                return true;
+        }
+        return false;
+    }
+
+    int Finish() override {
+        app_->SetRenderBackend(nullptr);
+        // Completes the recording, of a failed run too: it is what a tester wants to hear.
+        app_->Audio().Close(app_->GetLog());
+        if (const std::optional<std::string>& failure = runner_->Result()) {
+            err_ << "crumple: " << scriptName_ << ": " << *failure << '\n';
+            return 1;
+        }
+        if (app_->QuitRequested())
+            *out_ << scriptName_ << ": every step passed up to the game's quit\n";
+        else
+            *out_ << scriptName_ << ": " << steps_ << " steps passed\n";
+        return 0;
+    }
+
+private:
+    // The picture outlives the game drawn on it.
+    ScriptPicture picture_;
+    std::unique_ptr<platform::App> app_;
+    // The runner writes its steps' lines here until it goes.
+    std::unique_ptr<EscapedLines> out_;
+    std::unique_ptr<platform::ScriptRunner> runner_;
+    std::string scriptName_;
+    std::size_t steps_;
+    std::ostream& err_;
+};
+
+}  // namespace
 
 int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                      const std::filesystem::path& assetFolder, const Environment& environment,
@@ -50,20 +109,21 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    std::unique_ptr<platform::OffscreenRenderer> renderer;
-    if (request.offscreen) {
-        try {
-            renderer = MakeGamePicture(width, height, assetFolder);
-        } catch (const platform::RenderError& e) {
-            err << "crumple: " << e.what() << '\n';
-            return 1;
-        }
+    ScriptPicture picture;
+    try {
+        picture = MakeScriptPicture(width, height, assetFolder, request.offscreen);
+    } catch (const platform::RenderError& e) {
+        err << "crumple: " << e.what() << '\n';
+        return 1;
     }
 
     platform::Log log;
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, seed}, std::move(prefs), log);
+    // On the heap: in the browser the frames run after this function has given up its stack.
+    auto game = std::make_unique<platform::App>(platform::AppSettings{assetFolder, seed},
+                                                std::move(prefs), log);
+    platform::App& app = *game;
     match::RegisterGameComponents(app.Registry());
     ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
     // The reason is logged; the script does not run unheard when its sound was asked for.
@@ -71,9 +131,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return 1;
     platform::ScriptOptions options;
     options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    options.renderer = renderer.get();
-    if (renderer)
-        options.readPixels = [&renderer] { return renderer->ReadPixels(); };
+    options.renderer = picture.renderer.get();
+    options.readPixels = picture.read;
     options.screenshotFolder = dataFolder / "screenshots";
     options.coins = [](platform::Scene& scene) -> std::optional<int> {
         const auto* wallet = scene.FindObjectOfType<garage::PlayerMoney>();
@@ -104,7 +163,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         }
         return health;
     };
-    platform::ScriptRunner runner(app, std::move(options));
+    auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
     try {
         ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
@@ -113,21 +172,13 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
+    const std::size_t steps = script.Steps().size();
     // The steps' own lines ("saved NAME.png") quote the script.
-    EscapedLines steps(out);
-    std::optional<std::string> failure = runner.Run(script, steps);
-    app.SetRenderBackend(nullptr);
-    // Completes the recording, of a failed run too: it is what a tester wants to hear.
-    app.Audio().Close(app.GetLog());
-    if (failure) {
-        err << "crumple: " << request.script << ": " << *failure << '\n';
-        return 1;
-    }
-    if (app.QuitRequested())
-        steps << request.script << ": every step passed up to the game's quit\n";
-    else
-        steps << request.script << ": " << script.Steps().size() << " steps passed\n";
-    return 0;
+    auto stepLines = std::make_unique<EscapedLines>(out);
+    runner->Start(std::move(script), *stepLines);
+    return platform::RunFrames(std::make_unique<ScriptPlay>(std::move(picture), std::move(game),
+                                                            std::move(stepLines), std::move(runner),
+                                                            request.script, steps, err));
 }
 
 }  // namespace crumple::cli
