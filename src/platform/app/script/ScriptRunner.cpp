@@ -300,8 +300,8 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
     } else if (kind == "wait-until-hull-damage") {
         std::vector<std::string> test(a.begin(), a.begin() + 2);
         WaitUntil(
-            a.size() > 2 ? a[2] : "60", [&] { return Passes(HullDamage(), test); },
-            [&] { return "the player's hull damage stayed " + Decimal(HullDamage()); });
+            a.size() > 2 ? a[2] : "60", [this, test] { return Passes(HullDamage(), test); },
+            [this] { return "the player's hull damage stayed " + Decimal(HullDamage()); });
     } else if (kind == "camera") {
         std::string problem = options_.camera ? options_.camera(app_.CurrentScene(), a[0])
                                               : std::string("this game has no cameras to turn");
