@@ -23,6 +23,7 @@ protected:
         } catch (const platform::RenderError& e) {
             GTEST_SKIP() << e.what();
         }
+        ui.CopyShippedFonts();
         renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(ui.assets.Path()));
         ui.app.app.SetRenderBackend(renderer.get());
     }

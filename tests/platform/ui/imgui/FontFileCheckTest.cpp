@@ -1,0 +1,102 @@
+#include "platform/ui/imgui/FontFileCheck.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace crumple::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ShippedFont() {
+    std::ifstream in(std::filesystem::path(CRUMPLE_ASSET_DIR) / "fonts/DejaVuSans.ttf",
+                     std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The good font with the tag of one table in its directory replaced.
+Bytes Renamed(Bytes font, const char* from, const char* to) {
+    int tables = font[4] << 8 | font[5];
+    for (int i = 0; i < tables; ++i) {
+        unsigned char* tag = &font[12 + 16 * i];
+        if (std::memcmp(tag, from, 4) == 0)
+            std::memcpy(tag, to, 4);
+    }
+    return font;
+}
+
+Bytes Garbage(std::size_t size) {
+    std::mt19937 random(7);
+    Bytes bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(random());
+    return bytes;
+}
+
+TEST(FontFileCheckTest, RefusesWhatStbWouldReadOutOfBoundsAndPassesTheShippedFace) {
+    const Bytes good = ShippedFont();
+    ASSERT_GT(good.size(), 100000u);
+    // A collection's header whose first font lies far past the end of the file.
+    Bytes collection = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0x10, 0, 0, 0};
+    collection.resize(64);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* fault;  ///< a part of the expected fault; empty for a usable font
+    } cases[] = {
+        {"empty", {}, "the file is empty"},
+        {"a few bytes", {0, 1, 0, 0, 0, 9}, "too short for a font (6 bytes)"},
+        {"garbage", Garbage(4096), "not a TrueType font"},
+        {"cut inside the table directory", Bytes(good.begin(), good.begin() + 40),
+         "the table directory runs past the end"},
+        {"cut in half", Bytes(good.begin(), good.begin() + good.size() / 2),
+         "runs past the end of the file"},
+        {"one byte short", Bytes(good.begin(), good.end() - 1), "runs past the end of the file"},
+        {"a collection pointing past its end", collection, "the table directory runs past the end"},
+        {"without a character map", Renamed(good, "cmap", "xxxx"), "has no table 'cmap'"},
+        {"without glyph outlines", Renamed(good, "glyf", "xxxx"), "has no table 'glyf'"},
+        {"the shipped face", good, ""},
+    };
+    for (const Case& c : cases) {
+        std::string fault = platform::TrueTypeFault(c.bytes);
+        if (*c.fault)
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+        else
+            EXPECT_EQ(fault, "") << c.what;
+    }
+}
+
+TEST(FontFileCheckTest, ReadingNamesWhatIsInTheFontsPlace) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "folder.ttf");
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo.ttf").c_str(), 0600), 0);
+    dir.Write("empty.ttf", "");
+    std::filesystem::copy_file(std::filesystem::path(CRUMPLE_ASSET_DIR) / "fonts/DejaVuSans.ttf",
+                               dir.Path() / "good.ttf");
+    struct Case {
+        const char* file;
+        const char* fault;
+    } cases[] = {
+        {"missing.ttf", "the file is missing"},   {"folder.ttf", "it is not a regular file"},
+        {"fifo.ttf", "it is not a regular file"},  // must not block on opening it
+        {"empty.ttf", "the file is empty"},       {"good.ttf", ""},
+    };
+    for (const Case& c : cases) {
+        platform::FontFileBytes read = platform::ReadFontFile(dir.Path() / c.file);
+        EXPECT_EQ(read.fault, c.fault) << c.file;
+        EXPECT_EQ(read.bytes.empty(), *c.fault != 0) << c.file << ": bytes only for a usable font";
+    }
+}
+
+}  // namespace
+}  // namespace crumple::testing
