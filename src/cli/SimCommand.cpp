@@ -82,7 +82,10 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << std::setprecision(3) << d.hullDamage << ", panes broken " << d.panesBroken << " of "
             << d.panes << ", dent coins " << d.dentCoins << '\n';
     }
-    out << "coins from dents: " << r.dentCoins << '\n';
+    out << "coins from dents: " << r.dentCoins;
+    if (r.dentCoinsPending != 0)
+        out << " (" << r.dentCoinsPending << " more still gathering, unpaid, at the end)";
+    out << '\n';
     PrintPickups(out, r);
     out << "weapons: mines laid " << r.minesLaid << ", cars stunned " << r.carsStunned << '\n';
 }

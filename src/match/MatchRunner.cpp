@@ -11,6 +11,7 @@
 #include "combat/DeformableMesh.h"
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
+#include "match/Reward.h"
 #include "match/SpawnPoints.h"
 #include "pickups/CarPickUpManager.h"
 #include "platform/app/App.h"
@@ -139,6 +140,11 @@ private:
     int lastAll_ = -1;
 };
 
+/// The game plays on under a result menu, and the hit-reward ticker pays a burst a second after
+/// its last hit; the report waits for that payment as a player looking at the menu would, for
+/// at most this long (s). A wreck rammed on and on past it leaves its coins pending.
+constexpr double SettleSeconds = 10;
+
 /// Why the match cannot go on: a body the physics gave a non-finite value; empty when all is well.
 std::string NonFiniteBodyError(platform::Scene& scene, double now) {
     auto* world = platform::PhysicsWorld::Of(scene);
@@ -211,6 +217,16 @@ DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controlle
     return watched;
 }
 
+void MatchRunner::SettleHitRewards(const GameController& controller) {
+    double limit = app_.Time().Time() + SettleSeconds;
+    for (;;) {
+        const Reward* ticker = controller.reward.Get();
+        if (!ticker || ticker->delayOn <= 0 || app_.Time().Time() >= limit)
+            return;
+        app_.Frame(settings_.frameSeconds);
+    }
+}
+
 MatchReport MatchRunner::Run(const Observer& observer) {
     MatchReport report;
     platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
@@ -254,10 +270,17 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     }
     if (settings_.watchDoubleReward && report.finished)
         report.doubleReward = WatchDoubleReward(*controller);
+    if (report.finished)
+        SettleHitRewards(*controller);
     report.coinsAfter = controller->playerMoney->GetMoney();
     report.dents = watch.Dents();
+    // The cars' figures count what their dents put into the ticker; what it still holds has
+    // not reached the wallet.
+    if (const Reward* ticker = controller->reward.Get())
+        report.dentCoinsPending = ticker->money;
     for (const CarDents& d : report.dents)
         report.dentCoins += d.dentCoins;
+    report.dentCoins -= report.dentCoinsPending;
     report.pickups = watch.Pickups();
     watch.Weapons(report);
     return report;
