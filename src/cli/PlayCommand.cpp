@@ -164,7 +164,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         app.SetRenderBackend(nullptr);
         app.Audio().Close(app.GetLog());
         err << "crumple: " << e.what() << '\n';
-        return 1;
+        return 2;
     }
 
     using Clock = std::chrono::steady_clock;

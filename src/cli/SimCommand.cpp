@@ -159,7 +159,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         return 2;
     } catch (const platform::DataError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';
-        return 1;
+        return 2;
     }
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;

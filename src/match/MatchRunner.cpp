@@ -17,6 +17,9 @@
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/AssetLibrary.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/SceneData.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -239,8 +242,11 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     }
     app_.Frame(settings_.frameSeconds);  // the first frame spawns the cars and loads the wallet
     GameController* controller = GameController::Instance();
-    if (!controller)
-        return report;
+    if (!controller) {
+        throw platform::DataError(app_.Assets().LoadScene("scenes/" + settings_.scene)->file,
+                                  "/objects",
+                                  "the scene has no GameController: no match can be played in it");
+    }
     report.cars = controller->all;
     report.coinsBefore = controller->playerMoney->GetMoney();
 

@@ -127,7 +127,8 @@ public:
 
     /// Loads the arena and plays until a result menu shows, the time limit passes or the
     /// physics breaks down. Throws CarCountError when the arena cannot hold the asked number of
-    /// cars, and CarChoiceError when it has no such player's car, before anything is played.
+    /// cars, and CarChoiceError when it has no such player's car, before anything is played; a
+    /// DataError for a broken arena, or a scene with no GameController.
     MatchReport Run(const Observer& observer = {});
 
 private:
