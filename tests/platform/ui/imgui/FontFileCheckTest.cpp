@@ -76,6 +76,19 @@ TEST(FontFileCheckTest, RefusesWhatStbWouldReadOutOfBoundsAndPassesTheShippedFac
     }
 }
 
+TEST(FontFileCheckTest, EveryCutOfTheFaceIsRefused) {
+    // Cuts close together near the start, where the directory and the small tables lie, then
+    // ever further apart; under the address sanitizer this also shows the check reads in bounds.
+    const Bytes good = ShippedFont();
+    int cuts = 0;
+    for (std::size_t n = 0; n < good.size(); n += 1 + n / 16, ++cuts) {
+        Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        cut.shrink_to_fit();
+        EXPECT_NE(platform::TrueTypeFault(cut), "") << "cut to " << n << " bytes";
+    }
+    EXPECT_GT(cuts, 100);
+}
+
 TEST(FontFileCheckTest, ReadingNamesWhatIsInTheFontsPlace) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "folder.ttf");
