@@ -70,6 +70,8 @@ void SpawnPoints::WarnOfMissingParts() const {
     };
     platform::Log& log = GetScene().GetLog();
     for (const platform::TemplateRef& model : carTemplates) {
+        if (!model || model.data->roots.empty())
+            continue;  // nothing to read; spawning names a missing template
         const platform::ObjectData& root = model.data->roots.front();
         for (const Part& part : Parts) {
             if (!platform::HasComponentMatching(root, part.matches))
