@@ -61,6 +61,35 @@ std::string ReadDirectory(const FontBytes& font, std::uint64_t start,
     return {};
 }
 
+/// A segment map (format 4) at `at`, `length` bytes long and big enough for its segments: stb
+/// walks it by its own search fields and follows each segment's glyph offset without a bound.
+std::string CheckSegmentMap(const FontBytes& font, std::uint64_t at, std::uint64_t length) {
+    std::uint64_t doubled = font.U16(at + 6);
+    std::uint64_t segments = doubled / 2;
+    std::uint64_t searchRange = font.U16(at + 8), entrySelector = font.U16(at + 10),
+                  rangeShift = font.U16(at + 12);
+    // The search fields have one right value each for a given number of segments.
+    std::uint64_t power = 1, log = 0;
+    while (power * 2 <= segments) {
+        power *= 2;
+        ++log;
+    }
+    if (segments == 0 || doubled % 2 != 0 || searchRange != 2 * power || entrySelector != log ||
+        rangeShift != doubled - searchRange)
+        return "the Unicode character map's search fields do not match its segments";
+    std::uint64_t starts = at + 16 + doubled, offsets = starts + 2 * doubled;
+    for (std::uint64_t i = 0; i < segments; ++i) {
+        std::uint16_t end = font.U16(at + 14 + 2 * i), start = font.U16(starts + 2 * i);
+        std::uint64_t place = offsets + 2 * i;
+        std::uint16_t offset = font.U16(place);
+        if (offset == 0 || end < start)
+            continue;
+        if (place + offset + 2 * static_cast<std::uint64_t>(end - start) + 2 > at + length)
+            return "a segment of the Unicode character map points outside it";
+    }
+    return {};
+}
+
 /// The character map stb picks (the last Unicode one), checked to lie inside its table.
 std::string CheckCharacterMap(const FontBytes& font, const Table& cmap) {
     if (cmap.length < 4)
@@ -98,6 +127,8 @@ std::string CheckCharacterMap(const FontBytes& font, const Table& cmap) {
         needed = 16 + 12 * static_cast<std::uint64_t>(font.U32(at + 12));
     if (chosen + length > cmap.length || needed > length)
         return outside;
+    if (format == 4)
+        return CheckSegmentMap(font, at, length);
     return {};
 }
 

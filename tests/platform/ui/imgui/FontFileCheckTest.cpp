@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,44 @@ Bytes Renamed(Bytes font, const char* from, const char* to) {
     return font;
 }
 
+std::uint32_t Big(const Bytes& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+/// Calls `edit(font, map)` with the offset of each character map of this platform and encoding.
+template <class Edit>
+Bytes EditCharacterMap(Bytes font, std::uint32_t platformId, std::uint32_t encoding, Edit edit) {
+    int tables = static_cast<int>(Big(font, 4, 2));
+    for (int i = 0; i < tables; ++i) {
+        std::size_t record = 12 + 16 * static_cast<std::size_t>(i);
+        if (std::memcmp(&font[record], "cmap", 4) != 0)
+            continue;
+        std::size_t cmap = Big(font, record + 8, 4);
+        for (std::size_t m = 0; m < Big(font, cmap + 2, 2); ++m) {
+            std::size_t entry = cmap + 4 + 8 * m;
+            if (Big(font, entry, 2) == platformId && Big(font, entry + 2, 2) == encoding)
+                edit(font, entry, cmap + Big(font, entry + 4, 4));
+        }
+    }
+    return font;
+}
+
+/// The good font read through its segment map: its full Unicode map, which stb would take
+/// instead, is made a map of another encoding.
+Bytes SegmentMapChosen(Bytes font) {
+    return EditCharacterMap(std::move(font), 3, 10,
+                            [](Bytes& f, std::size_t entry, std::size_t) { f[entry + 3] = 2; });
+}
+
+/// The same with the segment map's search range made too wide.
+Bytes WithRunawaySearch(Bytes font) {
+    return EditCharacterMap(SegmentMapChosen(std::move(font)), 3, 1,
+                            [](Bytes& f, std::size_t, std::size_t map) { f[map + 8] ^= 0x40; });
+}
+
 Bytes Garbage(std::size_t size) {
     std::mt19937 random(7);
     Bytes bytes(size);
@@ -65,6 +104,9 @@ TEST(FontFileCheckTest, RefusesWhatStbWouldReadOutOfBoundsAndPassesTheShippedFac
         {"a collection pointing past its end", collection, "the table directory runs past the end"},
         {"without a character map", Renamed(good, "cmap", "xxxx"), "has no table 'cmap'"},
         {"without glyph outlines", Renamed(good, "glyf", "xxxx"), "has no table 'glyf'"},
+        {"a character map whose search runs off it", WithRunawaySearch(good),
+         "search fields do not match its segments"},
+        {"the shipped face read through its segment map", SegmentMapChosen(good), ""},
         {"the shipped face", good, ""},
     };
     for (const Case& c : cases) {
