@@ -36,6 +36,7 @@ nlohmann::json ToJson(const match::MatchReport& r) {
                             {"eliminations", eliminations},
                             {"dents", dents},
                             {"dentCoins", r.dentCoins},
+                            {"dentCoinsPending", r.dentCoinsPending},
                             {"pickups", pickups},
                             {"minesLaid", r.minesLaid},
                             {"carsStunned", r.carsStunned}};
@@ -77,6 +78,7 @@ match::MatchReport MatchReportFromJson(const nlohmann::json& json) {
         r.dents.push_back(std::move(dents));
     }
     r.dentCoins = json.at("dentCoins").get<int>();
+    r.dentCoinsPending = json.at("dentCoinsPending").get<int>();
     for (const auto& p : json.at("pickups")) {
         match::CarPickups taken;
         taken.car = p.at("car").get<std::string>();

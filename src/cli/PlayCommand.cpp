@@ -264,7 +264,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         app.SetRenderBackend(nullptr);
         app.Audio().Close(app.GetLog());
         err << "crumple: " << e.what() << '\n';
-        return 1;
+        return 2;
     }
     return platform::RunFrames(std::make_unique<WindowGame>(request, dataFolder, std::move(game),
                                                             std::move(screen), std::move(input),

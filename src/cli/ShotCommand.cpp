@@ -93,7 +93,7 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         app.Audio().Close(app.GetLog());
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';
-        return 1;
+        return 2;
     } catch (const platform::RenderError& e) {
         err << "crumple: " << e.what() << '\n';
         return 1;

@@ -84,7 +84,10 @@ void PrintResult(std::ostream& out, const match::MatchReport& r) {
             << std::setprecision(3) << d.hullDamage << ", panes broken " << d.panesBroken << " of "
             << d.panes << ", dent coins " << d.dentCoins << '\n';
     }
-    out << "coins from dents: " << r.dentCoins << '\n';
+    out << "coins from dents: " << r.dentCoins;
+    if (r.dentCoinsPending != 0)
+        out << " (" << r.dentCoinsPending << " more still gathering, unpaid, at the end)";
+    out << '\n';
     PrintPickups(out, r);
     out << "weapons: mines laid " << r.minesLaid << ", cars stunned " << r.carsStunned << '\n';
 }
@@ -165,7 +168,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         return 2;
     } catch (const platform::DataError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';
-        return 1;
+        return 2;
     }
 
     int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;

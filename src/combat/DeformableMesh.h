@@ -92,7 +92,8 @@ public:
     float structuralDamage = 0;
     bool applyingChanges = false;
     std::vector<platform::Vec3> DeformedNormals;
-    int coinsPaid = 0;  ///< coins this part's dents handed to the hit-reward ticker
+    /// Coins this part's dents put into the hit-reward ticker, as far as its cap took them.
+    int coinsPaid = 0;
 
     /// (part, dent point and push, both in the holder's local space) after each dent.
     platform::Event<void(DeformableMesh&, platform::Vec3, platform::Vec3)> OnDeformForce;

@@ -51,8 +51,7 @@ void DentRules::PayDentRewards(DeformableMesh& part, float r) {
         if (rho2 < PlayerHullMinRadius2)
             return;
         int coins = static_cast<int>(std::ceil(rho2 * 10)) * 100;
-        controller->reward->AddReward(coins);
-        part.coinsPaid += coins;
+        part.coinsPaid += controller->reward->AddReward(coins);
         if (controller->anouncer)
             controller->anouncer->Play();
         return;
@@ -61,8 +60,7 @@ void DentRules::PayDentRewards(DeformableMesh& part, float r) {
     if (rho2 < OpponentMinRadius2 || !playerHull || !playerHull->isPlayer)
         return;
     if (playerHull->StructuralDamage() / DeformableMesh::DamageRate >= 1) {
-        controller->reward->AddReward(BonusForDamagedPlayer);
-        part.coinsPaid += BonusForDamagedPlayer;
+        part.coinsPaid += controller->reward->AddReward(BonusForDamagedPlayer);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "garage/PlayerMoney.h"
 #include "match/Anouncer.h"
 #include "match/Reward.h"
+#include "match/SpawnPoints.h"
+#include "platform/scene/CheckContext.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneData.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -132,6 +135,14 @@ void GameController::DoubleScore() {
         if (control)
             control->SetActive(false);
     }
+}
+
+void GameController::CheckScene(const nlohmann::json&, const platform::CheckContext& ctx) {
+    auto isSpawner = [](const platform::Component& c) {
+        return dynamic_cast<const SpawnPoints*>(&c) != nullptr;
+    };
+    if (!ctx.Data().FindComponent(isSpawner))
+        ctx.Fail("the arena has no SpawnPoints: no cars would be made");
 }
 
 void GameController::DescribeFields(platform::FieldList<GameController>& fields) {

@@ -63,6 +63,8 @@ public:
     void OnFrame() override;
 
     static void DescribeFields(platform::FieldList<GameController>& fields);
+    /// Refuses an arena without SpawnPoints: its match would have no cars.
+    static void CheckScene(const nlohmann::json& fields, const platform::CheckContext& ctx);
 
     /// The coins for the player's elimination with `carsLeft` other cars still running.
     static int PlacingReward(int carsLeft);

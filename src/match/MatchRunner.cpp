@@ -11,11 +11,15 @@
 #include "combat/DeformableMesh.h"
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
+#include "match/Reward.h"
 #include "match/SpawnPoints.h"
 #include "pickups/CarPickUpManager.h"
 #include "platform/app/App.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/AssetLibrary.h"
+#include "platform/scene/DataError.h"
+#include "platform/scene/SceneData.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -139,6 +143,11 @@ private:
     int lastAll_ = -1;
 };
 
+/// The game plays on under a result menu, and the hit-reward ticker pays a burst a second after
+/// its last hit; the report waits for that payment as a player looking at the menu would, for
+/// at most this long (s). A wreck rammed on and on past it leaves its coins pending.
+constexpr double SettleSeconds = 10;
+
 /// Why the match cannot go on: a body the physics gave a non-finite value; empty when all is well.
 std::string NonFiniteBodyError(platform::Scene& scene, double now) {
     auto* world = platform::PhysicsWorld::Of(scene);
@@ -211,6 +220,16 @@ DoubleRewardVideo MatchRunner::WatchDoubleReward(const GameController& controlle
     return watched;
 }
 
+void MatchRunner::SettleHitRewards(const GameController& controller) {
+    double limit = app_.Time().Time() + SettleSeconds;
+    for (;;) {
+        const Reward* ticker = controller.reward.Get();
+        if (!ticker || ticker->delayOn <= 0 || app_.Time().Time() >= limit)
+            return;
+        app_.Frame(settings_.frameSeconds);
+    }
+}
+
 MatchReport MatchRunner::Run(const Observer& observer) {
     MatchReport report;
     platform::Scene& scene = app_.LoadSceneNow(settings_.scene);
@@ -223,8 +242,11 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     }
     app_.Frame(settings_.frameSeconds);  // the first frame spawns the cars and loads the wallet
     GameController* controller = GameController::Instance();
-    if (!controller)
-        return report;
+    if (!controller) {
+        throw platform::DataError(app_.Assets().LoadScene("scenes/" + settings_.scene)->file,
+                                  "/objects",
+                                  "the scene has no GameController: no match can be played in it");
+    }
     report.cars = controller->all;
     report.coinsBefore = controller->playerMoney->GetMoney();
 
@@ -254,10 +276,17 @@ MatchReport MatchRunner::Run(const Observer& observer) {
     }
     if (settings_.watchDoubleReward && report.finished)
         report.doubleReward = WatchDoubleReward(*controller);
+    if (report.finished)
+        SettleHitRewards(*controller);
     report.coinsAfter = controller->playerMoney->GetMoney();
     report.dents = watch.Dents();
+    // The cars' figures count what their dents put into the ticker; what it still holds has
+    // not reached the wallet.
+    if (const Reward* ticker = controller->reward.Get())
+        report.dentCoinsPending = ticker->money;
     for (const CarDents& d : report.dents)
         report.dentCoins += d.dentCoins;
+    report.dentCoins -= report.dentCoinsPending;
     report.pickups = watch.Pickups();
     watch.Weapons(report);
     return report;

@@ -69,13 +69,17 @@ struct MatchReport {
     int coinsAfter = 0;
     int cars = 0;
     std::vector<Elimination> eliminations;
-    std::vector<CarDents> dents;      ///< per car, in roster order
-    int dentCoins = 0;                ///< coins the player earned from dents, all cars together
+    std::vector<CarDents> dents;  ///< per car, in roster order
+    /// Coins the hit-reward ticker paid into the wallet for dents, all cars together.
+    int dentCoins = 0;
+    /// Dent coins the ticker still held, unpaid, when the report was taken (a match stopped at
+    /// the time limit within a second of a hit); the cars' own figures include them.
+    int dentCoinsPending = 0;
     std::vector<CarPickups> pickups;  ///< per car, in roster order
     /// The double-reward video after the result, when the match asked for one.
     std::optional<DoubleRewardVideo> doubleReward;
-    int minesLaid = 0;                ///< mines dropped by any car
-    int carsStunned = 0;              ///< stun-beam hits, a car hit twice counting twice
+    int minesLaid = 0;    ///< mines dropped by any car
+    int carsStunned = 0;  ///< stun-beam hits, a car hit twice counting twice
     /// Why the match was stopped before its end (the physics lost a body to a non-finite
     /// value); empty for a match that ran normally.
     std::string error;
@@ -95,7 +99,7 @@ public:
 
 struct MatchSettings {
     std::string scene = "Arena";
-    std::optional<int> carsCount;       ///< overrides the arena's own number of cars
+    std::optional<int> carsCount;  ///< overrides the arena's own number of cars
     /// The player's car by its place among the arena's models, when the caller chose it (the
     /// saved choice alone falls back to the first car, as a save from another build may).
     std::optional<int> playerCar;
@@ -123,13 +127,17 @@ public:
 
     /// Loads the arena and plays until a result menu shows, the time limit passes or the
     /// physics breaks down. Throws CarCountError when the arena cannot hold the asked number of
-    /// cars, and CarChoiceError when it has no such player's car, before anything is played.
+    /// cars, and CarChoiceError when it has no such player's car, before anything is played; a
+    /// DataError for a broken arena, or a scene with no GameController.
     MatchReport Run(const Observer& observer = {});
 
 private:
     void ApplyCarsCount(platform::Scene& scene) const;
     void CheckPlayerCar(platform::Scene& scene) const;
     DoubleRewardVideo WatchDoubleReward(const GameController& controller);
+    /// Plays on until the hit-reward ticker has paid what it gathered, as the game does under a
+    /// result menu.
+    void SettleHitRewards(const GameController& controller);
 
     platform::App& app_;
     MatchSettings settings_;

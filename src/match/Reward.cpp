@@ -11,11 +11,13 @@
 
 namespace crumple::match {
 
-void Reward::AddReward(int reward) {
+int Reward::AddReward(int reward) {
     delayOn = 1;
     // Widened so that a huge reward cannot overflow before the clamp.
     long long sum = static_cast<long long>(money) + reward;
+    int before = money;
     money = static_cast<int>(std::clamp<long long>(sum, 0, MaxReward));
+    return money - before;
 }
 
 void Reward::OnFrame() {

@@ -23,7 +23,8 @@ public:
     int money = 0;       ///< pending sum, 0 to MaxReward
 
     /// Adds to the pending sum (never below 0 or above MaxReward) and restarts the countdown.
-    void AddReward(int reward);
+    /// Returns how much the sum grew: less than `reward` when the cap cut it.
+    int AddReward(int reward);
 
     void OnFrame() override;
 

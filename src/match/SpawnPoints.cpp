@@ -1,8 +1,11 @@
 #include "match/SpawnPoints.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 
 #include "combat/Car1.h"
+#include "combat/CarDamage.h"
 #include "combat/CarHealth.h"
 #include "combat/DeformableMesh.h"
 #include "match/AICarController.h"
@@ -10,11 +13,15 @@
 #include "pickups/CarPickUpManager.h"
 #include "pickups/UseBoosterUI.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SceneDataGeometry.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/ShadowProjector.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneData.h"
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace crumple::match {
 
@@ -30,6 +37,7 @@ void SpawnPoints::OnStart() {
         log.Error("the arena has no spawn points or no car templates; no cars were made");
         return;
     }
+    WarnOfMissingParts();
     SpawnPlayer();
     for (int i = 1; i < carsCount; ++i) {
         if (spawnPointList.empty() || carTemplateList.empty()) {
@@ -49,6 +57,28 @@ bool IsA(const platform::Component& component) {
 }
 
 }  // namespace
+
+void SpawnPoints::WarnOfMissingParts() const {
+    struct Part {
+        bool (*matches)(const platform::Component&);
+        const char* what;
+    };
+    static const Part Parts[] = {
+        {IsA<AICarController>, "AICarController: opponents of this model do not drive"},
+        {IsA<combat::CarDamage>, "CarDamage: cars of this model take no damage from collisions"},
+        {IsA<combat::Car1>, "Car1 naming its hull: dents of this model pay no coins"},
+    };
+    platform::Log& log = GetScene().GetLog();
+    for (const platform::TemplateRef& model : carTemplates) {
+        if (!model || model.data->roots.empty())
+            continue;  // nothing to read; spawning names a missing template
+        const platform::ObjectData& root = model.data->roots.front();
+        for (const Part& part : Parts) {
+            if (!platform::HasComponentMatching(root, part.matches))
+                log.Warning("car template '" + model.name + "' has no " + part.what);
+        }
+    }
+}
 
 int SpawnPoints::MaxCars() const {
     return static_cast<int>(std::min(spawnPoint.size(), carTemplates.size() + 1));
@@ -125,15 +155,38 @@ void SpawnPoints::SetCarPickUp(platform::VehicleController& car, bool isPlayer) 
 }
 
 void SpawnPoints::CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx) {
-    if (!fields.contains("carsCount"))
-        return;
-    auto cars = fields["carsCount"].get<long long>();
     auto points = fields["spawnPoint"].size();
     auto models = fields["carTemplates"].size();
+    if (points == 0)
+        ctx.At("spawnPoint").Fail("the arena has no spawn points: every car starts on one");
+    if (models == 0)
+        ctx.At("carTemplates").Fail("the arena has no car templates: there is no car to make");
+    auto cars = fields.contains("carsCount") ? fields["carsCount"].get<long long>() : 1;
     if (cars > static_cast<long long>(points) || cars - 1 > static_cast<long long>(models)) {
         ctx.At("carsCount")
             .Fail("the arena holds at most " + std::to_string(std::min(points, models + 1)) +
                   " cars: one per spawn point, and a model of its own for each opponent");
+    }
+}
+
+void SpawnPoints::CheckScene(const nlohmann::json& fields, const platform::CheckContext& ctx) {
+    const platform::SceneData& data = ctx.Data();
+    if (!data.FindComponent(IsA<GameController>))
+        ctx.Fail("the arena has no GameController: nothing would keep the roster or end the match");
+    platform::SceneDataGeometry geometry(data, ctx.Assets());
+    const nlohmann::json& points = fields["spawnPoint"];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::string path = points[i].get<std::string>();
+        platform::Vec3 at = geometry.WorldPosition(*data.Resolve(path));
+        if (!geometry.DropBelow(at, MaxFloorDrop)) {
+            std::ostringstream where;
+            where << std::fixed << std::setprecision(1) << at.x << ", " << at.y << ", " << at.z;
+            ctx.At("spawnPoint")
+                .At(std::to_string(i))
+                .Fail("nothing solid within " + std::to_string(static_cast<int>(MaxFloorDrop)) +
+                      " m below spawn point '" + path + "' (at " + where.str() +
+                      "): its car would fall");
+        }
     }
 }
 
@@ -146,6 +199,8 @@ void SpawnPoints::DescribeFields(platform::FieldList<SpawnPoints>& fields) {
             platform::CheckTemplateRootHas(v, ctx, IsA<platform::VehicleController>,
                                            "VehicleController");
             platform::CheckTemplateRootHas(v, ctx, IsA<combat::CarHealth>, "CarHealth");
+            platform::CheckTemplateRootHas(v, ctx, IsA<platform::Rigidbody>, "Rigidbody");
+            platform::CheckTemplateHas(v, ctx, IsA<platform::WheelCollider>, "WheelCollider");
         })
         .Field("spawnPoint", &SpawnPoints::spawnPoint)
         .Required()

@@ -40,10 +40,18 @@ public:
     static void SetCarPickUp(platform::VehicleController& car, bool isPlayer);
 
     static void DescribeFields(platform::FieldList<SpawnPoints>& fields);
-    /// Refuses a number of cars the arena's spawn points and models cannot hold.
+    /// Refuses an arena without spawn points or car templates, and a number of cars its spawn
+    /// points and models cannot hold.
     static void CheckData(const nlohmann::json& fields, const platform::CheckContext& ctx);
+    /// Refuses an arena no match can be played in: without a GameController, or with a spawn
+    /// point that has no static collider within MaxFloorDrop below it.
+    static void CheckScene(const nlohmann::json& fields, const platform::CheckContext& ctx);
+
+    static constexpr float MaxFloorDrop = 10;  ///< (m) below a spawn point, to the floor
 
 private:
+    /// Warns of what a car template lacks that a match can do without, poorer.
+    void WarnOfMissingParts() const;
     void SpawnPlayer();
     void SpawnOpponent();
 };

@@ -521,5 +521,34 @@ TEST_F(CommandLineTest, SimAndShotRefuseACarTheArenaDoesNotHave) {
     EXPECT_EQ(Run({"sim", "--car", "5", "--any-car", "--time-limit", "0.1"}).status, 0);
 }
 
+TEST_F(CommandLineTest, SimAndShotRefuseAnArenaNoMatchCanBePlayedInNamingTheFileAndPath) {
+    TempDir assets;
+    std::filesystem::copy(CRUMPLE_ASSET_DIR, assets.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::path arena = assets.Path() / "scenes/Arena.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(arena));
+    scene["objects"][0]["children"].erase(0);  // the floor
+    std::ofstream(arena) << scene.dump(1);
+    const std::string picture = (data.Path() / "arena.png").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"sim", "--time-limit", "0.1"},
+        {"sim", "--matches", "2", "--jobs", "2", "--time-limit", "0.1"},
+        {"shot", "--time", "0", "--out", picture},
+    };
+    for (auto command : commands) {
+        command.insert(command.begin(), {"--assets", assets.Path().string()});
+        Result r = Run(command);
+        if (r.err.find("offscreen rendering is not available") != std::string::npos)
+            continue;
+        EXPECT_EQ(r.status, 2) << command[2];
+        EXPECT_NE(r.err.find(arena.string() + ": at /objects/1/components/0/spawnPoint/0: "
+                                              "nothing solid within 10 m below"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("result:"), std::string::npos) << "a match was played: " << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
 }  // namespace
 }  // namespace crumple::cli

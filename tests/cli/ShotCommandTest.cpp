@@ -81,7 +81,7 @@ TEST_F(ShotCommandTest, RefusesBadOptionsAndNamesAMissingScene) {
         Run({"--scene", "NoSuchArena", "--size", "8x8", "--out", (data.Path() / "x.png").string()});
     if (err.str().find("offscreen rendering is not available") != std::string::npos)
         CRUMPLE_SKIP_WITHOUT_OFFSCREEN(err.str());
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 2) << "data the game refuses is bad input";
     EXPECT_NE(err.str().find("NoSuchArena"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "x.png"));
 }

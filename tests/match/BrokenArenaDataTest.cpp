@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -131,6 +132,24 @@ const Breakage Breakages[] = {
      "0.3", "/detailSampleDistance", "at least 0.9 cells"},
     {"gravity of 1e30", "settings/physics.json", "/gravity/1", "-1e30", "/gravity/1",
      "-1000 to 1000"},
+    {"no spawn points", Arena, Spawner + "/spawnPoint", "[]", Spawner + "/spawnPoint",
+     "no spawn points"},
+    {"no car templates", Arena, Spawner + "/carTemplates", "[]", Spawner + "/carTemplates",
+     "no car templates"},
+    {"GameController removed", Arena, Referee, std::nullopt, Spawner, "no GameController"},
+    {"SpawnPoints removed", Arena, Spawner, std::nullopt, Referee, "no SpawnPoints"},
+    {"floor removed", Arena, "/objects/0/children/0", std::nullopt, Spawner + "/spawnPoint/0",
+     "nothing solid within"},
+    {"floor scaled to 0", Arena, "/objects/0/children/0/scale", "[0, 0, 0]",
+     Spawner + "/spawnPoint/0", "nothing solid within"},
+    {"floor 100 m down", Arena, "/objects/0/children/0/position", "[0, -100, 0]",
+     Spawner + "/spawnPoint/0", "nothing solid within"},
+    {"floor only a trigger", Arena, "/objects/0/children/0/components/0/isTrigger", "true",
+     Spawner + "/spawnPoint/0", "nothing solid within"},
+    {"car template without Rigidbody", Van, "/objects/0/components/0", std::nullopt,
+     Spawner + "/carTemplates/5", "has no Rigidbody", Arena},
+    {"car template without wheels", Van, "/objects/0/children/2", std::nullopt,
+     Spawner + "/carTemplates/5", "has no WheelCollider", Arena},
 };
 
 class BrokenArenaDataTest : public ::testing::TestWithParam<Breakage> {
@@ -141,17 +160,79 @@ protected:
     }
     match::MatchReport Play() {
         TestApp app(assets.Path(), 1);
+        log = app.log;
         match::RegisterGameComponents(app.app.Registry());
         match::MatchSettings settings;
         settings.timeLimit = 2;
         return match::MatchRunner(app.app, settings).Run();
     }
+    int Warnings() const {
+        int n = 0;
+        for (const auto& line : log->lines)
+            n += line.level >= platform::LogLevel::Warning;
+        return n;
+    }
 
     TempDir assets;
+    std::shared_ptr<platform::MemoryLogSink> log;
 };
 
 TEST_F(BrokenArenaDataTest, TheUnbrokenCopyPlays) {
     EXPECT_EQ(Play().cars, 6);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(BrokenArenaDataTest, AStageWithoutAnyRefereeIsNoArena) {
+    // Neither a GameController nor a SpawnPoints: the file is a fine scene, but no match.
+    Breakage spawner{"", Arena, Spawner, std::nullopt, "", ""};
+    Breakage referee{"", Arena, Referee, std::nullopt, "", ""};
+    Break(assets.Path() / Arena, spawner);
+    Break(assets.Path() / Arena, referee);
+    try {
+        Play();
+        FAIL() << "a match was played without a referee";
+    } catch (const platform::DataError& e) {
+        EXPECT_EQ(e.File(), (assets.Path() / Arena).string());
+        EXPECT_NE(e.Reason().find("no GameController"), std::string::npos) << e.what();
+    }
+}
+
+/// One hand-broken copy that still makes a match, only a poorer one: it plays, and says why.
+struct Degradation {
+    std::string name;
+    std::string file;
+    std::string pointer;  ///< JSON pointer of the value removed
+    std::string warning;  ///< part of the one warning expected
+};
+
+TEST_F(BrokenArenaDataTest, WhatOnlyDegradesTheMatchPlaysWithAWarningNamingTheTemplate) {
+    const Degradation degradations[] = {
+        {"opponent without a driver", Van, "/objects/0/components/11",
+         "car template 'templates/cars/Van' has no AICarController"},
+        {"car without collision damage", Van, "/objects/0/components/5",
+         "car template 'templates/cars/Van' has no CarDamage"},
+        {"car without a hull link", Van, "/objects/0/components/20",
+         "car template 'templates/cars/Van' has no Car1"},
+    };
+    for (const Degradation& d : degradations) {
+        SCOPED_TRACE(d.name);
+        TempDir copy;
+        std::filesystem::copy(CRUMPLE_ASSET_DIR, copy.Path(),
+                              std::filesystem::copy_options::recursive);
+        Break(copy.Path() / d.file, {d.name, d.file, d.pointer, std::nullopt, "", ""});
+        TestApp app(copy.Path(), 1);
+        match::RegisterGameComponents(app.app.Registry());
+        match::MatchSettings settings;
+        settings.timeLimit = 2;
+        EXPECT_EQ(match::MatchRunner(app.app, settings).Run().cars, 6);
+        int warnings = 0, named = 0;
+        for (const auto& line : app.log->lines) {
+            warnings += line.level >= platform::LogLevel::Warning;
+            named += line.text.find(d.warning) != std::string::npos;
+        }
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(named, 1) << d.warning;
+    }
 }
 
 TEST_P(BrokenArenaDataTest, IsRefusedAtLoadNamingTheFileThePathAndTheReason) {

@@ -64,10 +64,15 @@ void ExpectHonestResult(const match::MatchReport& report) {
     ASSERT_TRUE(report.finished) << "no result in " << report.duration << " s";
     EXPECT_TRUE(report.error.empty()) << report.error;
     EXPECT_EQ(report.cars, 6);
-    // Dent rewards go through the hit-reward ticker, which caps a burst and pays a second late.
+    // Dent rewards go through the hit-reward ticker, which caps a burst and pays a second late:
+    // the report counts what reached the wallet, and the cars' figures add up to it.
     int earned = report.coinsAfter - report.coinsBefore;
-    EXPECT_GE(earned, report.reward);
-    EXPECT_LE(earned, report.reward + report.dentCoins);
+    EXPECT_EQ(earned, report.reward + report.dentCoins);
+    EXPECT_EQ(report.dentCoinsPending, 0) << "a finished match waits for the ticker's payment";
+    int everyCar = 0;
+    for (const match::CarDents& d : report.dents)
+        everyCar += d.dentCoins;
+    EXPECT_EQ(everyCar, report.dentCoins);
     ASSERT_EQ(report.dents.size(), 6u);
     EXPECT_TRUE(report.dents[0].player);
     float damage = 0;
@@ -120,9 +125,9 @@ TEST(MatchIntegrationTest, APlayerWhoIsOutPlacesByTheCarsLeftInThatFrame) {
                                 [](const match::Elimination& e) { return e.player; });
         if (out == report.eliminations.end())
             continue;
-        long sameFrameOrBefore = std::count_if(
-            report.eliminations.begin(), report.eliminations.end(),
-            [&](const match::Elimination& e) { return e.time <= out->time; });
+        long sameFrameOrBefore =
+            std::count_if(report.eliminations.begin(), report.eliminations.end(),
+                          [&](const match::Elimination& e) { return e.time <= out->time; });
         int carsLeft = report.cars - static_cast<int>(sameFrameOrBefore);
         EXPECT_FALSE(report.won);
         EXPECT_EQ(report.draw, carsLeft == 0);

@@ -5,10 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "combat/Car1.h"
 #include "combat/CarHealth.h"
+#include "combat/DeformableMesh.h"
+#include "combat/DentRules.h"
 #include "match/GameController.h"
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
+#include "match/Reward.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/TestApp.h"
@@ -122,6 +126,79 @@ TEST(MatchRunnerTest, MoreCarsThanTheArenaHoldsAreRefusedBeforeAnythingIsPlayed)
     }
     ArenaRun fits(7);
     EXPECT_EQ(fits.Play(1e9, [](auto) {}).cars, 7);
+}
+
+/// Dents the player's hull as a contact with `by` would, through the dent rules; returns the
+/// coins the hit-reward ticker took of it.
+int DentPlayer(platform::VehicleController& player, platform::VehicleController& by, float r) {
+    combat::DeformableMesh& hull = *player.Object().GetComponent<combat::Car1>()->CarHullDeformable;
+    int before = hull.coinsPaid;
+    hull.LastContact = combat::ContactRecord{by.Object(), {}};
+    combat::DentRules::PayDentRewards(hull, r);
+    return hull.coinsPaid - before;
+}
+
+TEST(MatchRunnerTest, TheCoinsReportedAreTheCoinsTheWalletGained) {
+    enum class When { BeforeTheResult, AtTheResult, NearTheTimeLimit };
+    struct Case {
+        const char* what;
+        When when;
+        float radius;  ///< of the dent (m): 0.4 pays 200, 3 pays 9000
+    } cases[] = {
+        {"a dent paid before the result", When::BeforeTheResult, 0.4f},
+        {"a dent still gathering when the result shows", When::AtTheResult, 0.4f},
+        {"a dent beyond what the ticker holds", When::BeforeTheResult, 3},
+        {"a dent still gathering at the time limit", When::NearTheTimeLimit, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArenaRun run(2);
+        // The opponent is wrecked at 1 s, so the win menu shows at 3 s; unless the time limit
+        // comes first.
+        if (c.when == When::NearTheTimeLimit)
+            run.settings.timeLimit = 1.5;
+        std::vector<platform::VehicleController*> cars;
+        int pendingBefore = -1, taken = -1;
+        bool wrecked = false;
+        match::MatchRunner::Observer observer;
+        observer.frame = [&] {
+            auto& controller = *match::GameController::Instance();
+            double now = run.app.app.Time().TimeSinceSceneLoad();
+            if (cars.empty()) {
+                for (const auto& car : controller.targets)
+                    cars.push_back(car.Get());
+                ASSERT_EQ(cars.size(), 2u);  // the player's car comes first on the roster
+            }
+            bool due = c.when == When::AtTheResult       ? controller.stop
+                       : c.when == When::BeforeTheResult ? now >= 1.0
+                                                         : now >= 1.2;
+            if (taken < 0 && due) {
+                pendingBefore = controller.reward->money;
+                taken = DentPlayer(*cars[0], *cars[1], c.radius);
+            }
+            if (now >= 1.0 && c.when != When::NearTheTimeLimit && !wrecked) {
+                Wreck(*cars[1]);
+                wrecked = true;
+            }
+        };
+        match::MatchReport report = match::MatchRunner(run.app.app, run.settings).Run(observer);
+        ASSERT_GE(taken, 0) << "the dent was never made";
+        int asked = c.radius > 1 ? 9000 : 200;
+        EXPECT_EQ(taken, std::min(asked, match::Reward::MaxReward - pendingBefore))
+            << "a dent counts what the ticker took of it";
+        EXPECT_EQ(report.finished, c.when != When::NearTheTimeLimit);
+        int earned = report.coinsAfter - report.coinsBefore;
+        EXPECT_EQ(earned, report.reward + report.dentCoins);
+        int everyCar = 0;
+        for (const match::CarDents& d : report.dents)
+            everyCar += d.dentCoins;
+        EXPECT_EQ(everyCar, report.dentCoins + report.dentCoinsPending);
+        EXPECT_GE(report.dents.at(0).dentCoins, taken);
+        if (c.when == When::NearTheTimeLimit)
+            EXPECT_GE(report.dentCoinsPending, taken) << "the match ended before the payment";
+        else
+            EXPECT_EQ(report.dentCoinsPending, 0) << "the payment came under the result menu";
+    }
 }
 
 /// What a match came to, leaving out the coins it started from.

@@ -35,9 +35,9 @@ TEST_F(RewardTest, APaymentComesOneSecondAfterTheHitAndShowsForOneSecond) {
 }
 
 TEST_F(RewardTest, ABurstIsPaidOnceAfterItsLastHitAndCapped) {
-    reward->AddReward(5000);
+    EXPECT_EQ(reward->AddReward(5000), 5000);
     app.RunFor(0.5);
-    reward->AddReward(5000);
+    EXPECT_EQ(reward->AddReward(5000), 3000) << "it answers what the cap left of the reward";
     app.RunFor(1.1);
     EXPECT_EQ(Paid(), 8000);
 
@@ -53,9 +53,9 @@ TEST_F(RewardTest, ABurstIsPaidOnceAfterItsLastHitAndCapped) {
 
 TEST_F(RewardTest, ANegativeRewardNeverTakesThePotBelowZero) {
     reward->AddReward(100);
-    reward->AddReward(-500);
+    EXPECT_EQ(reward->AddReward(-500), -100);
     EXPECT_EQ(reward->money, 0);
-    reward->AddReward(2147483647);
+    EXPECT_EQ(reward->AddReward(2147483647), match::Reward::MaxReward);
     EXPECT_EQ(reward->money, match::Reward::MaxReward);
 }
 

@@ -16,8 +16,8 @@
 namespace crumple::testing {
 namespace {
 
-/// An arena of `points` spawn points and `models` car templates (Car0, Car1, ...), each a car
-/// reduced to what the spawner touches.
+/// An arena of `points` spawn points over a floor and `models` car templates (Car0, Car1, ...),
+/// each a car reduced to what the spawner touches and the loader asks of every car.
 class SpawnArena {
 public:
     SpawnArena(int models, int points, int carsCount, std::uint64_t seed = 1)
@@ -27,7 +27,8 @@ public:
         for (int m = 0; m < models; ++m) {
             std::string name = "Car" + std::to_string(m);
             assets.Write("templates/" + name + ".json", R"({"objects": [{"name": ")" + name + R"(",
-                "components": [{"type": "VehicleController"}, {"type": "AICarController"},
+                "components": [{"type": "Rigidbody"}, {"type": "VehicleController"},
+                    {"type": "AICarController"},
                     {"type": "Shadow", "projShadow": ")" + name +
                                                             R"(/Projector"},
                     {"type": "CarHealth", "healthBar": ")" + name +
@@ -35,7 +36,8 @@ public:
                     {"type": "DeformableMesh"}, {"type": "Car1", "CarHullDeformable": ")" +
                                                             name + R"("}],
                 "children": [{"name": "Projector", "components": [{"type": "ShadowProjector"}]},
-                             {"name": "Bar", "children": [{"name": "Fill"}]}]}]})");
+                             {"name": "Bar", "children": [{"name": "Fill"}]},
+                             {"name": "Wheel", "components": [{"type": "WheelCollider"}]}]}]})");
             templates += (m ? ", \"" : "\"") + std::string("templates/") + name + "\"";
         }
         for (int p = 0; p < points; ++p) {
@@ -59,7 +61,9 @@ public:
                                               std::to_string(carsCount) + R"(,
                 "carTemplates": [)" + templates +
                                               R"(], "spawnPoint": [)" + spawnPoints + R"(]}],
-             "children": [)" + pointObjects + "]}]}");
+             "children": [)" + pointObjects + R"(]},
+            {"name": "Floor", "position": [0, -1.5, 0],
+             "components": [{"type": "BoxCollider", "size": [500, 2, 500]}]}]})");
     }
 
     match::GameController& Start() {

@@ -61,6 +61,10 @@ struct ComponentType {
     /// Rules between fields, given the component's whole JSON object once each field is known
     /// to be valid; from the type's static `CheckData(json, CheckContext)`, when it has one.
     FieldRule checkData;
+    /// Rules between the component and the rest of its file, given its JSON object once every
+    /// field of the file is known to be valid; from the type's static
+    /// `CheckScene(json, CheckContext)`, when it has one.
+    FieldRule checkScene;
 
     const FieldInfo* Field(std::string_view fieldName) const;
     const OperationInfo* Operation(std::string_view operationName) const;
@@ -150,6 +154,8 @@ public:
             T::DescribeOperations(operations);
         if constexpr (requires { &T::CheckData; })
             type->checkData = &T::CheckData;
+        if constexpr (requires { &T::CheckScene; })
+            type->checkScene = &T::CheckScene;
         types_[std::move(name)] = std::move(type);
     }
 

@@ -64,6 +64,16 @@ void CheckTemplateRootHas(const nlohmann::json& v, const CheckContext& ctx,
                  " on its root object");
 }
 
+void CheckTemplateHas(const nlohmann::json& v, const CheckContext& ctx,
+                      bool (*matches)(const Component&), const std::string& typeName) {
+    if (!v.is_string())
+        return;
+    auto data = ctx.Assets().LoadTemplate(v.get<std::string>());
+    if (!data->FindComponent(matches))
+        ctx.Fail("template '" + v.get<std::string>() + "' has no " + typeName +
+                 " on any of its objects");
+}
+
 void ApplyTemplate(const nlohmann::json& v, TemplateRef& out, const ApplyContext& ctx) {
     if (v.is_null()) {
         out = {};

@@ -114,6 +114,9 @@ struct FieldCodec<Quat> {
 /// `matches`; null values are left to the field's own rules. `typeName` is for the message.
 void CheckTemplateRootHas(const nlohmann::json& v, const CheckContext& ctx,
                           bool (*matches)(const Component&), const std::string& typeName);
+/// The same for a component on any object of the template.
+void CheckTemplateHas(const nlohmann::json& v, const CheckContext& ctx,
+                      bool (*matches)(const Component&), const std::string& typeName);
 
 /// Checks that a reference path names an object of the file; returns it for type checks.
 const ObjectData& CheckObjectPath(const nlohmann::json& v, const CheckContext& ctx);

@@ -11,6 +11,7 @@
 
 namespace crumple::platform {
 
+class Component;
 struct ComponentType;
 
 struct ComponentData {
@@ -41,6 +42,9 @@ struct SceneData {
 
     /// The object a '/' path names, starting with a root's name; null when there is none.
     const ObjectData* Resolve(std::string_view path) const;
+    /// The first component, in file order, whose type `matches` (given its prototype); null when
+    /// there is none.
+    const ComponentData* FindComponent(bool (*matches)(const Component&)) const;
 };
 
 }  // namespace crumple::platform

@@ -68,6 +68,17 @@ public:
             Fields(child);
     }
 
+    void SceneRules(const ObjectData& object) {
+        for (const auto& component : object.components) {
+            if (component.type->checkScene) {
+                component.type->checkScene(
+                    component.fields, CheckContext(out_, registry_, assets_, component.jsonPath));
+            }
+        }
+        for (const auto& child : object.children)
+            SceneRules(child);
+    }
+
 private:
     [[noreturn]] void Fail(const std::string& path, const std::string& reason) const {
         throw DataError(out_.file, path, reason);
@@ -171,6 +182,9 @@ void ReadSceneData(const json& document, SceneData& out, const ComponentRegistry
     // Fields are checked once the whole tree is known, so that references may point forward.
     for (const auto& root : out.roots)
         reader.Fields(root);
+    // Rules over the whole file read values of other components, which are valid by now.
+    for (const auto& root : out.roots)
+        reader.SceneRules(root);
 }
 
 }  // namespace crumple::platform

@@ -3,8 +3,7 @@
 namespace crumple::platform {
 
 const char* FontFile(FontFace face) {
-    return face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return face == FontFace::Bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
 }
 
 float Text::HorizontalAlign() const {

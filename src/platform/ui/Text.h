@@ -7,7 +7,7 @@
 
 namespace crumple::platform {
 
-/// The interface's two faces, from Debian's fonts-dejavu-core.
+/// The interface's two faces, from Debian's fonts-dejavu-core, shipped in the asset folder.
 enum class FontFace { Regular, Bold };
 
 /// Where the text sits in its rectangle.
@@ -23,7 +23,7 @@ enum class TextAlignment {
     LowerRight
 };
 
-/// The TrueType file of a face, for the drawing backend.
+/// The TrueType file of a face, relative to the asset folder, for the drawing backend.
 const char* FontFile(FontFace face);
 
 /// A line of on-screen text. Holds what the interface shows; the drawing backend draws it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
         Ui().SetScreenSize(screen);
         Ui().Layout();
         return scene;
+    }
+    /// Copies the game's two font faces into the test's asset folder, for tests that draw text.
+    /// Copies, not links: a test may damage them.
+    void CopyShippedFonts() {
+        std::filesystem::create_directories(assets.Path() / "fonts");
+        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+            std::filesystem::copy_file(std::filesystem::path(CRUMPLE_ASSET_DIR) / "fonts" / face,
+                                       assets.Path() / "fonts" / face,
+                                       std::filesystem::copy_options::overwrite_existing);
     }
     platform::UiSystem& Ui() { return *app.Scene().GetSystem<platform::UiSystem>(); }
     platform::Rect RectOf(const std::string& path) {

@@ -50,7 +50,7 @@ void HeadlessUiPainter::DrawOver(const Scene& scene, int width, int height) {
     State& s = *state_;
     UiDrawDataBuilder::CurrentContext current(s.builder);
     if (!s.started) {
-        s.builder.BakeFonts(scene.GetEngine().GetLog());
+        s.builder.BakeFonts(s.assetRoot, scene.GetEngine().GetLog());
         // What a renderer backend does with its first frame, minus the upload.
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         atlas.Build();

@@ -79,7 +79,7 @@ void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
     }
     UiDrawDataBuilder::CurrentContext current(s.builder);
     if (!s.started) {
-        s.builder.BakeFonts(log);
+        s.builder.BakeFonts(s.assetRoot, log);
         // The GL 3.3 core and GLES 3.0 shaders share one body; the backend picks it by number.
         ImGui_ImplOpenGL3_Init("#version 330 core");
         s.started = true;

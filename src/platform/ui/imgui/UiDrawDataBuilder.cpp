@@ -2,12 +2,13 @@
 
 #include <imgui.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/imgui/FontFileCheck.h"
 
 namespace crumple::platform {
 
@@ -38,27 +39,43 @@ UiDrawDataBuilder::CurrentContext::~CurrentContext() {
         ImGui::SetCurrentContext(previous_);
 }
 
-void UiDrawDataBuilder::BakeFonts(Log& log) {
+void UiDrawDataBuilder::BakeFonts(const std::filesystem::path& assetRoot, Log& log) {
     if (fontsBaked_)
         return;
+    constexpr FontFace Faces[] = {FontFace::Regular, FontFace::Bold};
+    for (FontFace face : Faces)
+        fontFiles_[static_cast<int>(face)] = ReadFontFile(assetRoot / FontFile(face));
+    auto usable = [this](FontFace face) {
+        return fontFiles_[static_cast<int>(face)].fault.empty();
+    };
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     // Latin text plus the arrows, triangles and symbols the controls use as icons.
     static const ImWchar glyphs[] = {0x0020, 0x00FF, 0x2190, 0x21FF, 0x2500,
                                      0x25FF, 0x2600, 0x26FF, 0};
-    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
-        const char* file = FontFile(face);
-        bool present = std::filesystem::is_regular_file(file);
-        if (!present)
-            log.Warning(std::string("interface font '") + file +
-                        "' is missing (install fonts-dejavu-core); using a fallback");
+    for (FontFace face : Faces) {
+        FontFace other = face == FontFace::Bold ? FontFace::Regular : FontFace::Bold;
+        // A face that cannot be read borrows the other one, so that text keeps its shapes.
+        FontFace source = usable(face) ? face : other;
+        const FontFileBytes* file =
+            usable(source) ? &fontFiles_[static_cast<int>(source)] : nullptr;
+        if (!usable(face)) {
+            log.Warning("interface font '" + (assetRoot / FontFile(face)).string() +
+                        "' cannot be used: " + fontFiles_[static_cast<int>(face)].fault +
+                        (file ? "; its text is drawn in the other face"
+                              : "; text is drawn in ImGui's built-in font"));
+        }
         auto& baked = face == FontFace::Bold ? fonts_.bold : fonts_.regular;
         for (std::size_t i = 0; i < UiFonts::BakedSizes.size(); ++i) {
-            float size = UiFonts::BakedSizes[i];
-            ImFont* font =
-                present ? atlas.AddFontFromFileTTF(file, size, nullptr, glyphs) : nullptr;
-            if (!font) {
-                ImFontConfig config;
-                config.SizePixels = size;
+            ImFontConfig config;
+            config.SizePixels = UiFonts::BakedSizes[i];
+            ImFont* font = nullptr;
+            if (file) {
+                // The bytes stay with the builder: every size of a face shares one copy.
+                config.FontDataOwnedByAtlas = false;
+                font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
+                                                  static_cast<int>(file->bytes.size()),
+                                                  config.SizePixels, &config, glyphs);
+            } else {
                 font = atlas.AddFontDefault(&config);
             }
             baked[i] = font;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
+#include "platform/ui/imgui/FontFileCheck.h"
 #include "platform/ui/imgui/UiDrawing.h"
 
 struct ImDrawData;
@@ -35,10 +37,11 @@ public:
         ImGuiContext* previous_;
     };
 
-    /// Adds both faces at every baked size to the atlas, once; a face whose file is missing falls
-    /// back to ImGui's own font, with one warning, so the interface still reads. Call it with the
-    /// context current, before a renderer backend builds its font texture.
-    void BakeFonts(Log& log);
+    /// Adds both faces, read from the asset folder, at every baked size to the atlas, once. A face
+    /// whose file is missing or damaged is drawn in the other face, or in ImGui's own font when
+    /// both are unusable, with a warning naming the file and the fault, so the interface still
+    /// reads. Call it with the context current, before a renderer backend builds its font texture.
+    void BakeFonts(const std::filesystem::path& assetRoot, Log& log);
 
     /// Lays the interface of `scene` out for a `width` × `height` picture when it was laid out
     /// for another, and builds its draw data; null when the scene has no interface. The context
@@ -50,6 +53,7 @@ private:
     ImGuiContext* context_ = nullptr;
     bool fontsBaked_ = false;
     UiFonts fonts_;
+    FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
 };
 
 }  // namespace crumple::platform

@@ -13,6 +13,7 @@ namespace {
 
 TEST(HeadlessUiPainterTest, BuildsEachFramesDrawListsOnTheNullRenderer) {
     UiFixture ui;
+    ui.CopyShippedFonts();
     platform::NullRenderBackend backend(320, 180);
     auto painter = std::make_unique<platform::HeadlessUiPainter>(ui.assets.Path());
     const platform::HeadlessUiPainter& drawn = *painter;

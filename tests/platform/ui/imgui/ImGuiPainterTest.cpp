@@ -24,6 +24,7 @@ protected:
         } catch (const platform::RenderError& e) {
             CRUMPLE_SKIP_WITHOUT_OFFSCREEN(e.what());
         }
+        ui.CopyShippedFonts();
         renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(ui.assets.Path()));
         ui.app.app.SetRenderBackend(renderer.get());
     }
