@@ -75,6 +75,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     playCommand->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCommand->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
     playCommand->add_option("--seed", play.seed, "Seed of the match");
+    playCommand->add_flag("--touch-controls", play.touchControls,
+                          "Show the on-screen touch controls (a touch screen shows them anyway)");
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
     playCommand->add_option("--audio-out", play.audioOut,

@@ -146,7 +146,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     platform::InputState input;
     input.bindings = settings.keys;
     platform::SdlInputBackend inputBackend(input);
-    bool touchControls = settings.touchControls || inputBackend.HasTouchScreen();
+    bool touchControls =
+        request.touchControls || settings.touchControls || inputBackend.HasTouchScreen();
 
     ApplyVolumes(app, settings);
     if (!OpenAudio(app, request.audioOut))

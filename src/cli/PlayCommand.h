@@ -24,6 +24,9 @@ struct PlayRequest {
     bool fullscreen = false;  ///< true fills the screen whatever the settings say
     bool vsync = true;        ///< false draws as fast as possible whatever the settings say
     std::uint64_t seed = 1;
+    /// Shows the on-screen touch controls whatever the settings say: a browser knows it is on a
+    /// touch device before the first touch, when SDL first hears of the screen.
+    bool touchControls = false;
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
