@@ -34,8 +34,9 @@
     ? query.get('touch') === '1'
     : matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
-  // The command line: `play`, and for a tester ?script=NAME (one of the preloaded scripts) and
-  // ?seed=N. Anything else in the address is ignored, never passed on.
+  // The command line: `play`, and for a tester ?script=NAME (one of the preloaded scripts),
+  // ?seed=N, ?scene=NAME and ?ads=OVERRIDE (repeatable). Anything else in the address, or a
+  // value that does not look like one, is never passed on.
   const args = ['play'];
   const script = query.get('script');
   if (script !== null) {
@@ -47,6 +48,10 @@
   }
   const seed = query.get('seed');
   if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+  const scene = query.get('scene');
+  if (scene !== null && /^[A-Za-z0-9_]+$/.test(scene)) args.push('--scene', scene);
+  for (const ads of query.getAll('ads'))
+    if (/^[A-Za-z0-9_.=,:-]+$/.test(ads)) args.push('--ads', ads);
   if (touchDevice) args.push('--touch-controls');
 
   // Browsers keep sound off until the player touches the page: every audio context the game
