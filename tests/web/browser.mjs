@@ -51,7 +51,17 @@ export async function startBrowser({ width = 960, height = 540 } = {}) {
     defaultViewport: { width, height },
     protocolTimeout: 600_000,
   });
-  const session = { browser: await launch(), server, url: server.url };
+  const session = { browser: await launch(), server, url: server.url, pages: new Set() };
+  session.newPage = async () => {
+    const page = await session.browser.newPage();
+    session.pages.add(page);
+    return page;
+  };
+  /// Closes the pages the games were opened in, so that the next test's page is the one in front.
+  session.closePages = async () => {
+    for (const page of session.pages) if (!page.isClosed()) await page.close();
+    session.pages.clear();
+  };
   session.restart = async () => {
     await session.browser.close();
     session.browser = await launch();
@@ -66,8 +76,22 @@ export async function startBrowser({ width = 960, height = 540 } = {}) {
 
 /// Opens the game with this query and collects what the page reports: console errors, uncaught
 /// exceptions and failed requests land in `problems`.
-export async function openGame(session, query = '', { page } = {}) {
-  page ??= await session.browser.newPage();
+/// With `holdAt`, the game's frames stop as soon as a script's screenshot step saves that file,
+/// so that the page's own picture can be taken of the same moment (see `heldPicture`).
+export async function openGame(session, query = '', { page, holdAt } = {}) {
+  page ??= await session.newPage();
+  if (holdAt) {
+    await page.evaluateOnNewDocument((file) => {
+      const print = console.log;
+      console.log = (...words) => {
+        print(...words);
+        if (!window.crumpleHeld && String(words[0]).startsWith('saved ') && String(words[0]).endsWith(`/${file}`)) {
+          window.crumpleHeld = true;
+          window.Module.pauseMainLoop();
+        }
+      };
+    }, holdAt);
+  }
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -75,6 +99,8 @@ export async function openGame(session, query = '', { page } = {}) {
   page.on('pageerror', (error) => problems.push(`exception: ${error.message}`));
   page.on('requestfailed', (request) =>
     problems.push(`request failed: ${request.url()} ${request.failure()?.errorText}`));
+  // Only the tab in front gets animation frames.
+  await page.bringToFront();
   await page.goto(`${session.url}crumple.html${query}`, { waitUntil: 'load' });
   return { page, problems };
 }
@@ -202,4 +228,75 @@ export function difference(a, b, threshold = 24) {
     differing += d > threshold ? 1 : 0;
   }
   return differing / (a.width * a.height);
+}
+
+/// The address of a scripted playthrough (one of tests/playthroughs, preloaded at /scripts/).
+export function scriptQuery(name, { seed, scene, ads = [], touch } = {}) {
+  const query = new URLSearchParams({ script: name });
+  if (seed !== undefined) query.set('seed', String(seed));
+  if (scene) query.set('scene', scene);
+  for (const override of ads) query.append('ads', override);
+  if (touch !== undefined) query.set('touch', touch ? '1' : '0');
+  return `?${query}`;
+}
+
+/// Copies the pictures the game's own screenshot steps saved in its data folder out of the
+/// page into the shots folder under `folder`; gives their names.
+export async function saveGameScreenshots(page, folder) {
+  const files = await page.evaluate(() => {
+    const FS = window.Module?.FS;
+    const dir = '/save/crumple/screenshots';
+    if (!FS || !FS.analyzePath(dir).exists) return [];
+    return FS.readdir(dir).filter((name) => name.endsWith('.png')).map((name) => {
+      const bytes = FS.readFile(`${dir}/${name}`);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { name, base64: btoa(text) };
+    });
+  });
+  const target = path.join(shotFolder, folder);
+  mkdirSync(target, { recursive: true });
+  for (const { name, base64 } of files) writeFileSync(path.join(target, name), Buffer.from(base64, 'base64'));
+  return files.map((file) => file.name);
+}
+
+/// Waits until every commit of the saved data so far is in IndexedDB.
+export async function savedDataWritten(page) {
+  const failure = await page.evaluate(() => window.Module.crumpleSavedData.whenWritten());
+  if (failure) throw new Error(`the saved data was not written: ${failure}`);
+}
+
+/// Takes pictures of the canvas until `test(picture)` holds; the last one is saved as `name`.
+export async function waitForPicture(page, name, test, timeoutSeconds) {
+  const end = Date.now() + timeoutSeconds * 1000;
+  for (;;) {
+    const picture = await canvasPicture(page);
+    if (test(picture)) {
+      await canvasPicture(page, name);
+      return picture;
+    }
+    if (Date.now() > end) {
+      await canvasPicture(page, name);
+      throw new Error(`the canvas did not show what was waited for within ${timeoutSeconds} s (see ${name})`);
+    }
+  }
+}
+
+/// Once the game has stopped at its `holdAt` screenshot: the canvas as the page shows it, saved
+/// as `name`; then the game plays on to its end.
+export async function heldPicture(page, name, timeoutSeconds = 240) {
+  try {
+    await page.waitForFunction(() => window.crumpleHeld === true || window.crumpleExit !== undefined,
+                               { timeout: timeoutSeconds * 1000, polling: 100 });
+  } catch {
+    throw new Error(`the game did not reach its screenshot within ${timeoutSeconds} s; the log ends:\n` +
+                    (await gameLog(page)).slice(-20).join('\n'));
+  }
+  if (!(await page.evaluate(() => window.crumpleHeld === true)))
+    throw new Error(`the game ended before its screenshot; the log ends:\n${(await gameLog(page)).slice(-20).join('\n')}`);
+  // Two animation frames: the last frame drawn is the one on screen.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const picture = await canvasPicture(page, name);
+  await page.evaluate(() => window.Module.resumeMainLoop());
+  return picture;
 }

@@ -2,13 +2,14 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 
 import { openGame, startBrowser, waitForStart, webRoot } from './browser.mjs';
 
 describe('offline play', () => {
   let session;
   before(async () => { session = await startBrowser(); });
+  afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
   it('is installable: a manifest with its icons, and a service worker', async () => {
@@ -43,7 +44,7 @@ describe('offline play', () => {
     await page.close();
 
     const served = session.server.requests.length;
-    const second = await session.browser.newPage();
+    const second = await session.newPage();
     await second.setOfflineMode(true);
     const visit = await openGame(session, '', { page: second });
     await waitForStart(second);

@@ -1,12 +1,13 @@
 // The page around the game: what it passes to the game, its overlays, sound and hidden tabs.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 
 import { openGame, startBrowser, waitForStart } from './browser.mjs';
 
 describe('the page', () => {
   let session;
   before(async () => { session = await startBrowser(); });
+  afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
   it('passes the address\'s playthrough, scene, seed and ads to the game and nothing else', async () => {
@@ -20,7 +21,7 @@ describe('the page', () => {
     ];
     for (const [query, expected] of cases) {
       // The arguments are all the page decides; the game is not started for this.
-      const page = await session.browser.newPage();
+      const page = await session.newPage();
       await page.setRequestInterception(true);
       page.on('request', (request) => (/crumple\.(js|wasm|data)$/.test(request.url()) ? request.abort() : request.continue()));
       await page.goto(`${session.url}crumple.html${query}`, { waitUntil: 'load' });
@@ -30,7 +31,7 @@ describe('the page', () => {
   });
 
   it('refuses a playthrough name that is not one, without loading the game', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     const asked = [];
     page.on('request', (request) => asked.push(new URL(request.url()).pathname));
     await page.goto(`${session.url}crumple.html?script=..%2F..%2Fsecret`, { waitUntil: 'load' });
@@ -40,7 +41,7 @@ describe('the page', () => {
   });
 
   it('says WebGL 2 is missing instead of starting the game', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.evaluateOnNewDocument(() => {
       const getContext = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -67,7 +68,7 @@ describe('the page', () => {
       [{ width: 600, height: 900 }, false],
     ];
     for (const [viewport, asks] of cases) {
-      const { page } = await openGame(session, '', { page: await session.browser.newPage() });
+      const { page } = await openGame(session, '', { page: await session.newPage() });
       await page.setViewport(viewport);
       await waitForStart(page);
       const shown = await page.$eval('#turn', (element) => getComputedStyle(element).display !== 'none');
@@ -79,7 +80,7 @@ describe('the page', () => {
   it('shows the touch controls on a touch screen unless told otherwise', async () => {
     const cases = [[true, '', true], [false, '', false], [true, '?touch=0', false], [false, '?touch=1', true]];
     for (const [touch, query, shows] of cases) {
-      const page = await session.browser.newPage();
+      const page = await session.newPage();
       await page.setViewport({ width: 960, height: 540, hasTouch: touch, isMobile: touch, isLandscape: true });
       await page.setRequestInterception(true);
       page.on('request', (request) => (/crumple\.(js|wasm|data)$/.test(request.url()) ? request.abort() : request.continue()));

@@ -1,0 +1,37 @@
+// The scripted playthroughs, played inside the page as fast as the browser draws, each reporting
+// how it ended through the page.
+import assert from 'node:assert/strict';
+import { after, afterEach, before, describe, it } from 'node:test';
+
+import {
+  canvasPicture, exitCode, gameLog, openGame, saveGameScreenshots, scriptQuery, startBrowser,
+} from './browser.mjs';
+
+// The ones the desktop plays too, with the same seeds, scenes and ad settings.
+const playthroughs = [
+  { name: 'WholeGame', seed: 5, scene: 'Logo', shots: ['logo.png', 'garage.png', 'pause.png', 'win.png', 'garage-after-win.png'] },
+  { name: 'PickupsAndWeapons', seed: 1, scene: 'PickupYard', ads: ['all.videoLength=1'], shots: ['mine-blast.png', 'beam.png'] },
+  { name: 'TouchDrive', seed: 1, scene: 'Arena', shots: ['touch-after-hit.png'] },
+];
+
+describe('scripted playthroughs in the browser', () => {
+  let session;
+  before(async () => { session = await startBrowser({ width: 960, height: 540 }); });
+  afterEach(async () => { await session?.closePages(); });
+  after(async () => { await session?.close(); });
+
+  for (const { name, shots, ...options } of playthroughs) {
+    it(`${name} passes every step`, async () => {
+      const { page, problems } = await openGame(session, scriptQuery(name, options));
+      const code = await exitCode(page, 240);
+      const log = await gameLog(page);
+      assert.equal(code, 0, log.slice(-20).join('\n'));
+      assert.ok(log.some((line) => /\.script: (every step|\d+ steps) passed/.test(line)), log.slice(-5).join('\n'));
+      // The game's own pictures of its steps, read back from WebGL, and the page's last frame.
+      const saved = await saveGameScreenshots(page, name);
+      for (const shot of shots) assert.ok(saved.includes(shot), `${shot} among ${saved.join(' ')}`);
+      await canvasPicture(page, `${name}-end.png`);
+      assert.deepEqual(problems, []);
+    });
+  }
+});
