@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan fuzz bench setup readme-shot
+.PHONY: run test test-asan fuzz bench setup readme-shot web serve-web bench-web
 
 JOBS ?= $(shell nproc)
 
@@ -46,3 +46,21 @@ readme-shot: setup
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple shot --camera follow --time 8 --seed 3 --out docs/arena.png
 	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 27 --out docs/dents.png
+
+# The browser build into build/web/: scripts/setup-web installs Emscripten and Chromium and
+# compiles the libraries once into a cache outside the tree (CRUMPLE_WEB_CACHE moves it).
+web:
+	@scripts/setup-web
+	scripts/web/build
+
+# Serves build/web/ on 127.0.0.1; WEB_BIND=ADDRESS opens it to other machines as well.
+WEB_PORT ?= 8000
+WEB_BIND ?= 127.0.0.1
+serve-web: web
+	scripts/web/serve.py --bind $(WEB_BIND) --port $(WEB_PORT)
+
+# Sizes, load time, arena frame rate (against the native offscreen renderer) and heap.
+bench-web: web
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	cd bench/web && npm ci --no-audit --no-fund --silent && node bench.mjs

@@ -14,6 +14,7 @@
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/InputSystem.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
@@ -96,6 +97,11 @@ void ApplyVolumes(platform::App& app, const platform::Settings& settings) {
 }
 
 bool HasDisplay(const Environment& environment) {
+#ifdef __EMSCRIPTEN__
+    // A page always has its canvas.
+    (void)environment;
+    return true;
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = environment.getenv(name);
         if (value && *value)
@@ -103,6 +109,95 @@ bool HasDisplay(const Environment& environment) {
     }
     return false;
 }
+
+namespace {
+
+/// The game in a window, one frame per call: the desktop loops over it, the browser calls it on
+/// each animation frame.
+class WindowGame final : public platform::FrameSource {
+public:
+    WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
+               std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
+               std::unique_ptr<platform::InputState> input, bool touchControls, std::ostream& out,
+               std::ostream& err)
+        : colliders_(request.colliders),
+          dataFolder_(std::move(dataFolder)),
+          app_(std::move(app)),
+          screen_(std::move(screen)),
+          input_(std::move(input)),
+          inputBackend_(*input_),
+          touchControls_(touchControls || inputBackend_.HasTouchScreen()),
+          out_(out),
+          err_(err) {}
+
+    bool Frame() override {
+        platform::App& app = *app_;
+        platform::InputState& input = *input_;
+        if (screen_->Poll(inputBackend_).quit || app.QuitRequested())
+            return false;
+        inputBackend_.BeginFrame();
+        if (&app.CurrentScene() != viewed_) {
+            platform::ShowColliders(app.CurrentScene(), colliders_);
+            ShowTouchControls(app.CurrentScene(), touchControls_);
+            viewed_ = &app.CurrentScene();
+        }
+        if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
+            platform::Vec2 pixels{static_cast<float>(screen_->Width()),
+                                  static_cast<float>(screen_->Height())};
+            if (!(ui->ScreenSize() == pixels)) {
+                ui->SetScreenSize(pixels);
+                ui->Layout();
+            }
+            ui->HandleInput(input);
+        }
+        // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game, unless
+        // a panel took it to go back (closing the garage's shop).
+        if (input.WasPressed(platform::InputAction::Pause) &&
+            !app.CurrentScene().FindObjectOfType<shell::PauseMenu>())
+            return false;
+        auto now = Clock::now();
+        // A long stall (a dragged window, a breakpoint, a hidden tab) must not turn into one
+        // huge step.
+        float seconds = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
+        last_ = now;
+        app.Frame(seconds);
+        if (input.WasPressed(platform::InputAction::Screenshot)) {
+            auto file = ScreenshotFile(dataFolder_, ++screenshots_);
+            try {
+                platform::WritePng(screen_->ReadPixels(), file);
+                out_ << "saved " << file.string() << '\n';
+            } catch (const platform::RenderError& e) {
+                err_ << "crumple: " << e.what() << '\n';
+            }
+        }
+        screen_->Present();
+        return true;
+    }
+
+    int Finish() override {
+        app_->SetRenderBackend(nullptr);
+        app_->Audio().Close(app_->GetLog());
+        return 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool colliders_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<platform::App> app_;
+    std::unique_ptr<platform::SdlWindow> screen_;
+    std::unique_ptr<platform::InputState> input_;
+    platform::SdlInputBackend inputBackend_;
+    bool touchControls_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Clock::time_point last_ = Clock::now();
+    int screenshots_ = 0;
+    const platform::Scene* viewed_ = nullptr;
+};
+
+}  // namespace
 
 int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                    const std::filesystem::path& assetFolder, const Environment& environment,
@@ -123,7 +218,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return cannotOpen("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    auto game = std::make_unique<platform::App>(platform::AppSettings{assetFolder, request.seed},
+                                                std::move(prefs));
+    platform::App& app = *game;
     app.SetAnalytics(
         std::make_unique<platform::JsonlAnalyticsSink>(dataFolder / "analytics.jsonl"));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
@@ -143,16 +240,14 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return cannotOpen(e.what());
     }
     screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
-    platform::InputState input;
-    input.bindings = settings.keys;
-    platform::SdlInputBackend inputBackend(input);
-    bool touchControls =
-        request.touchControls || settings.touchControls || inputBackend.HasTouchScreen();
+    // On the heap: in the browser the frames run after this function has given up its stack.
+    auto input = std::make_unique<platform::InputState>();
+    input->bindings = settings.keys;
 
     ApplyVolumes(app, settings);
     if (!OpenAudio(app, request.audioOut))
         return 1;
-    app.AddSceneSetup([&input](platform::Scene& scene) {
+    app.AddSceneSetup([&input = *input](platform::Scene& scene) {
         scene.AddSystem<platform::InputSystem>(input);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
@@ -167,53 +262,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int screenshots = 0;
-    const platform::Scene* viewed = nullptr;
-    for (;;) {
-        if (screen->Poll(inputBackend).quit || app.QuitRequested())
-            break;
-        inputBackend.BeginFrame();
-        if (&app.CurrentScene() != viewed) {
-            platform::ShowColliders(app.CurrentScene(), request.colliders);
-            ShowTouchControls(app.CurrentScene(), touchControls);
-            viewed = &app.CurrentScene();
-        }
-        if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
-            platform::Vec2 pixels{static_cast<float>(screen->Width()),
-                                  static_cast<float>(screen->Height())};
-            if (!(ui->ScreenSize() == pixels)) {
-                ui->SetScreenSize(pixels);
-                ui->Layout();
-            }
-            ui->HandleInput(input);
-        }
-        // A scene with a pause menu pauses on Esc itself; elsewhere Esc leaves the game, unless
-        // a panel took it to go back (closing the garage's shop).
-        if (input.WasPressed(platform::InputAction::Pause) &&
-            !app.CurrentScene().FindObjectOfType<shell::PauseMenu>())
-            break;
-        auto now = Clock::now();
-        // A long stall (a dragged window, a breakpoint) must not turn into one huge step.
-        float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
-        app.Frame(seconds);
-        if (input.WasPressed(platform::InputAction::Screenshot)) {
-            auto file = ScreenshotFile(dataFolder, ++screenshots);
-            try {
-                platform::WritePng(screen->ReadPixels(), file);
-                out << "saved " << file.string() << '\n';
-            } catch (const platform::RenderError& e) {
-                err << "crumple: " << e.what() << '\n';
-            }
-        }
-        screen->Present();
-    }
-    app.SetRenderBackend(nullptr);
-    app.Audio().Close(app.GetLog());
-    return 0;
+    return platform::RunFrames(std::make_unique<WindowGame>(
+        request, dataFolder, std::move(game), std::move(screen), std::move(input),
+        request.touchControls || settings.touchControls, out, err));
 }
 
 }  // namespace crumple::cli

@@ -21,7 +21,6 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderError.h"
-#include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
@@ -47,14 +46,12 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    std::unique_ptr<platform::OffscreenRenderer> renderer;
-    if (request.offscreen) {
-        try {
-            renderer = MakeGamePicture(width, height, assetFolder);
-        } catch (const platform::RenderError& e) {
-            err << "crumple: " << e.what() << '\n';
-            return 1;
-        }
+    ScriptPicture picture;
+    try {
+        picture = MakeScriptPicture(width, height, assetFolder, request.offscreen);
+    } catch (const platform::RenderError& e) {
+        err << "crumple: " << e.what() << '\n';
+        return 1;
     }
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
@@ -66,9 +63,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return 1;
     platform::ScriptOptions options;
     options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    options.renderer = renderer.get();
-    if (renderer)
-        options.readPixels = [&renderer] { return renderer->ReadPixels(); };
+    options.renderer = picture.renderer.get();
+    options.readPixels = picture.read;
     options.screenshotFolder = dataFolder / "screenshots";
     options.coins = [](platform::Scene& scene) -> std::optional<int> {
         const auto* wallet = scene.FindObjectOfType<garage::PlayerMoney>();

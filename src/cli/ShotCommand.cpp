@@ -32,26 +32,15 @@ std::unique_ptr<platform::OffscreenRenderer> MakeGamePicture(
     return renderer;
 }
 
-bool ParsePictureSize(const std::string& text, int& width, int& height) {
-    auto x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
-        return false;
-    auto number = [](const std::string& digits, int& value) {
-        if (digits.empty() || digits.size() > 5 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        value = std::stoi(digits);
-        return value >= 1 && value <= 8192;
-    };
-    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
-}
-
-bool RecordSound(platform::App& app, const std::filesystem::path& file) {
-    // A folder that cannot be made shows up as the file failing to open.
-    std::error_code ignored;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ignored);
-    return app.Audio().RecordTo(file, app.GetLog());
+ScriptPicture MakeScriptPicture(int width, int height, const std::filesystem::path& assetFolder,
+                                bool offscreen) {
+    ScriptPicture picture;
+    if (!offscreen)
+        return picture;
+    auto renderer = MakeGamePicture(width, height, assetFolder);
+    picture.read = [drawn = renderer.get()] { return drawn->ReadPixels(); };
+    picture.renderer = std::move(renderer);
+    return picture;
 }
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Texture.h"
 
 namespace crumple::platform {
 class App;
@@ -42,6 +46,15 @@ bool RecordSound(platform::App& app, const std::filesystem::path& file);
 /// RenderError when no offscreen context can be made.
 std::unique_ptr<platform::OffscreenRenderer> MakeGamePicture(
     int width, int height, const std::filesystem::path& assetFolder);
+
+/// What a script's screenshots are drawn on and read back from: an offscreen picture on the
+/// desktop when asked for (none otherwise), the page's canvas in the browser.
+struct ScriptPicture {
+    std::unique_ptr<platform::RenderBackend> renderer;
+    std::function<platform::Texture()> read;
+};
+ScriptPicture MakeScriptPicture(int width, int height, const std::filesystem::path& assetFolder,
+                                bool offscreen);
 
 /// Reads "1280x720"; false for anything else, or a side outside 1 to 8192 pixels.
 bool ParsePictureSize(const std::string& text, int& width, int& height);

@@ -47,7 +47,7 @@ void GameController::OnFrame() {
 }
 
 bool GameController::PlayerInPlay() const {
-    return player && std::ranges::find(targets, player) != targets.end();
+    return player && std::find(targets.begin(), targets.end(), player) != targets.end();
 }
 
 void GameController::PruneRoster() {

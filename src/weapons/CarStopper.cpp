@@ -40,9 +40,21 @@ void CarStopper::StopCar() {
 }
 
 platform::Routine CarStopper::ReactivateCar() {
-    while (carController->speed > StopSpeed)
-        co_await platform::WaitSeconds{StopPeriod};
-    co_await platform::WaitSeconds{StopTime};
+    // One wait in the loop: the speed is checked every StopPeriod while the car moves, and once
+    // it stands the stop lasts StopTime more. (clang 14 cannot split this coroutine with a loop
+    // of waits followed by another wait.)
+    for (bool moving = true; moving;) {
+        moving = StillMoving();
+        co_await platform::WaitSeconds{moving ? StopPeriod : StopTime};
+    }
+    Reactivate();
+}
+
+bool CarStopper::StillMoving() const {
+    return carController->speed > StopSpeed;
+}
+
+void CarStopper::Reactivate() {
     // A car knocked out of the match meanwhile stays a wreck with its engine off.
     if (carController->canControl)
         carController->StartEngine();

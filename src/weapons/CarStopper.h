@@ -47,6 +47,9 @@ public:
 
 private:
     platform::Routine ReactivateCar();
+    /// The end of the stop: the engine, the brakes and the driver back as they were.
+    void Reactivate();
+    bool StillMoving() const;
 
     platform::RoutineHandle reactivate_;
     bool stopped_ = false;

@@ -15,7 +15,7 @@ void ZoneNetworkSdk::Configure(const std::string& appId, const std::vector<std::
 }
 
 void ZoneNetworkSdk::RequestInterstitialAd(const std::string& zoneId) {
-    if (!configured_ || std::ranges::find(zones_, zoneId) == zones_.end())
+    if (!configured_ || std::find(zones_.begin(), zones_.end(), zoneId) == zones_.end())
         return;
     Fill([this, zoneId] {
         ZoneAd ad{zoneId, ++lastId_};
@@ -26,7 +26,7 @@ void ZoneNetworkSdk::RequestInterstitialAd(const std::string& zoneId) {
 
 bool ZoneNetworkSdk::IsRewardedZone(const std::string& zoneId) const {
     const auto& rewarded = Settings().rewardedZones;
-    return !rewarded || std::ranges::find(*rewarded, zoneId) != rewarded->end();
+    return !rewarded || std::find(rewarded->begin(), rewarded->end(), zoneId) != rewarded->end();
 }
 
 void ZoneNetworkSdk::Show(const ZoneAd& ad) {

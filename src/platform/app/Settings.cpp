@@ -1,5 +1,6 @@
 #include "platform/app/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,7 +110,7 @@ private:
                     continue;
                 }
                 // Menu keys may repeat driving keys: menus only take them while shown.
-                auto clash = std::ranges::find_if(claimed, [&](const auto& c) {
+                auto clash = std::find_if(claimed.begin(), claimed.end(), [&](const auto& c) {
                     return c.first == *key && c.second != *action &&
                            IsMenuAction(c.second) == IsMenuAction(*action);
                 });

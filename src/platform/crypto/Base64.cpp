@@ -1,17 +1,17 @@
 #include "platform/crypto/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <stdexcept>
 
+#include "platform/crypto/Base64Blocks.h"
+
 namespace crumple::platform {
 
 namespace {
 
-// OpenSSL takes int lengths; these chunk sizes stay far below INT_MAX and keep whole
+// The block coders take int lengths; these chunk sizes stay far below INT_MAX and keep whole
 // groups (3 bytes in, 4 letters out) together, so the chunks join without seams.
 constexpr std::size_t EncodeChunkBytes = std::size_t{3} << 20;
 constexpr std::size_t DecodeChunkLetters = std::size_t{4} << 20;
@@ -35,8 +35,8 @@ std::uint8_t ValueOf(char letter) {
     return LetterValues[static_cast<unsigned char>(letter)];
 }
 
-// EVP_DecodeBlock skips whitespace and ignores padding rules, so the text is checked here
-// before OpenSSL sees it. Returns the number of '=' at the end, or nullopt when not canonical.
+// A block decoder may skip whitespace and ignore padding rules, so the text is checked here
+// before it sees it. Returns the number of '=' at the end, or nullopt when not canonical.
 std::optional<std::size_t> CanonicalPadding(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
@@ -71,8 +71,9 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
         const std::size_t count = std::min(EncodeChunkBytes, bytes.size() - done);
         // Each call also writes a NUL after its letters: the next chunk overwrites it, and the
         // last one lands on the string's own terminator.
-        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
-                                           bytes.data() + done, static_cast<int>(count));
+        const int length =
+            EncodeBase64Block(reinterpret_cast<unsigned char*>(text.data() + written),
+                              bytes.data() + done, static_cast<int>(count));
         if (length < 0) {
             throw std::runtime_error("Base64 encoding failed in the crypto library");
         }
@@ -87,12 +88,12 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     if (!padding) {
         return std::nullopt;
     }
-    // EVP_DecodeBlock counts padding as zero bytes; the true length drops one byte per '='.
+    // The block decoder counts padding as zero bytes; the true length drops one byte per '='.
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
     std::size_t written = 0;
     for (std::size_t done = 0; done < text.size();) {
         const std::size_t count = std::min(DecodeChunkLetters, text.size() - done);
-        const int length = EVP_DecodeBlock(
+        const int length = DecodeBase64Block(
             bytes.data() + written, reinterpret_cast<const unsigned char*>(text.data() + done),
             static_cast<int>(count));
         if (length < 0 || static_cast<std::size_t>(length) != count / 4 * 3) {

@@ -19,7 +19,8 @@ void GamepadSet::Disconnect(int id) {
 }
 
 Gamepad* GamepadSet::Find(int id) {
-    auto it = std::ranges::find(pads_, id, &Gamepad::id);
+    auto it =
+        std::find_if(pads_.begin(), pads_.end(), [id](const Gamepad& p) { return p.id == id; });
     return it == pads_.end() ? nullptr : &*it;
 }
 

@@ -6,13 +6,14 @@ namespace crumple::platform {
 
 bool InputState::IsHeld(InputAction action) const {
     return bindings.IsHeld(keys, action) ||
-           std::ranges::any_of(gamepads.Pads(), [&](const Gamepad& p) { return p.IsHeld(action); });
+           std::any_of(gamepads.Pads().begin(), gamepads.Pads().end(),
+                       [&](const Gamepad& p) { return p.IsHeld(action); });
 }
 
 bool InputState::WasPressed(InputAction action) const {
     return bindings.WasPressed(keys, action) ||
-           std::ranges::any_of(gamepads.Pads(),
-                               [&](const Gamepad& p) { return p.WasPressed(action); });
+           std::any_of(gamepads.Pads().begin(), gamepads.Pads().end(),
+                       [&](const Gamepad& p) { return p.WasPressed(action); });
 }
 
 void InputState::Consume(InputAction action) {

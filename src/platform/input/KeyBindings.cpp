@@ -45,18 +45,20 @@ void KeyBindings::Add(InputAction action, Key key) {
 std::optional<InputAction> KeyBindings::ActionOf(Key key, bool menu) const {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (IsMenuAction(static_cast<InputAction>(i)) == menu &&
-            std::ranges::find(keys_[i], key) != keys_[i].end())
+            std::find(keys_[i].begin(), keys_[i].end(), key) != keys_[i].end())
             return static_cast<InputAction>(i);
     }
     return std::nullopt;
 }
 
 bool KeyBindings::IsHeld(const KeyboardState& keys, InputAction action) const {
-    return std::ranges::any_of(KeysFor(action), [&](Key k) { return keys.IsDown(k); });
+    const auto& bound = KeysFor(action);
+    return std::any_of(bound.begin(), bound.end(), [&](Key k) { return keys.IsDown(k); });
 }
 
 bool KeyBindings::WasPressed(const KeyboardState& keys, InputAction action) const {
-    return std::ranges::any_of(KeysFor(action), [&](Key k) { return keys.WasPressed(k); });
+    const auto& bound = KeysFor(action);
+    return std::any_of(bound.begin(), bound.end(), [&](Key k) { return keys.WasPressed(k); });
 }
 
 }  // namespace crumple::platform

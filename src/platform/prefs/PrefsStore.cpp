@@ -8,6 +8,7 @@
 
 #include "platform/core/Printable.h"
 #include "platform/prefs/StoreFile.h"
+#include "platform/prefs/StoreSync.h"
 
 namespace crumple::platform {
 
@@ -114,6 +115,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path&
         const SidecarsFound found(file);
         Connection connection;
         if (!file.empty()) {
+            RequireNoOtherPlayer(file);
             inspection.damage = NotAFile(file);
             if (!inspection.damage) {
                 RequireWritable(file);
@@ -160,14 +162,16 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path&
 }
 
 void PrefsStore::Configure(bool isNew) {
+    const std::string wanted = StoreJournalMode();
+    const std::string switching = wanted == "wal" ? "cannot switch to write-ahead logging"
+                                                  : "cannot switch the journal to " + wanted;
     std::string mode;
-    if (!ForEachRow(db, "PRAGMA journal_mode = WAL",
+    if (!ForEachRow(db, ("PRAGMA journal_mode = " + wanted).c_str(),
                     [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); })) {
-        Fail("cannot switch to write-ahead logging");
+        Fail(switching);
     }
-    if (mode != (file.empty() ? "memory" : "wal")) {
-        throw PrefsError(
-            file, "cannot switch to write-ahead logging (the journal mode stays " + mode + ")");
+    if (mode != (file.empty() ? "memory" : wanted)) {
+        throw PrefsError(file, switching + " (the journal mode stays " + mode + ")");
     }
     Run("PRAGMA synchronous = FULL", "cannot make writes durable");
     if (isNew) {
@@ -257,6 +261,7 @@ void PrefsStore::Save(std::string_view key) {
     }
     if (openTransactions == 0) {
         CheckNotMoved("cannot save " + Named(key));
+        StoreCommitted(file);
     }
 }
 
@@ -354,6 +359,7 @@ void PrefsStore::Transaction::Commit() {
     store.openTransactions = depth - 1;
     if (depth == 1) {
         store.CheckNotMoved("cannot save");
+        StoreCommitted(store.file);
     }
 }
 

@@ -33,6 +33,7 @@ bool DeniedWriting(const std::filesystem::path& path) {
 // Renames without ever replacing what is at `to`: the point of moving aside is to lose nothing.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::error_code& error) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -40,6 +41,7 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
         error.assign(errno, std::generic_category());
         return false;
     }
+#endif
     // The file system cannot refuse to replace; the names were found free just before.
     if (Taken(to)) {
         error = std::make_error_code(std::errc::file_exists);

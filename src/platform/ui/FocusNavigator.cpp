@@ -20,9 +20,10 @@ constexpr float SidewaysWeight = 2;
 
 bool TouchedThisFrame(const InputState& input) {
     return input.PointerMovedThisFrame() ||
-           std::ranges::any_of(input.touches.Touches(), [](const Touch& t) {
-               return t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved;
-           });
+           std::any_of(input.touches.Touches().begin(), input.touches.Touches().end(),
+                       [](const Touch& t) {
+                           return t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved;
+                       });
 }
 
 /// The topmost shown panel: the last one laid out, as later elements draw over earlier ones.
@@ -65,8 +66,8 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(const UiSystem
 void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<Candidate>& candidates,
                              bool newPanel) {
     auto has = [&](const Button* b) {
-        return b &&
-               std::ranges::any_of(candidates, [b](const Candidate& c) { return c.button == b; });
+        return b && std::any_of(candidates.begin(), candidates.end(),
+                                [b](const Candidate& c) { return c.button == b; });
     };
     if (!newPanel && has(focus_.Get()))
         return;
@@ -74,14 +75,18 @@ void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<Candidate
         // It went away (hidden, disabled): its nearest neighbour takes over, as a Buy control
         // becoming Select in the same place keeps the focus there.
         Vec2 at = focusRect_.Center();
-        auto nearest = std::ranges::min_element(candidates, {}, [at](const Candidate& c) {
+        auto distance = [at](const Candidate& c) {
             Vec2 d = c.rect.Center() - at;
             return d.x * d.x + d.y * d.y;
-        });
+        };
+        auto nearest = std::min_element(
+            candidates.begin(), candidates.end(),
+            [&](const Candidate& a, const Candidate& b) { return distance(a) < distance(b); });
         focus_ = nearest->button;
         return;
     }
-    auto covered = std::ranges::find_if(covered_, [&](const auto& c) { return c.first == &panel; });
+    auto covered = std::find_if(covered_.begin(), covered_.end(),
+                                [&](const auto& c) { return c.first == &panel; });
     Button* before = covered == covered_.end() ? nullptr : covered->second.Get();
     if (covered != covered_.end())
         covered_.erase(covered);

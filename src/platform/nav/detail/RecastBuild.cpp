@@ -221,7 +221,7 @@ NavTileData PackTile(const rcConfig& cfg, const NavMeshBuildSettings& s, rcPolyM
 
 NavTileData BuildNavTile(const std::vector<Vec3>& triangles, const NavMeshBuildSettings& settings,
                          std::string& error) {
-    if (!std::ranges::all_of(triangles, [](Vec3 v) { return v.IsFinite(); })) {
+    if (!std::all_of(triangles.begin(), triangles.end(), [](Vec3 v) { return v.IsFinite(); })) {
         error = "the geometry holds a coordinate that is not a finite number";
         return {};
     }

@@ -1,8 +1,8 @@
 #include "platform/physics/bullet/BulletScene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_set>
 
@@ -514,7 +514,9 @@ std::uint64_t BulletScene::StateHash() const {
     std::uint64_t hash = 1469598103934665603ull;
     auto mix = [&](btScalar value) {
         auto f = static_cast<float>(value);
-        hash ^= std::bit_cast<std::uint32_t>(f);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        hash ^= bits;
         hash *= 1099511628211ull;
     };
     auto mixVector = [&](const btVector3& v) {

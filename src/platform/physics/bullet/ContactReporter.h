@@ -61,8 +61,8 @@ private:
         int index;  ///< in the dispatcher
         const PhysicsEntry* first;
         const PhysicsEntry* second;
-        auto operator<=>(const PairManifold& other) const {
-            return std::tie(firstSerial, secondSerial, index) <=>
+        bool operator<(const PairManifold& other) const {
+            return std::tie(firstSerial, secondSerial, index) <
                    std::tie(other.firstSerial, other.secondSerial, other.index);
         }
         bool SamePair(const PairManifold& other) const {
