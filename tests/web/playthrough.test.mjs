@@ -16,7 +16,8 @@ const playthroughs = [
 
 describe('scripted playthroughs in the browser', () => {
   let session;
-  before(async () => { session = await startBrowser({ width: 960, height: 540 }); });
+  // The size the desktop plays them at: their taps and drags are in its pixels.
+  before(async () => { session = await startBrowser({ width: 1280, height: 720 }); });
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 

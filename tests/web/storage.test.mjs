@@ -57,7 +57,7 @@ describe('saved data in the browser', () => {
   it('keeps the coins a player won across a reload and a restart of the browser', async () => {
     session = await startBrowser({ width: 960, height: 540 });
     // The won match's menu, as the page shows it, is the picture of the win menu.
-    const page = await play(session, 'WinMenu', { seed: 15, scene: 'Arena' },
+    const page = await play(session, 'WinMenu', { seed: 5, scene: 'Logo' },
                             { holdAt: 'win-menu.png', picture: 'win-menu.png' });
     await play(session, 'CoinsKept', { scene: 'Garage' }, { page });
     await session.restart();
