@@ -1,5 +1,6 @@
 #include "cli/ScriptCommand.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "match/GameController.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/Settings.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptRunner.h"
@@ -27,6 +29,63 @@
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::cli {
+
+namespace {
+
+/// A script playing in fixed frames, as many of them per call as fit in a short slice of wall
+/// time: the desktop calls it until the end, the browser once per animation frame, so a
+/// four-minute playthrough takes what its frames cost and the page stays responsive.
+class ScriptPlay final : public platform::FrameSource {
+public:
+    static constexpr std::chrono::milliseconds Slice{12};
+
+    ScriptPlay(ScriptPicture picture, std::unique_ptr<platform::App> app,
+               std::unique_ptr<platform::ScriptRunner> runner, std::string scriptName,
+               std::size_t steps, std::ostream& out, std::ostream& err)
+        : picture_(std::move(picture)),
+          app_(std::move(app)),
+          runner_(std::move(runner)),
+          scriptName_(std::move(scriptName)),
+          steps_(steps),
+          out_(out),
+          err_(err) {}
+
+    bool Frame() override {
+        const auto start = std::chrono::steady_clock::now();
+        while (runner_->Advance()) {
+            if (std::chrono::steady_clock::now() - start >= Slice)
+                return true;
+        }
+        return false;
+    }
+
+    int Finish() override {
+        app_->SetRenderBackend(nullptr);
+        // Completes the recording, of a failed run too: it is what a tester wants to hear.
+        app_->Audio().Close(app_->GetLog());
+        if (const std::optional<std::string>& failure = runner_->Result()) {
+            err_ << "crumple: " << scriptName_ << ": " << *failure << '\n';
+            return 1;
+        }
+        if (app_->QuitRequested())
+            out_ << scriptName_ << ": every step passed up to the game's quit\n";
+        else
+            out_ << scriptName_ << ": " << steps_ << " steps passed\n";
+        return 0;
+    }
+
+private:
+    // The picture outlives the game drawn on it.
+    ScriptPicture picture_;
+    std::unique_ptr<platform::App> app_;
+    std::unique_ptr<platform::ScriptRunner> runner_;
+    std::string scriptName_;
+    std::size_t steps_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace
 
 int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                      const std::filesystem::path& assetFolder, const Environment& environment,
@@ -55,7 +114,10 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     }
 
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    // On the heap: in the browser the frames run after this function has given up its stack.
+    auto game = std::make_unique<platform::App>(platform::AppSettings{assetFolder, request.seed},
+                                                std::move(prefs));
+    platform::App& app = *game;
     match::RegisterGameComponents(app.Registry());
     ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
     // The reason is logged; the script does not run unheard when its sound was asked for.
@@ -94,7 +156,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         }
         return health;
     };
-    platform::ScriptRunner runner(app, std::move(options));
+    auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
     try {
         ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
@@ -103,19 +165,10 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-    std::optional<std::string> failure = runner.Run(script, out);
-    app.SetRenderBackend(nullptr);
-    // Completes the recording, of a failed run too: it is what a tester wants to hear.
-    app.Audio().Close(app.GetLog());
-    if (failure) {
-        err << "crumple: " << request.script << ": " << *failure << '\n';
-        return 1;
-    }
-    if (app.QuitRequested())
-        out << request.script << ": every step passed up to the game's quit\n";
-    else
-        out << request.script << ": " << script.Steps().size() << " steps passed\n";
-    return 0;
+    const std::size_t steps = script.Steps().size();
+    runner->Start(std::move(script), out);
+    return platform::RunFrames(std::make_unique<ScriptPlay>(
+        std::move(picture), std::move(game), std::move(runner), request.script, steps, out, err));
 }
 
 }  // namespace crumple::cli

@@ -247,5 +247,39 @@ TEST_F(ScriptRunnerTest, TheGameQuittingEndsTheRunAsAPass) {
     EXPECT_EQ(RunStarted("wait 1 frames\nexpect-scene Nowhere\n"), "");
 }
 
+TEST_F(ScriptRunnerTest, AdvancePlaysOneFrameAtATimeToTheEndRunWouldReach) {
+    // The way a page plays a script: one game frame per call, the steps between frames taken
+    // as they come, and the same game and result at the end as Run's.
+    for (const char* script : {
+             "wait 10 frames\nwait-until-text Canvas/Go Done 1\nexpect-text Canvas/Go Done\n"
+             "tap 640 360\nexpect-active Canvas/Hidden false\n",
+             "expect-scene Test\nwait 0 frames\nexpect-text Canvas/Go Go\n",
+             "wait 3 frames\nwait-until-text Canvas/Go Stop 0.1\nwait 5 frames\n",
+         }) {
+        const std::string failure = Run(script);
+        const int frames = game->Scene().Find("Drain")->GetComponent<Drain>()->frames;
+        const int clicks = Count().clicks;
+
+        Start();
+        std::istringstream in(script);
+        std::ostringstream log;
+        runner->Start(Script::Parse(in, "t.script"), log);
+        const Drain& drain = *game->Scene().Find("Drain")->GetComponent<Drain>();
+        // A wait plays one frame per call; a tap plays its two (finger down, finger up) in one.
+        int calls = 0;
+        for (int before = drain.frames; runner->Advance(); before = drain.frames) {
+            ++calls;
+            ASSERT_LE(drain.frames, before + 2) << script;
+        }
+        EXPECT_GE(calls, frames - 2) << script;
+        EXPECT_EQ(drain.frames, frames) << script;
+        EXPECT_EQ(Count().clicks, clicks) << script;
+        EXPECT_EQ(runner->Result().value_or(""), failure) << script;
+        EXPECT_FALSE(runner->Advance()) << "a script that ended stays ended";
+    }
+    EXPECT_EQ(Run("wait 3 frames\nwait-until-text Canvas/Go Stop 0.1\n"),
+              "step 2 (line 2, wait-until-text): Canvas/Go still reads \"Go\" for 0.1 s");
+}
+
 }  // namespace
 }  // namespace crumple::platform

@@ -114,23 +114,77 @@ ScriptRunner::ScriptRunner(App& app, ScriptOptions options)
 ScriptRunner::~ScriptRunner() = default;
 
 std::optional<std::string> ScriptRunner::Run(const Script& script, std::ostream& log) {
+    Start(script, log);
+    while (Advance()) {
+    }
+    return result_;
+}
+
+void ScriptRunner::Start(Script script, std::ostream& log) {
+    script_ = std::move(script);
+    nextStep_ = 0;
+    log_ = &log;
+    waiting_.reset();
+    ended_ = false;
+    result_.reset();
     SceneChanged();
-    for (const ScriptStep& step : script.Steps()) {
-        if (step.kind == "quit")
-            return std::nullopt;
+}
+
+bool ScriptRunner::Advance() {
+    const long long before = framesPlayed_;
+    while (!ended_ && framesPlayed_ == before) {
+        if (!waiting_) {
+            if (nextStep_ == script_.Steps().size() || script_.Steps()[nextStep_].kind == "quit") {
+                End(std::nullopt);
+                break;
+            }
+            ++nextStep_;
+        }
+        const ScriptStep& step = script_.Steps()[nextStep_ - 1];
         try {
-            RunStep(step, log);
+            if (waiting_)
+                Tick();
+            else
+                RunStep(step, *log_);
         } catch (const std::exception& e) {
             // Bad words in a step are the script's fault, found only when the step runs.
-            return step.Describe() + ": " + e.what();
+            End(step.Describe() + ": " + e.what());
+            break;
         }
-        if (app_.QuitRequested()) {
+        if (!waiting_ && app_.QuitRequested()) {
             // As a player's game would: a quit control ends the run, whatever steps remain.
-            log << step.Describe() << ": the game quit\n";
-            return std::nullopt;
+            *log_ << step.Describe() << ": the game quit\n";
+            End(std::nullopt);
         }
     }
-    return std::nullopt;
+    return !ended_;
+}
+
+void ScriptRunner::End(std::optional<std::string> result) {
+    ended_ = true;
+    waiting_.reset();
+    result_ = std::move(result);
+}
+
+void ScriptRunner::Tick() {
+    Waiting& w = *waiting_;
+    if (w.passed && w.passed()) {
+        const bool extraFrame = w.frameAfterLatePass && w.played > 0;
+        waiting_.reset();
+        if (extraFrame)
+            Frame();
+        return;
+    }
+    if (w.played == w.frames) {
+        std::function<std::string()> failure = std::move(w.failure);
+        const bool timedOut = static_cast<bool>(w.passed);
+        waiting_.reset();
+        if (timedOut)
+            throw Failure(failure());
+        return;
+    }
+    ++w.played;
+    Frame();
 }
 
 void ScriptRunner::Frame() {
@@ -147,12 +201,12 @@ void ScriptRunner::Frame() {
         ui->HandleInput(input_);
     }
     app_.Frame(FrameSeconds);
+    ++framesPlayed_;
     SceneChanged();
 }
 
 void ScriptRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i)
-        Frame();
+    waiting_ = Waiting{count, 0, {}, {}, false};
 }
 
 void ScriptRunner::SceneChanged() {
@@ -259,26 +313,26 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
         Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
     } else if (kind == "wait-until-fill") {
         // Looked up on every frame: the object may go with its scene while the step waits.
-        auto fill = [&] {
-            auto* image = Object(a[0]).GetComponent<Image>();
+        auto fill = [this, path = a[0]] {
+            auto* image = Object(path).GetComponent<Image>();
             if (!image)
-                throw Failure(a[0] + " has no image");
+                throw Failure(path + " has no image");
             return image->fillAmount;
         };
         std::vector<std::string> test(a.begin() + 1, a.begin() + 3);
         WaitUntil(
-            a.size() > 3 ? a[3] : "60", [&] { return Passes(fill(), test); },
-            [&] { return a[0] + " stayed filled to " + Decimal(fill()); });
+            a.size() > 3 ? a[3] : "60", [this, fill, test] { return Passes(fill(), test); },
+            [fill, path = a[0]] { return path + " stayed filled to " + Decimal(fill()); });
     } else if (kind == "wait-until-text") {
-        auto shown = [&] {
-            auto* text = Object(a[0]).GetComponent<Text>();
+        auto shown = [this, path = a[0]] {
+            auto* text = Object(path).GetComponent<Text>();
             if (!text)
-                throw Failure(a[0] + " has no text");
+                throw Failure(path + " has no text");
             return text->text;
         };
         WaitUntil(
-            a.size() > 2 ? a[2] : "60", [&] { return shown() == a[1]; },
-            [&] { return a[0] + " still reads " + Quoted(shown()); });
+            a.size() > 2 ? a[2] : "60", [shown, want = a[1]] { return shown() == want; },
+            [shown, path = a[0]] { return path + " still reads " + Quoted(shown()); });
     } else if (kind == "mark-health") {
         markedHealth_ = OpponentHealth();
     } else if (kind == "expect-opponent-hurt") {
@@ -289,8 +343,9 @@ void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
     } else if (kind == "wait-until-opponent-hurt") {
         std::vector<std::string> test(a.begin(), a.begin() + 2);
         WaitUntil(
-            a.size() > 2 ? a[2] : "60", [&] { return Passes(WorstOpponentLoss().second, test); },
-            [&] {
+            a.size() > 2 ? a[2] : "60",
+            [this, test] { return Passes(WorstOpponentLoss().second, test); },
+            [this] {
                 return "the most any opponent lost since mark-health stayed " +
                        std::to_string(WorstOpponentLoss().second);
             });
@@ -351,30 +406,24 @@ void ScriptRunner::WaitUntilActive(const ScriptStep& step) {
     const auto& a = step.args;
     bool want = OnOff(a[1]);
     float limit = a.size() > 2 ? Number(a[2], "the time limit") : 60;
-    int frames = FramesFor(limit);
-    for (int i = 0; i <= frames; ++i) {
-        // An object that is not there (yet, or any more) counts as hidden.
-        const SceneObject* object = app_.CurrentScene().Find(a[0]);
-        if ((object && object->ActiveInHierarchy()) == want)
-            return;
-        if (i < frames)
-            Frame();
-    }
-    throw Failure(a[0] + (want ? " was not shown" : " was not hidden") + " within " +
-                  Decimal(limit) + " s");
+    std::string why =
+        a[0] + (want ? " was not shown" : " was not hidden") + " within " + Decimal(limit) + " s";
+    waiting_ = Waiting{FramesFor(limit), 0,
+                       [this, path = a[0], want] {
+                           // An object that is not there (yet, or any more) counts as hidden.
+                           const SceneObject* object = app_.CurrentScene().Find(path);
+                           return (object && object->ActiveInHierarchy()) == want;
+                       },
+                       [why] { return why; }, false};
 }
 
-void ScriptRunner::WaitUntil(const std::string& limitWord, const std::function<bool()>& passed,
-                             const std::function<std::string()>& seen) {
+void ScriptRunner::WaitUntil(const std::string& limitWord, std::function<bool()> passed,
+                             std::function<std::string()> seen) {
     float limit = Number(limitWord, "the time limit");
-    int frames = FramesFor(limit);
-    for (int i = 0; i <= frames; ++i) {
-        if (passed())
-            return;
-        if (i < frames)
-            Frame();
-    }
-    throw Failure(seen() + " for " + Decimal(limit) + " s");
+    waiting_ = Waiting{
+        FramesFor(limit), 0, std::move(passed),
+        [seen = std::move(seen), limit] { return seen() + " for " + Decimal(limit) + " s"; },
+        false};
 }
 
 std::map<std::string, int> ScriptRunner::OpponentHealth() const {
@@ -397,19 +446,14 @@ std::pair<std::string, int> ScriptRunner::WorstOpponentLoss() const {
 void ScriptRunner::WaitUntilScene(const ScriptStep& step) {
     const auto& a = step.args;
     float limit = a.size() > 1 ? Number(a[1], "the time limit") : 60;
-    int frames = FramesFor(limit);
-    for (int i = 0; i <= frames; ++i) {
-        if (app_.CurrentScene().Name() == a[0]) {
-            // A scene just loaded has not started yet; the player first sees it a frame later.
-            if (i > 0)
-                Frame();
-            return;
-        }
-        if (i < frames)
-            Frame();
-    }
-    throw Failure("scene " + a[0] + " was not loaded within " + Decimal(limit) + " s (still " +
-                  app_.CurrentScene().Name() + ")");
+    // A scene just loaded has not started yet; the player first sees it a frame later.
+    waiting_ = Waiting{FramesFor(limit), 0,
+                       [this, name = a[0]] { return app_.CurrentScene().Name() == name; },
+                       [this, name = a[0], limit] {
+                           return "scene " + name + " was not loaded within " + Decimal(limit) +
+                                  " s (still " + app_.CurrentScene().Name() + ")";
+                       },
+                       true};
 }
 
 void ScriptRunner::Touch(const ScriptStep& step) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/script/Script.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Texture.h"
@@ -19,7 +20,6 @@ class App;
 class RenderBackend;
 class Scene;
 class SceneObject;
-class Script;
 class SdlInputBackend;
 class SdlVirtualGamepad;
 struct ScriptStep;
@@ -61,6 +61,16 @@ public:
     /// what failed, starting with the step ("step 4 (line 9, expect-text): ...").
     std::optional<std::string> Run(const Script& script, std::ostream& log);
 
+    /// Plays `script` a little at a time through Advance, for a caller whose frames come from
+    /// elsewhere (the browser's animation frames). `log` must outlive the run.
+    void Start(Script script, std::ostream& log);
+    /// Plays on until at least one more frame of the game has run or the script has ended: a
+    /// wait plays one frame per call, other steps their few frames at once. False once the
+    /// script has ended, and Result says how.
+    bool Advance();
+    /// Once the script has ended: what Run would have returned.
+    const std::optional<std::string>& Result() const { return result_; }
+
     /// One frame of the game with this frame's input.
     void Frame();
 
@@ -76,13 +86,29 @@ private:
         bool autopilot = false;
     };
 
+    /// A step that plays frames until something holds or its frames run out, one frame per
+    /// Advance: the longest steps, which must not hold up a page.
+    struct Waiting {
+        int frames = 0;  ///< the most frames to play
+        int played = 0;
+        /// Checked before each frame; the wait ends once it holds. None plays every frame.
+        std::function<bool()> passed;
+        /// What failed, when `passed` still does not hold after the last frame.
+        std::function<std::string()> failure;
+        /// One more frame once `passed` holds, unless it held before the first frame.
+        bool frameAfterLatePass = false;
+    };
+
     void RunStep(const ScriptStep& step, std::ostream& log);
+    /// Plays one frame of the wait, or ends it; throws Failure when it runs out.
+    void Tick();
+    void End(std::optional<std::string> result);
     void Wait(const ScriptStep& step);
     void WaitUntilActive(const ScriptStep& step);
     void WaitUntilScene(const ScriptStep& step);
     /// Plays until `passed` holds, checked before every frame; fails after the words' limit.
-    void WaitUntil(const std::string& limitWord, const std::function<bool()>& passed,
-                   const std::function<std::string()>& seen);
+    void WaitUntil(const std::string& limitWord, std::function<bool()> passed,
+                   std::function<std::string()> seen);
     /// Whether `value` passes the words "[=|>=|<=] NUMBER".
     bool Passes(double value, const std::vector<std::string>& words) const;
     std::map<std::string, int> OpponentHealth() const;
@@ -111,6 +137,13 @@ private:
     int markedCoins_ = 0;
     std::map<std::string, int> markedHealth_;
     int nextFinger_ = 0;
+    Script script_;
+    std::size_t nextStep_ = 0;
+    std::ostream* log_ = nullptr;
+    std::optional<Waiting> waiting_;
+    long long framesPlayed_ = 0;
+    bool ended_ = true;
+    std::optional<std::string> result_;
 };
 
 }  // namespace crumple::platform
