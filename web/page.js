@@ -84,16 +84,13 @@
     if (event.touches.length > 1) event.preventDefault();
   }, { passive: false });
 
-  // A hidden tab stops the game's frames and its sound; both come back with the tab.
+  // A hidden tab gets no animation frames, so the game stands still; its sound would play on
+  // without this. Both come back with the tab (the game steps at most a tenth of a second).
   const hiddenChanged = () => {
-    const hidden = document.visibilityState === 'hidden';
-    window.crumplePaused = hidden;
-    if (hidden) {
-      if (Module.pauseMainLoop) Module.pauseMainLoop();
+    if (document.visibilityState === 'hidden') {
       for (const context of contexts) if (context.state === 'running') context.suspend();
-    } else {
-      if (Module.resumeMainLoop) Module.resumeMainLoop();
-      if (unlocked) for (const context of contexts) if (context.state === 'suspended') context.resume();
+    } else if (unlocked) {
+      for (const context of contexts) if (context.state === 'suspended') context.resume();
     }
   };
   document.addEventListener('visibilitychange', hiddenChanged);

@@ -116,7 +116,7 @@ describe('the page', () => {
     await page.close();
   });
 
-  it('starts sound on the first key, and quiets it and pauses while the tab is hidden', async () => {
+  it('starts sound on the first key, and quiets it while the tab is hidden', async () => {
     const { page } = await openGame(session);
     await waitForStart(page);
     // A phone's browser holds a context made before any gesture suspended, as the game's are;
@@ -134,9 +134,9 @@ describe('the page', () => {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     await setHidden(true);
-    await page.waitForFunction(() => window.probeContext.state === 'suspended' && window.crumplePaused === true);
+    await page.waitForFunction(() => window.probeContext.state === 'suspended');
     await setHidden(false);
-    await page.waitForFunction(() => window.probeContext.state === 'running' && window.crumplePaused === false);
+    await page.waitForFunction(() => window.probeContext.state === 'running');
     await page.close();
   });
 });
