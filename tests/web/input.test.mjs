@@ -1,20 +1,29 @@
-// Real key presses and touches from the browser reach the game: a script that leaves the driving
-// to the player passes only while the page holds the throttle down.
+// Real key presses and touches from the browser reach the game as a player plays it (no script):
+// in the pickup yard the follow camera keeps the car in place on screen, so the yard moves past
+// it only while the page holds the throttle; the opponent starts behind, out of the picture.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 
-import { exitCode, gameLog, openGame, scriptQuery, startBrowser } from './browser.mjs';
+import { canvasPicture, difference, openGame, startBrowser } from './browser.mjs';
 
 const width = 960, height = 540;
 // The on-screen throttle, bottom right of the 1280 × 720 layout.
 const throttle = { x: (1186 / 1280) * width, y: (586 / 720) * height };
 
 const ways = [
-  { by: 'nothing held', touch: false, hold: async () => {}, passes: false },
-  { by: 'the up arrow held', touch: false, hold: (page) => page.keyboard.down('ArrowUp'), passes: true },
-  { by: 'a thumb on the on-screen throttle', touch: true,
-    hold: (page) => page.touchscreen.touchStart(throttle.x, throttle.y), passes: true },
+  { by: 'nothing held', name: 'undriven', touch: false, hold: async () => {}, drives: false },
+  { by: 'the up arrow held', name: 'driven-by-key', touch: false,
+    hold: (page) => page.keyboard.down('ArrowUp'), drives: true },
+  { by: 'a thumb on the on-screen throttle', name: 'driven-by-touch', touch: true,
+    hold: (page) => page.touchscreen.touchStart(throttle.x, throttle.y), drives: true },
 ];
+
+/// Waits until the game has run `count` more frames.
+async function framesPass(page, count) {
+  const start = await page.evaluate(() => window.Module.crumpleFrames ?? 0);
+  await page.waitForFunction((until) => (window.Module.crumpleFrames ?? 0) >= until,
+                             { timeout: 120_000, polling: 20 }, start + count);
+}
 
 describe('driving from the page', () => {
   let session;
@@ -22,16 +31,22 @@ describe('driving from the page', () => {
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
-  for (const { by, touch, hold, passes } of ways) {
-    it(`${passes ? 'drives' : 'stays put'} with ${by}`, async () => {
+  for (const { by, name, touch, hold, drives } of ways) {
+    it(`${drives ? 'drives' : 'stays put'} with ${by}`, async () => {
       const page = await session.newPage();
       await page.setViewport({ width, height, hasTouch: touch, isMobile: touch, isLandscape: true });
-      await openGame(session, scriptQuery('DrivenByThePage', { seed: 1, scene: 'PickupYard', touch }), { page });
-      // Held once the game has its window and listens to the page's events.
-      await page.waitForFunction(() => (window.Module.crumpleFrames ?? 0) > 0, { timeout: 120_000, polling: 50 });
+      const { problems } = await openGame(session, '?scene=PickupYard&seed=1', { page });
+      // Once the car has settled on its wheels and the camera behind it.
+      await framesPass(page, 20);
+      const standing = await canvasPicture(page, `${name}-before.png`);
       await hold(page);
-      const code = await exitCode(page, 240);
-      assert.equal(code === 0, passes, (await gameLog(page)).slice(-6).join('\n'));
+      await framesPass(page, 30);
+      const moved = difference(standing, await canvasPicture(page, `${name}-after.png`));
+      const changed = `${Math.round(moved * 100)} % of the picture changed`;
+      // Measured: about a quarter of the picture driven, one in a hundred pixels standing.
+      if (drives) assert.ok(moved > 0.15, changed);
+      else assert.ok(moved < 0.05, changed);
+      assert.deepEqual(problems, []);
     });
   }
 });

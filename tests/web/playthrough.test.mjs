@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 
 import {
-  canvasPicture, exitCode, gameLog, openGame, saveGameScreenshots, scriptQuery, startBrowser,
+  canvasPicture, exitCode, gameLog, heldPicture, openGame, saveGameScreenshots, scriptQuery, share, startBrowser,
 } from './browser.mjs';
 
 // The ones the desktop plays too, with the same seeds, scenes and ad settings.
@@ -13,6 +13,10 @@ const playthroughs = [
   { name: 'PickupsAndWeapons', seed: 1, scene: 'PickupYard', ads: ['all.videoLength=1'], shots: ['mine-blast.png', 'beam.png'] },
   { name: 'TouchDrive', seed: 1, scene: 'Arena', shots: ['touch-after-hit.png'] },
 ];
+
+// The controls' translucent dark panels dim the sand under them and take most of its colour.
+const panel = (r, g, b) => r < 165 && r - b < 62;
+const white = (r, g, b) => r > 220 && g > 220 && b > 220;
 
 describe('scripted playthroughs in the browser', () => {
   let session;
@@ -35,4 +39,18 @@ describe('scripted playthroughs in the browser', () => {
       assert.deepEqual(problems, []);
     });
   }
+
+  it('shows the arena with the on-screen touch controls', async () => {
+    const { page, problems } = await openGame(session, scriptQuery('TouchControlsShown', { seed: 3, scene: 'Arena' }),
+                                              { holdAt: 'touch-controls.png' });
+    const picture = await heldPicture(page, 'arena-touch-controls.png');
+    // The steering buttons bottom left and the pedals bottom right: dark panels with white marks.
+    for (const [what, region] of [['left', [0.02, 0.78, 0.12, 0.96]], ['right', [0.14, 0.78, 0.25, 0.96]],
+                                  ['brake', [0.75, 0.78, 0.86, 0.96]], ['gas', [0.87, 0.67, 0.98, 0.96]]]) {
+      assert.ok(share(picture, region, panel) > 0.5, `${what} is a panel`);
+      assert.ok(share(picture, region, white) > 0.01, `${what} has its white mark`);
+    }
+    assert.equal(await exitCode(page, 240), 0);
+    assert.deepEqual(problems, []);
+  });
 });

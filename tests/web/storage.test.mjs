@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, describe, it } from 'node:test';
 
 import {
-  exitCode, gameLog, heldPicture, openGame, savedDataWritten, scriptQuery, startBrowser,
+  exitCode, gameLog, heldPicture, openGame, savedDataWritten, scriptQuery, share, startBrowser,
 } from './browser.mjs';
 
 const store = '/save/crumple/prefs.db';
@@ -11,12 +11,12 @@ const store = '/save/crumple/prefs.db';
 /// Plays a script to its end and gives its exit code, with the log when it failed.
 async function play(session, name, options, { page, holdAt, picture } = {}) {
   const opened = await openGame(session, scriptQuery(name, options), { page, holdAt });
-  if (holdAt) await heldPicture(opened.page, picture);
+  const held = holdAt ? await heldPicture(opened.page, picture) : null;
   const code = await exitCode(opened.page, 240);
   assert.equal(code, 0, `${name}:\n${(await gameLog(opened.page)).slice(-10).join('\n')}`);
   assert.deepEqual(opened.problems, []);
   await savedDataWritten(opened.page);
-  return opened.page;
+  return { page: opened.page, held };
 }
 
 /// A page of the game's origin that does not start the game, to reach its IndexedDB directly.
@@ -57,8 +57,12 @@ describe('saved data in the browser', () => {
   it('keeps the coins a player won across a reload and a restart of the browser', async () => {
     session = await startBrowser({ width: 960, height: 540 });
     // The won match's menu, as the page shows it, is the picture of the win menu.
-    const page = await play(session, 'WinMenu', { seed: 5, scene: 'Logo' },
-                            { holdAt: 'win-menu.png', picture: 'win-menu.png' });
+    const { page, held } = await play(session, 'WinMenu', { seed: 5, scene: 'Logo' },
+                                      { holdAt: 'win-menu.png', picture: 'win-menu.png' });
+    // "YOU WIN" in yellow over the panel, the green double reward and the blue continue below.
+    assert.ok(share(held, [0.37, 0.22, 0.63, 0.32], (r, g, b) => r > 200 && g > 170 && b < 90) > 0.1, 'the title');
+    assert.ok(share(held, [0.36, 0.54, 0.64, 0.64], (r, g, b) => g > 140 && r < 90 && b < 110) > 0.5, 'double reward');
+    assert.ok(share(held, [0.36, 0.68, 0.64, 0.77], (r, g, b) => b > 180 && r < 90) > 0.5, 'continue');
     await play(session, 'CoinsKept', { scene: 'Garage' }, { page });
     await session.restart();
     await play(session, 'CoinsKept', { scene: 'Garage' });
@@ -88,7 +92,7 @@ describe('saved data in the browser', () => {
     }), store, garbage);
     await storage.close();
 
-    const page = await play(session, 'NewPlayer', { scene: 'Garage' });
+    const { page } = await play(session, 'NewPlayer', { scene: 'Garage' });
     const log = await gameLog(page);
     assert.ok(log.some((line) => line.includes('moved it to') && line.includes('prefs.db.damaged-')),
               log.slice(-10).join('\n'));
