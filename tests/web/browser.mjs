@@ -29,18 +29,20 @@ export function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium or set CRUMPLE_CHROMIUM');
 }
 
-/// A fresh browser with its own profile folder, and the build served beside it. `close()` ends
+/// A fresh browser with its own profile folder, and the build (`root`) served beside it. `close()` ends
 /// both and removes the profile; `restart()` starts the browser again on the same profile, as a
 /// player coming back the next day would.
-export async function startBrowser({ width = 960, height = 540 } = {}) {
-  if (!existsSync(path.join(webRoot, 'crumple.html')))
-    throw new Error(`${webRoot}/crumple.html is missing: build the page first (make web)`);
+export async function startBrowser({ width = 960, height = 540, root = webRoot } = {}) {
+  if (!existsSync(path.join(root, 'crumple.html')))
+    throw new Error(`${root}/crumple.html is missing: build the page first (make web)`);
   const profile = mkdtempSync(path.join(os.tmpdir(), 'crumple-chromium-'));
-  const server = await serve(webRoot);
+  const server = await serve(root);
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-gpu-sandbox', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--mute-audio',
+    // Nothing leaves the machine: a page the game opens elsewhere gets no answer.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
     `--window-size=${width},${height}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

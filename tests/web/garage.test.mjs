@@ -24,14 +24,22 @@ describe('the garage in the browser', () => {
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
-  it('loads with no errors and draws the garage with its interface after the logo', async () => {
+  it('loads with no errors, draws the garage with its interface after the logo, and rates in a new tab', async () => {
     const { page, problems } = await openGame(session);
     await waitForStart(page);
     const picture = await waitForPicture(page, 'garage.png', looksLikeTheGarage, 90);
     assert.equal(picture.width, 960);
     assert.deepEqual(problems, []);
     assert.equal(await page.evaluate(() => window.crumpleExit), undefined, 'the game plays on');
-    await page.close();
+
+    // A real tap on "Rate" (top centre of the 1280 × 720 layout) opens the store in a new tab.
+    const opened = session.browser.waitForTarget(
+      (target) => /^https?:\/\//.test(target.url()) && !target.url().startsWith(session.url), { timeout: 30_000 });
+    await page.mouse.click((546 / 1280) * 960, (52 / 720) * 540);
+    const store = await opened;
+    assert.equal(new URL(store.url()).protocol, 'https:', store.url());
+    assert.equal(new URL(page.url()).pathname, '/crumple.html', 'the game stays in its own tab');
+    await (await store.page())?.close();
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {

@@ -1,6 +1,7 @@
 // Installed to a phone's home screen, the game must start with no network after the first visit.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 
@@ -51,6 +52,41 @@ describe('offline play', () => {
     assert.equal(session.server.requests.length, served, 'nothing was asked of the server');
     assert.deepEqual([...problems, ...visit.problems], []);
     await second.close();
+  });
+
+  it('replaces its cache with the next build\'s', async () => {
+    // A copy of the build, served on its own origin, that a new build can be played over.
+    const copy = mkdtempSync(path.join(os.tmpdir(), 'crumple-web-'));
+    cpSync(webRoot, copy, { recursive: true });
+    const own = await startBrowser({ root: copy });
+    try {
+      const cacheNames = async () => {
+        const { page } = await openGame(own);
+        await waitForStart(page);
+        await page.waitForFunction(async () => {
+          const registration = await navigator.serviceWorker.ready;
+          return registration.active?.state === 'activated' && !registration.installing && !registration.waiting &&
+                 (await caches.keys()).length === 1;
+        }, { timeout: 120_000, polling: 500 });
+        const names = await page.evaluate(() => caches.keys());
+        await own.closePages();
+        return names;
+      };
+      const worker = path.join(copy, 'sw.js');
+      const first = await cacheNames();
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'feedfacefeedface'"));
+      // The browser looks for a new worker on its visits, but in its own time: asked here.
+      const { page } = await openGame(own);
+      await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'crumple-feedfacefeedface',
+                                 { timeout: 120_000, polling: 500 });
+      await own.closePages();
+      assert.notDeepEqual(first, ['crumple-feedfacefeedface']);
+      assert.deepEqual(await cacheNames(), ['crumple-feedfacefeedface'], 'the next visit runs under it');
+    } finally {
+      await own.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 
   it('keeps one cache, named after the build', async () => {
