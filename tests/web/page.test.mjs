@@ -91,6 +91,23 @@ describe('the page', () => {
     }
   });
 
+  it('shows the bytes loaded on a slow connection, then the game', async () => {
+    const page = await session.newPage();
+    // About 4 MB a second: the data package takes a few seconds.
+    await page.emulateNetworkConditions({ download: 4_000_000, upload: 1_000_000, latency: 20 });
+    await openGame(session, '', { page });
+    const seen = [];
+    await page.waitForFunction(() => /^Loading \d+\.\d of \d+\.\d MB$/.test(document.getElementById('status').textContent),
+                               { timeout: 120_000, polling: 50 });
+    seen.push(await page.$eval('#bar', (bar) => Number(bar.getAttribute('aria-valuenow'))));
+    const total = await page.$eval('#status', (status) => Number(/of (\d+\.\d) MB/.exec(status.textContent)[1]));
+    assert.ok(total > 1, `the data package is ${total} MB`);
+    await page.waitForFunction((before) => Number(document.getElementById('bar').getAttribute('aria-valuenow')) > before,
+                               { timeout: 120_000, polling: 50 }, seen[0]);
+    await waitForStart(page, 240);
+    assert.equal(await page.$eval('#loading', (loading) => loading.hidden), true, 'the loading screen gives way to the game');
+  });
+
   it('keeps touches for the game: no scrolling, zooming, selecting or long-press menu', async () => {
     const { page } = await openGame(session);
     const style = await page.evaluate(() => {
