@@ -18,11 +18,23 @@ const ways = [
     hold: (page) => page.touchscreen.touchStart(throttle.x, throttle.y), drives: true },
 ];
 
-/// Waits until the game has run `count` more frames.
-async function framesPass(page, count) {
-  const start = await page.evaluate(() => window.Module.crumpleFrames ?? 0);
+/// Waits until the game has run `count` frames after `from` (by default, from now).
+async function framesPass(page, count, from) {
+  const start = from ?? await page.evaluate(() => window.Module.crumpleFrames ?? 0);
   await page.waitForFunction((until) => (window.Module.crumpleFrames ?? 0) >= until,
                              { timeout: 120_000, polling: 20 }, start + count);
+}
+
+/// Notes the game's frame when the page next hears a key or a touch (or is told nothing comes),
+/// so that the browser's delay in delivering them is not counted in the frames driven.
+function listenForInput(page) {
+  return page.evaluate(() => {
+    window.crumpleInputFrame = new Promise((resolve) => {
+      const heard = () => resolve(window.Module.crumpleFrames);
+      for (const type of ['keydown', 'touchstart']) addEventListener(type, heard, { capture: true, once: true });
+      window.crumpleNoInput = heard;
+    });
+  });
 }
 
 describe('driving from the page', () => {
@@ -39,13 +51,16 @@ describe('driving from the page', () => {
       // Once the car has settled on its wheels and the camera behind it.
       await framesPass(page, 20);
       const standing = await canvasPicture(page, `${name}-before.png`);
+      await listenForInput(page);
       await hold(page);
-      await framesPass(page, 30);
+      if (!drives) await page.evaluate(() => window.crumpleNoInput());
+      await framesPass(page, 50, await page.evaluate(() => window.crumpleInputFrame));
       const moved = difference(standing, await canvasPicture(page, `${name}-after.png`));
       const changed = `${Math.round(moved * 100)} % of the picture changed`;
-      // Measured: about a quarter of the picture driven, one in a hundred pixels standing.
-      if (drives) assert.ok(moved > 0.15, changed);
-      else assert.ok(moved < 0.05, changed);
+      // Measured: a sixth to a fifth of the picture driven (with the machine busy or not), one
+      // pixel in a hundred standing.
+      if (drives) assert.ok(moved > 0.08, changed);
+      else assert.ok(moved < 0.04, changed);
       assert.deepEqual(problems, []);
     });
   }
