@@ -71,5 +71,5 @@ serve-web: web
 # Sizes, load time, arena frame rate (against the native offscreen renderer) and heap.
 bench-web: web
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target crumple
+	cmake --build --preset release -j $(JOBS) --target bench_render
 	cd bench/web && npm ci --no-audit --no-fund --silent && node bench.mjs

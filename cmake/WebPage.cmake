@@ -12,7 +12,8 @@ set(SAVED_DATA_JS "${PROJECT_SOURCE_DIR}/src/platform/prefs/web/SavedData.js")
 set(WEB_PRELOAD
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/tests/playthroughs@/scripts"
-  "SHELL:--exclude-file *CMakeLists.txt")
+  "SHELL:--exclude-file *CMakeLists.txt"
+  "SHELL:--exclude-file *.cpp")
 # The interface's faces, at the paths the game reads them from, until they ship in assets/.
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS "${PROJECT_SOURCE_DIR}/assets/fonts/${face}")

@@ -28,8 +28,8 @@ function sizes() {
     const gzip = gzipSync(bytes, { level: 9 }).length;
     const measured = budgetOf === 'gzip' ? gzip : bytes.length;
     rows.push({
-      what: name, raw: `${(bytes.length / MB).toFixed(2)} MB`, gzip: `${(gzip / MB).toFixed(2)} MB`,
-      budget: budgetMb ? `${budgetMb} MB ${budgetOf}` : '',
+      what: name, raw: `${(bytes.length / MB).toFixed(2)} MiB`, gzip: `${(gzip / MB).toFixed(2)} MiB`,
+      budget: budgetMb ? `${budgetMb} MiB ${budgetOf}` : '',
       within: budgetMb ? (measured <= budgetMb * MB ? 'yes' : 'NO') : '',
     });
   }
@@ -92,7 +92,7 @@ async function browserFigures() {
 
 function nativeFps() {
   if (!existsSync(nativeBench)) return null;
-  const output = execFileSync(nativeBench, ['--benchmark_filter=offscreen_1280x720$',
+  const output = execFileSync(nativeBench, ['--benchmark_filter=offscreen_1280x720/',
     '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const run = JSON.parse(output).benchmarks.find((b) => b.fps !== undefined);
   return run ? run.fps : null;
@@ -111,6 +111,6 @@ console.table(table);
 console.log(`page load to the first garage frame: ${(figures.loadMs / 1000).toFixed(2)} s`);
 console.log(`arena in headless Chromium (${figures.heap.size}, SwiftShader): ${figures.fps.toFixed(1)} fps`);
 console.log(`arena offscreen native (1280x720, bench_render): ${native ? native.toFixed(1) + ' fps' : 'not built'}`);
-console.log(`heap in the arena: ${(figures.heap.wasm / MB).toFixed(0)} MB WebAssembly memory ` +
-  `(budget 160 MB: ${figures.heap.wasm <= 160 * MB ? 'within' : 'OVER'}), ` +
-  `${(figures.heap.js / MB).toFixed(0)} MB JavaScript heap`);
+console.log(`heap in the arena: ${(figures.heap.wasm / MB).toFixed(0)} MiB WebAssembly memory ` +
+  `(budget 160 MiB: ${figures.heap.wasm <= 160 * MB ? 'within' : 'OVER'}), ` +
+  `${(figures.heap.js / MB).toFixed(0)} MiB JavaScript heap`);

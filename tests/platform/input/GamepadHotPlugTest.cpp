@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +107,28 @@ TEST_F(GamepadHotPlugTest, TwoPadsDriveWithTheFirstOneStillConnected) {
     Frame();
     EXPECT_EQ(input.gamepads.Active()->name, "Second");
     EXPECT_EQ(Drive().throttle, 1);
+}
+
+TEST_F(GamepadHotPlugTest, AVirtualPadKeepsItsButtonsWhereSdlHasADefaultLayout) {
+    // The browser's SDL maps every pad it does not know by the Gamepad API's standard layout,
+    // whose button 6 is a trigger and 12 the d-pad's up; here that default is set by hand.
+    SDL_GameControllerAddMapping(
+        "default,Standard Gamepad,a:b0,b:b1,back:b8,dpdown:b13,dpleft:b14,dpright:b15,dpup:b12,"
+        "guide:b16,leftshoulder:b4,leftstick:b10,lefttrigger:b6,leftx:a0,lefty:a1,"
+        "rightshoulder:b5,rightstick:b11,righttrigger:b7,rightx:a2,righty:a3,start:b9,x:b2,y:b3,");
+    SdlVirtualGamepad pad("Pad, with a comma");
+    Frame();
+    ASSERT_EQ(input.gamepads.Count(), 1);
+    EXPECT_EQ(input.gamepads.Active()->name, "Pad  with a comma");
+    for (GamepadButton button : {GamepadButton::Start, GamepadButton::DpadDown,
+                                 GamepadButton::South, GamepadButton::LeftShoulder}) {
+        pad.SetButton(button, true);
+        Frame();
+        EXPECT_TRUE(input.gamepads.Active()->IsDown(button)) << static_cast<int>(button);
+        pad.SetButton(button, false);
+        Frame();
+        EXPECT_FALSE(input.gamepads.Active()->IsDown(button)) << static_cast<int>(button);
+    }
 }
 
 }  // namespace

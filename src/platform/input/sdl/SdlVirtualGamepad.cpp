@@ -21,6 +21,24 @@ SdlVirtualGamepad::SdlVirtualGamepad(const std::string& name) {
     if (deviceIndex_ < 0)
         throw std::runtime_error(std::string("cannot attach a virtual game pad: ") +
                                  SDL_GetError());
+    // Its own mapping, in the order above. Without one SDL falls back to a default where it has
+    // one: in the browser, the Gamepad API's standard layout, which numbers the buttons otherwise
+    // (its button 6 is a trigger, not start). SDL keys mappings by the device's GUID less the
+    // checksum of its name (bytes 2 and 3).
+    SDL_JoystickGUID device = SDL_JoystickGetDeviceGUID(deviceIndex_);
+    device.data[2] = device.data[3] = 0;
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(device, guid, sizeof guid);
+    // The mapping names the pad as the game shows it; a comma would end the name early.
+    std::string shown = name;
+    std::replace(shown.begin(), shown.end(), ',', ' ');
+    SDL_GameControllerAddMapping(
+        (std::string(guid) + "," + shown +
+         ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,"
+         "rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
+         "dpright:b14,misc1:b15,paddle1:b16,paddle2:b17,paddle3:b18,paddle4:b19,touchpad:b20,"
+         "leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,")
+            .c_str());
     joystick_ = SDL_JoystickOpen(deviceIndex_);
     if (!joystick_) {
         std::string error = SDL_GetError();
