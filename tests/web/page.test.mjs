@@ -108,6 +108,17 @@ describe('the page', () => {
     assert.equal(await page.$eval('#loading', (loading) => loading.hidden), true, 'the loading screen gives way to the game');
   });
 
+  it('goes full screen from its button, which then steps aside', async () => {
+    const { page } = await openGame(session);
+    await waitForStart(page);
+    assert.equal(await page.$eval('#fullscreen', (button) => button.hidden), false);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement &&
+                               document.getElementById('fullscreen').hidden, { timeout: 20_000 });
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.getElementById('fullscreen').hidden, { timeout: 20_000 });
+  });
+
   it('keeps touches for the game: no scrolling, zooming, selecting or long-press menu', async () => {
     const { page } = await openGame(session);
     const style = await page.evaluate(() => {
