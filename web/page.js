@@ -1,5 +1,5 @@
-// The page around the game: what it passes to the game, the loading bar, sound unlocking,
-// pausing in a hidden tab, full screen, and the service worker that lets it play offline.
+// The page around the game: what it passes to the game, the loading bar, sound unlocked on the
+// first touch and quiet in a hidden tab, full screen, and the worker that lets it play offline.
 'use strict';
 
 (() => {
@@ -14,18 +14,22 @@
     log.push(line);
     if (log.length > 5000) log.splice(0, log.length - 5000);
   };
+  let playing = true;
   const exited = (code) => {
     if (window.crumpleExit !== undefined) return;
     window.crumpleExit = code;
     document.documentElement.dataset.exit = String(code);
     document.title = `Crumple (exit ${code})`;
+    // A player who quit sees why the picture stopped; a playthrough leaves its last frame.
+    if (playing && code === 0) showCover('Crumple has ended', 'Reload the page to play again.');
   };
 
-  const problem = (title, text) => {
+  const showCover = (title, text) => {
     $('problem-title').textContent = title;
     $('problem-text').textContent = text;
     $('problem').hidden = false;
     $('loading').hidden = true;
+    $('fullscreen').hidden = true;
     document.documentElement.dataset.problem = title;
   };
 
@@ -41,10 +45,11 @@
   const script = query.get('script');
   if (script !== null) {
     if (!/^[A-Za-z0-9_-]+(\.script)?$/.test(script)) {
-      problem('No such playthrough', `"${script}" is not the name of a playthrough script.`);
+      showCover('No such playthrough', `"${script}" is not the name of a playthrough script.`);
       return;
     }
     args.push('--script', `/scripts/${script.endsWith('.script') ? script : script + '.script'}`);
+    playing = false;
   }
   const seed = query.get('seed');
   if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
@@ -141,7 +146,7 @@
   // WebGL 2 is what the game draws with; without it, say so instead of a black page.
   const probe = document.createElement('canvas').getContext('webgl2');
   if (!probe) {
-    problem('Crumple needs WebGL 2',
+    showCover('Crumple needs WebGL 2',
             'This browser or device does not offer WebGL 2. Try a recent Chrome, Firefox, Edge ' +
             'or Safari, and check that hardware acceleration is turned on.');
     return;
@@ -150,7 +155,7 @@
 
   canvas.addEventListener('webglcontextlost', (event) => {
     event.preventDefault();
-    problem('The picture was lost', 'The browser took the graphics away. Reload the page to play on.');
+    showCover('The picture was lost', 'The browser took the graphics away. Reload the page to play on.');
   });
 
   window.Module = {
@@ -166,7 +171,7 @@
     onAbort: (what) => {
       record(`aborted: ${what}`);
       exited(-1);
-      problem('Crumple stopped', 'Something went wrong. Reload the page to play again.');
+      showCover('Crumple stopped', 'Something went wrong. Reload the page to play again.');
     },
     preRun: [() => {
       // The game opens its window through SDL, which picks the browser's video driver by name.
@@ -184,7 +189,7 @@
       element.textContent = source.textContent;
     }
     element.addEventListener('error', () =>
-      problem('Crumple could not load', 'The game could not be downloaded. Check the connection and reload.'));
+      showCover('Crumple could not load', 'The game could not be downloaded. Check the connection and reload.'));
     document.body.appendChild(element);
   }
 

@@ -24,7 +24,7 @@ describe('the garage in the browser', () => {
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
-  it('loads with no errors, draws the garage with its interface after the logo, and rates in a new tab', async () => {
+  it('loads with no errors, draws the garage with its interface after the logo, rates in a new tab and quits', async () => {
     const { page, problems } = await openGame(session);
     await waitForStart(page);
     const picture = await waitForPicture(page, 'garage.png', looksLikeTheGarage, 90);
@@ -40,6 +40,13 @@ describe('the garage in the browser', () => {
     assert.equal(new URL(store.url()).protocol, 'https:', store.url());
     assert.equal(new URL(page.url()).pathname, '/crumple.html', 'the game stays in its own tab');
     await (await store.page())?.close();
+
+    // "Quit" beside it ends the game, and the page says so instead of leaving a still picture.
+    await page.bringToFront();
+    await page.mouse.click((734 / 1280) * 960, (52 / 720) * 540);
+    await page.waitForFunction(() => window.crumpleExit === 0, { timeout: 30_000 });
+    assert.equal(await page.$eval('#problem-title', (title) => title.textContent), 'Crumple has ended');
+    assert.equal(await page.$eval('#problem', (cover) => cover.hidden), false);
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {
