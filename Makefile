@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan fuzz fuzz-play bench setup readme-shot web serve-web bench-web
+.PHONY: run test test-asan test-web fuzz fuzz-play bench setup readme-shot web serve-web bench-web
 
 JOBS ?= $(shell nproc)
 
@@ -11,13 +11,22 @@ run: setup
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple $(ARGS)
 
-# The whole suite, optimised with warnings as errors, then again under the sanitizers.
-test: setup
-	cmake --preset ci
+# The whole suite, optimised with warnings as errors, the browser build's tests among them,
+# then again under the sanitizers.
+test: setup web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cmake --preset ci -DCRUMPLE_WEB_TESTS=ON
 	cmake --build --preset ci -j $(JOBS)
 	ctest --preset ci -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz
+
+# Only the browser tests: the page in headless Chromium against build/web/, its screenshots
+# left in build/web-test/. npm ci installs puppeteer-core as the lock file pins it (no browser).
+test-web: setup web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	cmake --preset ci -DCRUMPLE_WEB_TESTS=ON
+	ctest --preset ci -L browser --output-on-failure
 
 test-asan: setup
 	cmake --preset asan

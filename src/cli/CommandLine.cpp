@@ -87,6 +87,8 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
             "--seed", [&play](std::uint64_t seed) { play.seed = seed; },
             "Seed of every draw (default: the clock's, logged at the start; a script's is fixed)")
         ->check(CLI::NonNegativeNumber);
+    playCommand->add_flag("--touch-controls", play.touchControls,
+                          "Show the on-screen touch controls (a touch screen shows them anyway)");
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
     playCommand->add_option("--audio-out", play.audioOut,

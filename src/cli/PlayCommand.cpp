@@ -266,9 +266,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    return platform::RunFrames(std::make_unique<WindowGame>(request, dataFolder, std::move(game),
-                                                            std::move(screen), std::move(input),
-                                                            settings.touchControls, out, err));
+    return platform::RunFrames(std::make_unique<WindowGame>(
+        request, dataFolder, std::move(game), std::move(screen), std::move(input),
+        request.touchControls || settings.touchControls, out, err));
 }
 
 }  // namespace crumple::cli

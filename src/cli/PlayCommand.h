@@ -27,6 +27,9 @@ struct PlayRequest {
     bool vsync = true;        ///< false draws as fast as possible whatever the settings say
     /// --seed; without it a window game draws one from the clock and a script takes a fixed one.
     std::optional<std::uint64_t> seed;
+    /// Shows the on-screen touch controls whatever the settings say: a browser knows it is on a
+    /// touch device before the first touch, when SDL first hears of the screen.
+    bool touchControls = false;
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;

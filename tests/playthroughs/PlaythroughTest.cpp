@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"DoubleRewardNoVideos", 15, "1280x720", "Arena", -1, {"all=failed"}},
                       Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
                       Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"},
-                      Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}}),
+                      Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}},
+                      Playthrough{"CoinsKept", 1, "1280x720", "Garage", 15000},
+                      Playthrough{"NewPlayer", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

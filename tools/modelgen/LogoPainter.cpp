@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace crumple::modelgen {
@@ -182,6 +183,34 @@ DraftTexture Logo(int width) {
         }
     }
     return texture;
+}
+
+DraftTexture AppIcon(int size) {
+    DraftTexture icon;
+    icon.file = "icon.png";
+    icon.width = icon.height = size;
+    icon.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+    // The logo screen's own dark blue-grey, to the edges: phones cut their own shape out of it.
+    const std::uint8_t background[3] = {18, 20, 28};
+    for (std::size_t i = 0; i < icon.rgba.size(); i += 4) {
+        std::copy(background, background + 3, &icon.rgba[i]);
+        icon.rgba[i + 3] = 255;
+    }
+    // Within the middle four fifths, which every home screen's mask leaves whole.
+    DraftTexture logo = Logo(size * 4 / 5);
+    int left = (size - logo.width) / 2, top = (size - logo.height) / 2;
+    for (int y = 0; y < logo.height; ++y) {
+        for (int x = 0; x < logo.width; ++x) {
+            const std::uint8_t* from =
+                &logo.rgba[(static_cast<std::size_t>(y) * logo.width + x) * 4];
+            std::uint8_t* to =
+                &icon.rgba[(static_cast<std::size_t>(y + top) * size + x + left) * 4];
+            float a = from[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                to[c] = static_cast<std::uint8_t>(std::lround(from[c] * a + to[c] * (1 - a)));
+        }
+    }
+    return icon;
 }
 
 }  // namespace crumple::modelgen

@@ -2,6 +2,7 @@
 // glTF under the assets folder. Run by hand; its output is committed.
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -110,6 +111,17 @@ void WriteLogo(const std::filesystem::path& assets) {
     std::cout << "wrote " << file.string() << "\n";
 }
 
+/// Into the page's folder beside the assets: the browser build's icons for installing the game.
+void WriteAppIcons(const std::filesystem::path& assets) {
+    std::filesystem::path folder = (assets / ".." / "web" / "icons").lexically_normal();
+    std::filesystem::create_directories(folder);
+    for (int size : {192, 512}) {
+        std::filesystem::path file = folder / ("icon-" + std::to_string(size) + ".png");
+        WritePng(AppIcon(size), file);
+        std::cout << "wrote " << file.string() << "\n";
+    }
+}
+
 void WriteHudShapes(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "disc.png";
     WritePng(Disc(128), file);
@@ -120,8 +132,8 @@ void WriteHudShapes(const std::filesystem::path& assets) {
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Builds the car, arena, pickup and garage models as glTF, and the logo and HUD shapes as "
-        "PNG"};
+        "Builds the car, arena, pickup and garage models as glTF, and the logo, the page's icons "
+        "and the HUD shapes as PNG"};
     std::filesystem::path assets = CRUMPLE_ASSET_DIR;
     std::filesystem::path preview;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
@@ -146,8 +158,10 @@ int main(int argc, char** argv) {
             WriteWeapons(assets, preview);
         if (wanted("garage"))
             WriteGarage(assets, preview);
-        if (wanted("logo"))
+        if (wanted("logo")) {
             WriteLogo(assets);
+            WriteAppIcons(assets);
+        }
         if (wanted("hud"))
             WriteHudShapes(assets);
     } catch (const std::exception& e) {

@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <stb_image.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/imgui/ImGuiGlRenderer.h"
 #include "platform/ui/imgui/UiDrawDataBuilder.h"
 
 namespace crumple::platform {
@@ -19,9 +19,8 @@ namespace crumple::platform {
 struct ImGuiPainter::State {
     std::filesystem::path assetRoot;
     UiDrawDataBuilder builder;
-    bool started = false;      ///< fonts baked and the GL backend made, on the first frame
-    bool unsupported = false;  ///< an OpenGL ES context: this build's backend speaks desktop GL
-    std::map<std::string, GLuint> textures;  ///< 0 for an image that failed to load
+    std::unique_ptr<ImGuiGlRenderer> renderer;  ///< made with the fonts, on the first frame
+    std::map<std::string, GLuint> textures;     ///< 0 for an image that failed to load
 
     void* Texture(const std::string& name, Log& log) {
         auto found = textures.find(name);
@@ -63,32 +62,20 @@ ImGuiPainter::~ImGuiPainter() {
         if (id)
             glDeleteTextures(1, &id);
     }
-    if (state_->started)
-        ImGui_ImplOpenGL3_Shutdown();
+    state_->renderer.reset();
 }
 
 void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
     Log& log = scene.GetEngine().GetLog();
     State& s = *state_;
-    if (!s.started && !epoxy_is_desktop_gl()) {
-        // The backend sources are built for desktop GL and would call what ES lacks.
-        if (!s.unsupported)
-            log.Warning("the interface is not drawn on OpenGL ES in this build");
-        s.unsupported = true;
-        return;
-    }
     UiDrawDataBuilder::CurrentContext current(s.builder);
-    if (!s.started) {
+    if (!s.renderer) {
         s.builder.BakeFonts(s.assetRoot, log);
-        // The GL 3.3 core and GLES 3.0 shaders share one body; the backend picks it by number.
-        ImGui_ImplOpenGL3_Init("#version 330 core");
-        s.started = true;
+        s.renderer = std::make_unique<ImGuiGlRenderer>();
     }
-    // The backend's new frame builds the atlas into its font texture the first time.
-    ImGui_ImplOpenGL3_NewFrame();
     UiTextureLookup textures = [&s, &log](const std::string& name) { return s.Texture(name, log); };
     if (ImDrawData* data = s.builder.Build(scene, width, height, textures))
-        ImGui_ImplOpenGL3_RenderDrawData(data);
+        s.renderer->Render(*data, width, height);
 }
 
 }  // namespace crumple::platform

@@ -8,7 +8,8 @@
 namespace crumple::platform {
 
 /// Draws a scene's on-screen interface, as its UiSystem lays it out for the picture's size,
-/// through Dear ImGui's draw lists and its OpenGL 3 backend. Hand it to a GL render backend
+/// through Dear ImGui's draw lists, on desktop OpenGL, OpenGL ES and WebGL alike. Hand it to a GL
+/// render backend
 /// (`SetOverlay`); it makes its GL objects on the first frame and loads the images the
 /// interface names from the assets as they first show.
 class ImGuiPainter final : public ScreenOverlay {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,14 +15,17 @@
 namespace crumple::testing {
 namespace {
 
-/// The interface drawn over an offscreen picture of a scene with no camera (plain sky).
-class ImGuiPainterTest : public ::testing::Test {
+using Api = platform::OffscreenRenderer::Api;
+
+/// The interface drawn over an offscreen picture of a scene with no camera (plain sky), on
+/// desktop OpenGL and on OpenGL ES 3.0 as phones and browsers have it.
+class ImGuiPainterTest : public ::testing::TestWithParam<Api> {
 protected:
     static constexpr int Width = 320, Height = 180;
 
     void SetUp() override {
         try {
-            renderer = std::make_unique<platform::OffscreenRenderer>(Width, Height);
+            renderer = std::make_unique<platform::OffscreenRenderer>(Width, Height, GetParam());
         } catch (const platform::RenderError& e) {
             CRUMPLE_SKIP_WITHOUT_OFFSCREEN(e.what());
         }
@@ -65,7 +70,7 @@ protected:
 constexpr const char* HalfBar = R"({"name": "Bar", "components": [{"type": "RectTransform"},
     {"type": "Image", "color": [1, 0, 0, 1], "fillMethod": "Horizontal", "fillAmount": 0.5}]})";
 
-TEST_F(ImGuiPainterTest, AHalfFilledBarCoversTheLeftHalfAndATextDrawsItsGlyphs) {
+TEST_P(ImGuiPainterTest, AHalfFilledBarCoversTheLeftHalfAndATextDrawsItsGlyphs) {
     Show(std::string(HalfBar) + R"(, {"name": "Label", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1]},
         {"type": "Text", "text": "88", "font": "DejaVu Sans Bold", "fontSize": 300,
@@ -82,7 +87,7 @@ TEST_F(ImGuiPainterTest, AHalfFilledBarCoversTheLeftHalfAndATextDrawsItsGlyphs) 
     EXPECT_FALSE(At(Width * 3 / 4, 4).IsWhite()) << "above the text is sky";
 }
 
-TEST_F(ImGuiPainterTest, ARadialFillSweepsClockwiseFromTwelve) {
+TEST_P(ImGuiPainterTest, ARadialFillSweepsClockwiseFromTwelve) {
     Show(R"({"name": "Dial", "components": [{"type": "RectTransform"},
         {"type": "Image", "color": [1, 0, 0, 1], "fillMethod": "Radial", "fillAmount": 0.375}]})");
     // Three eighths of a turn: the top right quarter and the upper half of the bottom right.
@@ -96,7 +101,7 @@ TEST_F(ImGuiPainterTest, ARadialFillSweepsClockwiseFromTwelve) {
     EXPECT_FALSE(red(0.25f, 0.25f));
 }
 
-TEST_F(ImGuiPainterTest, ButtonTintsAndAlphaReachThePicture) {
+TEST_P(ImGuiPainterTest, ButtonTintsAndAlphaReachThePicture) {
     Show(R"({"name": "Disabled", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.33, 1]},
         {"type": "Image", "color": [1, 1, 1, 1], "fillMethod": "None"},
@@ -111,6 +116,52 @@ TEST_F(ImGuiPainterTest, ButtonTintsAndAlphaReachThePicture) {
     Pixel sky = At(Width * 5 / 6, Height / 2);
     EXPECT_NEAR(glass.r, (255 + sky.r) / 2, 3) << "half alpha blends halfway to the sky";
 }
+
+/// One picture of a canvas with text, a radial dial and a translucent panel, through a context.
+platform::Texture PaintCanvas(Api api) {
+    auto renderer = std::make_unique<platform::OffscreenRenderer>(320, 180, api);
+    UiFixture ui;
+    renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(ui.assets.Path()));
+    ui.app.app.SetRenderBackend(renderer.get());
+    ui.Load(R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Dial", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.4, 1]},
+        {"type": "Image", "color": [1, 0.5, 0, 1], "fillMethod": "Radial", "fillAmount": 0.6}]},
+      {"name": "Panel", "components": [
+        {"type": "RectTransform", "anchorMin": [0.4, 0.5], "anchorMax": [1, 1]},
+        {"type": "Image", "color": [0, 0, 0, 0.5], "fillMethod": "None"}]},
+      {"name": "Title", "components": [
+        {"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1]},
+        {"type": "Text", "text": "YOU WIN", "font": "DejaVu Sans Bold", "fontSize": 90,
+         "color": [1, 1, 1, 1], "outlineWidth": 4, "outlineColor": [0, 0, 0, 1]}]}]})");
+    ui.app.Frames(1);
+    ui.app.app.SetRenderBackend(nullptr);
+    return renderer->ReadPixels();
+}
+
+TEST(ImGuiPainterEsTest, TheInterfaceLooksTheSameOnOpenGlEsAsOnDesktopOpenGl) {
+    platform::Texture desktop, es;
+    try {
+        desktop = PaintCanvas(Api::OpenGl);
+        es = PaintCanvas(Api::OpenGlEs);
+    } catch (const platform::RenderError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    ASSERT_EQ(desktop.rgba.size(), es.rgba.size());
+    std::size_t differing = 0, pixels = desktop.rgba.size() / 4;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(desktop.rgba[i * 4 + c] - es.rgba[i * 4 + c]));
+        differing += worst > 8 ? 1 : 0;
+    }
+    EXPECT_LT(differing, pixels / 200) << differing << " of " << pixels << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ImGuiPainterTest, ::testing::Values(Api::OpenGl, Api::OpenGlEs),
+                         [](const ::testing::TestParamInfo<Api>& param) {
+                             return param.param == Api::OpenGl ? "OpenGl" : "OpenGlEs";
+                         });
 
 }  // namespace
 }  // namespace crumple::testing

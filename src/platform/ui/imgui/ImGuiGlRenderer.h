@@ -1,0 +1,30 @@
+#pragma once
+
+struct ImDrawData;
+
+namespace crumple::platform {
+
+/// Draws Dear ImGui's draw data into the bound framebuffer, the same on OpenGL 3.3 core, on
+/// OpenGL ES 3.0 and on WebGL 2: one pair of shaders whose first lines follow the context, and
+/// only calls all three share. The font atlas is kept as a one-channel texture (a quarter of
+/// an RGBA one, which matters in a phone's or a browser's memory). Make it, use it and destroy
+/// it with the same GL context current, and ImGui's context current.
+class ImGuiGlRenderer {
+public:
+    /// Links the shaders and uploads the atlas of the current ImGui context (its fonts added
+    /// already), then frees the atlas's pixels on the CPU. Throws RenderError when a shader
+    /// does not compile.
+    ImGuiGlRenderer();
+    ~ImGuiGlRenderer();
+    ImGuiGlRenderer(const ImGuiGlRenderer&) = delete;
+    ImGuiGlRenderer& operator=(const ImGuiGlRenderer&) = delete;
+
+    /// Draws over a `width` × `height` framebuffer and leaves the GL state as it found it.
+    void Render(const ImDrawData& data, int width, int height);
+
+private:
+    unsigned program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0, fontTexture_ = 0;
+    int projection_ = -1, texture_ = -1, alphaOnly_ = -1;
+};
+
+}  // namespace crumple::platform
