@@ -5,16 +5,27 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
+#include "cli/AssetFolder.h"
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
+#include "cli/SeedNumber.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
+#include "platform/core/Log.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsError.h"
 
 namespace crumple::cli {
+
+namespace {
+
+CLI::Validator SeedCheck() {
+    return {SeedNumberProblem, "SEED"};
+}
+
+}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const Environment& environment) {
@@ -24,17 +35,26 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved data (default $XDG_DATA_HOME/crumple)");
-    std::string assetDir = CRUMPLE_ASSET_DIR;
-    app.add_option("--assets", assetDir, "Folder of the game's data files")
+    std::string assetDir;
+    app.add_option("--assets", assetDir,
+                   "Folder of the game's data files (default: share/crumple beside bin/)")
         ->check(CLI::ExistingDirectory);
+    std::string logLevelName;
+    app.add_option("--log-level", logLevelName,
+                   "The least level of log line shown: debug, info, warning (default) or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    bool verbose = false;
+    app.add_flag("-v", verbose, "Show the info lines too: short for --log-level info");
 
     SimRequest sim;
     auto* simCommand =
         app.add_subcommand("sim", "Play headless matches with your car on autopilot");
     simCommand->add_option("--matches", sim.matches, "Number of matches")
         ->check(CLI::Range(1, 1000000));
-    simCommand->add_option("--seed", sim.seed,
-                           "Seed of the first match; a seed always plays the same matches");
+    simCommand
+        ->add_option("--seed", sim.seed,
+                     "Seed of the first match; a seed always plays the same matches")
+        ->check(SeedCheck());
     simCommand
         ->add_option("--cars", sim.cars,
                      "Cars in each match, yours included; at most what the arena holds")
@@ -78,7 +98,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option_function<std::uint64_t>(
             "--seed", [&play](std::uint64_t seed) { play.seed = seed; },
             "Seed of every draw (default: the clock's, logged at the start; a script's is fixed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SeedCheck());
     playCommand->add_flag("--colliders", play.colliders,
                           "Draw every collider and wheel as a flat box, models or not");
     playCommand->add_option("--audio-out", play.audioOut,
@@ -100,7 +120,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         ->capture_default_str();
     shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
         ->capture_default_str();
-    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
+    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown")->check(SeedCheck());
     shotCommand->add_option("--car", shot.car, "Your car by its place in the garage")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -145,6 +165,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return app.exit(e, out, err) == 0 ? 0 : 2;
     }
 
+    platform::LogLevel logLevel = verbose ? platform::LogLevel::Info : platform::LogLevel::Warning;
+    if (!logLevelName.empty())
+        logLevel = *platform::LogLevelNamed(logLevelName);
+    sim.logLevel = play.logLevel = shot.logLevel = logLevel;
+
     try {
         std::filesystem::path dataFolder =
             dataDir.empty() ? platform::DefaultDataFolder(environment.getenv("XDG_DATA_HOME"),
@@ -152,6 +177,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                             : std::filesystem::path(dataDir);
         if (prefsCommand->parsed())
             return RunPrefsCommand(prefs, dataFolder, out, err);
+        if (assetDir.empty())
+            assetDir = FindAssetFolder({RunningExecutable(), CRUMPLE_BUILD_TREE, CRUMPLE_ASSET_DIR})
+                           .string();
         if (shotCommand->parsed())
             return RunShotCommand(shot, assetDir, out, err);
         if (playCommand->parsed())

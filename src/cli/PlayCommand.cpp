@@ -123,7 +123,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     if (!HasDisplay(environment))
         return cannotOpen("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
-    platform::Log log;
+    platform::Log log(request.logLevel);
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, seed}, std::move(prefs), log);

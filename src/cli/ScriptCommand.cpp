@@ -58,7 +58,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         }
     }
 
-    platform::Log log;
+    platform::Log log(request.logLevel);
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     platform::App app({assetFolder, seed}, std::move(prefs), log);

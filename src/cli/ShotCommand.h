@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
+
 namespace crumple::platform {
 class App;
 class OffscreenRenderer;
@@ -29,6 +31,8 @@ struct ShotRequest {
     bool colliders = false;
     /// Records the mix of the simulated time into this WAV file.
     std::string audioOut;
+    /// The least level of log line written to standard error (--log-level, -v).
+    platform::LogLevel logLevel = platform::LogLevel::Warning;
 };
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
