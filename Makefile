@@ -1,5 +1,5 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan fuzz fuzz-play bench setup readme-shot
+.PHONY: run test test-asan fuzz fuzz-play bench setup readme-shot deb install
 
 JOBS ?= $(shell nproc)
 
@@ -56,3 +56,17 @@ readme-shot: setup
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple shot --camera follow --time 8 --seed 3 --out docs/arena.png
 	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 27 --out docs/dents.png
+
+# The Debian package, from a release build: build/release/packages/crumple_VERSION_ARCH.deb.
+deb: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	cpack --config build/release/CPackConfig.cmake -B build/release/packages
+
+# The game installed under PREFIX: bin/crumple, share/crumple/, the desktop entry, icons,
+# metadata and manual page. The prefix can be moved afterwards.
+PREFIX ?= /usr/local
+install: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	cmake --install build/release --prefix $(PREFIX) --strip
