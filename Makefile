@@ -1,5 +1,6 @@
 # The two commands of the README. Each one installs what is missing, configures and builds.
-.PHONY: run test test-asan test-web fuzz fuzz-play bench setup readme-shot web serve-web bench-web
+.PHONY: run test test-asan test-web fuzz fuzz-play bench setup readme-shot web serve-web bench-web \
+  deb install
 
 JOBS ?= $(shell nproc)
 
@@ -83,3 +84,17 @@ bench-web: web
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target bench_render
 	cd bench/web && npm ci --no-audit --no-fund --silent && node bench.mjs
+
+# The Debian package, from a release build: build/release/packages/crumple_VERSION_ARCH.deb.
+deb: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	cpack --config build/release/CPackConfig.cmake -B build/release/packages
+
+# The game installed under PREFIX: bin/crumple, share/crumple/, the desktop entry, icons,
+# metadata and manual page. The prefix can be moved afterwards.
+PREFIX ?= /usr/local
+install: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target crumple
+	cmake --install build/release --prefix $(PREFIX) --strip

@@ -5,12 +5,28 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
-#include "cli/EscapedLines.h"
+std::filesystem::path DefaultAssetFolder() {
+#ifdef __EMSCRIPTEN__
+    // The page preloads the game's data into its own file system, always at the same place.
+    return CRUMPLE_ASSET_DIR;
+#else
+    return FindAssetFolder({RunningExecutable(), CRUMPLE_BUILD_TREE, CRUMPLE_ASSET_DIR});
+#endif
+}
+
+CLI::Validator SeedCheck() {
+    return {SeedNumberProblem, "SEED"};
+}
+
+int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const Environment& environment) {
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
+#include "cli/SeedNumber.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
+#include "platform/core/Log.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsError.h"
@@ -19,25 +35,34 @@ namespace crumple::cli {
 
 namespace {
 
-int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const Environment& environment) {
+#include "cli/AssetFolder.h"
+#include "cli/EscapedLines.h"
     CLI::App app{"Crumple: arena car combat. Ram the other cars; the last car running wins.",
                  "crumple"};
     app.set_version_flag("--version", std::string("crumple ") + CRUMPLE_VERSION);
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved data (default $XDG_DATA_HOME/crumple)");
-    std::string assetDir = CRUMPLE_ASSET_DIR;
-    app.add_option("--assets", assetDir, "Folder of the game's data files")
+    std::string assetDir;
+    app.add_option("--assets", assetDir,
+                   "Folder of the game's data files (default: share/crumple beside bin/)")
         ->check(CLI::ExistingDirectory);
+    std::string logLevelName;
+    app.add_option("--log-level", logLevelName,
+                   "The least level of log line shown: debug, info, warning (default) or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    bool verbose = false;
+    app.add_flag("-v", verbose, "Show the info lines too: short for --log-level info");
 
     SimRequest sim;
     auto* simCommand =
         app.add_subcommand("sim", "Play headless matches with your car on autopilot");
     simCommand->add_option("--matches", sim.matches, "Number of matches")
         ->check(CLI::Range(1, 1000000));
-    simCommand->add_option("--seed", sim.seed,
-                           "Seed of the first match; a seed always plays the same matches");
+    simCommand
+        ->add_option("--seed", sim.seed,
+                     "Seed of the first match; a seed always plays the same matches")
+        ->check(SeedCheck());
     simCommand
         ->add_option("--cars", sim.cars,
                      "Cars in each match, yours included; at most what the arena holds")
@@ -86,7 +111,7 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
         ->add_option_function<std::uint64_t>(
             "--seed", [&play](std::uint64_t seed) { play.seed = seed; },
             "Seed of every draw (default: the clock's, logged at the start; a script's is fixed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(SeedCheck());
     playCommand->add_flag("--touch-controls", play.touchControls,
                           "Show the on-screen touch controls (a touch screen shows them anyway)");
     playCommand->add_flag("--colliders", play.colliders,
@@ -110,7 +135,7 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
         ->capture_default_str();
     shotCommand->add_option("--size", shot.size, "Picture size, WIDTHxHEIGHT")
         ->capture_default_str();
-    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown");
+    shotCommand->add_option("--seed", shot.seed, "Seed of the match shown")->check(SeedCheck());
     shotCommand->add_option("--car", shot.car, "Your car by its place in the garage")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -155,6 +180,11 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
         return app.exit(e, out, err) == 0 ? 0 : 2;
     }
 
+    platform::LogLevel logLevel = verbose ? platform::LogLevel::Info : platform::LogLevel::Warning;
+    if (!logLevelName.empty())
+        logLevel = *platform::LogLevelNamed(logLevelName);
+    sim.logLevel = play.logLevel = shot.logLevel = logLevel;
+
     try {
         std::filesystem::path dataFolder =
             dataDir.empty() ? platform::DefaultDataFolder(environment.getenv("XDG_DATA_HOME"),
@@ -162,6 +192,8 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
                             : std::filesystem::path(dataDir);
         if (prefsCommand->parsed())
             return RunPrefsCommand(prefs, dataFolder, out, err);
+        if (assetDir.empty())
+            assetDir = DefaultAssetFolder().string();
         if (shotCommand->parsed())
             return RunShotCommand(shot, assetDir, out, err);
         if (playCommand->parsed())

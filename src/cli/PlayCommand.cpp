@@ -219,7 +219,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     if (!HasDisplay(environment))
         return cannotOpen("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 
-    platform::Log log;
+    platform::Log log(request.logLevel);
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     auto game = std::make_unique<platform::App>(platform::AppSettings{assetFolder, seed},

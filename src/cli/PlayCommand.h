@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace crumple::platform {
 class App;
-class Log;
 struct Settings;
 }  // namespace crumple::platform
 
@@ -41,6 +42,8 @@ struct PlayRequest {
     bool offscreen = false;
     /// Overrides of the simulated ad networks' settings, in order.
     std::vector<std::string> ads;
+    /// The least level of log line written to standard error (--log-level, -v).
+    platform::LogLevel logLevel = platform::LogLevel::Warning;
 };
 
 /// The player's settings file ($XDG_CONFIG_HOME/crumple/settings.json), or the defaults when

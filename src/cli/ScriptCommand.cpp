@@ -117,7 +117,7 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return 1;
     }
 
-    platform::Log log;
+    platform::Log log(request.logLevel);
     std::uint64_t seed = ChoosePlaySeed(request, ClockSeed, log);
     auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
     // On the heap: in the browser the frames run after this function has given up its stack.

@@ -62,7 +62,8 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
     // The saved data stays untouched: a shot is the same picture on every machine.
     auto prefs = platform::PrefsStore::InMemory();
     prefs->SetInt("SelectedCarIndex", request.car);
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    platform::App app({assetFolder, request.seed}, std::move(prefs),
+                      platform::Log(request.logLevel));
     match::RegisterGameComponents(app.Registry());
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;

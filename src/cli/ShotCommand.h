@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Texture.h"
 
@@ -33,6 +34,8 @@ struct ShotRequest {
     bool colliders = false;
     /// Records the mix of the simulated time into this WAV file.
     std::string audioOut;
+    /// The least level of log line written to standard error (--log-level, -v).
+    platform::LogLevel logLevel = platform::LogLevel::Warning;
 };
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,

@@ -125,7 +125,8 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         }
         prefs->SetInt("SelectedCarIndex", car);
     }
-    platform::App app({assetFolder, request.seed}, std::move(prefs));
+    platform::App app({assetFolder, request.seed}, std::move(prefs),
+                      platform::Log(request.logLevel));
     match::RegisterGameComponents(app.Registry());
 
     match::MatchSettings settings = MatchSettingsOf(request);

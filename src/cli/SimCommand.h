@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/MatchRunner.h"
+#include "platform/core/Log.h"
 
 namespace crumple::cli {
 
@@ -24,6 +25,8 @@ struct SimRequest {
     /// Overrides of the simulated ad networks' settings; any makes each match end with the
     /// double-reward video.
     std::vector<std::string> ads;
+    /// The least level of log line written to standard error (--log-level, -v).
+    platform::LogLevel logLevel = platform::LogLevel::Warning;
 
     bool WatchesAds() const { return !ads.empty(); }
 };

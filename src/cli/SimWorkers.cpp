@@ -44,7 +44,8 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
     try {
         std::unique_ptr<platform::PrefsStore> prefs = CopyOf(saved);
         platform::PrefsStore& wallet = *prefs;
-        platform::App app({assetFolder, request.seed}, std::move(prefs));
+        platform::App app({assetFolder, request.seed}, std::move(prefs),
+                          platform::Log(request.logLevel));
         match::RegisterGameComponents(app.Registry());
         match::MatchSettings settings = MatchSettingsOf(request);
         for (int i = worker; i < request.matches; i += jobs) {

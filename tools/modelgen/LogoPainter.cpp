@@ -119,6 +119,16 @@ Rgba Over(Rgba under, Rgba top) {
     return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
 }
 
+/// How far `p` lies inside the edge of a square tile of `size` inset by `inset` with corners
+/// of `radius` (negative outside).
+float InsideRoundedSquare(Point p, float size, float inset, float radius) {
+    float half = size / 2 - inset - radius;
+    float qx = std::abs(p.x - size / 2) - half, qy = std::abs(p.y - size / 2) - half;
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                    std::min(std::max(qx, qy), 0.0f) - radius;
+    return -outside;
+}
+
 Rgba Sample(Point p, const std::vector<Segment>& name, float stroke, float outline,
             const CarShape& car) {
     const Rgba outlineColour{0.09f, 0.1f, 0.16f, 1}, yellow{1, 0.8f, 0.16f, 1},
@@ -148,29 +158,21 @@ Rgba Sample(Point p, const std::vector<Segment>& name, float stroke, float outli
     return colour;
 }
 
-}  // namespace
-
-DraftTexture Logo(int width) {
-    DraftTexture texture;
-    texture.file = "logo.png";
-    texture.width = width;
-    texture.height = width / 2;
+/// Averages `samples` × `samples` points of each pixel of `texture`, so edges come out smooth.
+template <typename Paint>
+void PaintSmoothed(DraftTexture& texture, int samples, Paint paint) {
     texture.rgba.resize(static_cast<std::size_t>(texture.width) * texture.height * 4);
-    auto name = NameStrokes(static_cast<float>(width));
-    CarShape car = Car(static_cast<float>(width));
-    float stroke = width / 48.0f * 0.75f, outline = width / 128.0f;
-    constexpr int Samples = 3;  // per axis, to smooth the edges
     for (int y = 0; y < texture.height; ++y) {
         for (int x = 0; x < texture.width; ++x) {
             Rgba sum{0, 0, 0, 0};
-            for (int sy = 0; sy < Samples; ++sy) {
-                for (int sx = 0; sx < Samples; ++sx) {
-                    Point p{x + (sx + 0.5f) / Samples, y + (sy + 0.5f) / Samples};
-                    Rgba c = Sample(p, name, stroke, outline, car);
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    Point p{x + (sx + 0.5f) / samples, y + (sy + 0.5f) / samples};
+                    Rgba c = paint(p);
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             }
-            float n = Samples * Samples;
+            float n = static_cast<float>(samples * samples);
             std::size_t i = (static_cast<std::size_t>(y) * texture.width + x) * 4;
             auto byte = [](float v) {
                 return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -182,6 +184,43 @@ DraftTexture Logo(int width) {
             texture.rgba[i + 3] = byte(alpha);
         }
     }
+}
+
+}  // namespace
+
+DraftTexture Logo(int width) {
+    DraftTexture texture;
+    texture.file = "logo.png";
+    texture.width = width;
+    texture.height = width / 2;
+    auto name = NameStrokes(static_cast<float>(width));
+    CarShape car = Car(static_cast<float>(width));
+    float stroke = width / 48.0f * 0.75f, outline = width / 128.0f;
+    PaintSmoothed(texture, 3, [&](Point p) { return Sample(p, name, stroke, outline, car); });
+    return texture;
+}
+
+DraftTexture Icon(int size) {
+    DraftTexture texture;
+    texture.file = "crumple.png";
+    texture.width = size;
+    texture.height = size;
+    // The logo's car, in the units of a 1024-wide logo, spans x 248..782 and y 90..274.
+    CarShape car = Car(1024);
+    float s = static_cast<float>(size);
+    float scale = 0.86f * s / (782 - 248);
+    float left = (s - (782 - 248) * scale) / 2 - 248 * scale;
+    float top = (s - (274 - 90) * scale) / 2 - 90 * scale + 0.03f * s;
+    float inset = 0.02f * s, radius = 0.2f * s, border = std::max(1.0f, 0.05f * s);
+    const Rgba yellow{1, 0.8f, 0.16f, 1}, outline{0.09f, 0.1f, 0.16f, 1};
+    // Small icons get more samples: there each pixel is a larger share of the car.
+    int samples = size <= 32 ? 6 : 3;
+    PaintSmoothed(texture, samples, [&](Point p) {
+        float depth = InsideRoundedSquare(p, s, inset, radius);
+        Rgba colour = depth < 0 ? Rgba{0, 0, 0, 0} : depth < border ? outline : yellow;
+        Point onCar{(p.x - left) / scale, (p.y - top) / scale};
+        return Over(colour, Sample(onCar, {}, 0, 0, car));
+    });
     return texture;
 }
 

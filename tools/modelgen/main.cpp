@@ -122,6 +122,16 @@ void WriteAppIcons(const std::filesystem::path& assets) {
     }
 }
 
+/// The icon at the sizes desktops look for, in the hicolor theme's layout.
+void WriteIcons(const std::filesystem::path& icons) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        std::string square = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::path file = icons / "hicolor" / square / "apps" / "crumple.png";
+        WritePng(Icon(size), file);
+        std::cout << "wrote " << file.string() << "\n";
+    }
+}
+
 void WriteHudShapes(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "disc.png";
     WritePng(Disc(128), file);
@@ -132,17 +142,20 @@ void WriteHudShapes(const std::filesystem::path& assets) {
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Builds the car, arena, pickup and garage models as glTF, and the logo, the page's icons "
-        "and the HUD shapes as PNG"};
+        "Builds the car, arena, pickup and garage models as glTF, and the logo, the icons of the "
+        "desktop and the page, and the HUD shapes as PNG"};
     std::filesystem::path assets = CRUMPLE_ASSET_DIR;
     std::filesystem::path preview;
+    std::filesystem::path icons = CRUMPLE_ICON_DIR;
     app.add_option("--assets", assets, "the assets folder: templates are read, models written")
         ->check(CLI::ExistingDirectory);
     app.add_option("--preview", preview, "also draw each model into a PNG in this folder");
+    app.add_option("--icons", icons, "the folder the desktop icons are written to");
     std::string only;
     app.add_option("--only", only,
-                   "write only this: cars, arena, pickups, weapons, garage, logo or hud")
-        ->check(CLI::IsMember({"cars", "arena", "pickups", "weapons", "garage", "logo", "hud"}));
+                   "write only this: cars, arena, pickups, weapons, garage, logo, icons or hud")
+        ->check(CLI::IsMember(
+            {"cars", "arena", "pickups", "weapons", "garage", "logo", "icons", "hud"}));
     CLI11_PARSE(app, argc, argv);
     auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     try {
@@ -158,8 +171,10 @@ int main(int argc, char** argv) {
             WriteWeapons(assets, preview);
         if (wanted("garage"))
             WriteGarage(assets, preview);
-        if (wanted("logo")) {
+        if (wanted("logo"))
             WriteLogo(assets);
+        if (wanted("icons")) {
+            WriteIcons(icons);
             WriteAppIcons(assets);
         }
         if (wanted("hud"))

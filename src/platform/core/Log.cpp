@@ -24,6 +24,14 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
+std::optional<LogLevel> LogLevelNamed(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (name == LevelName(level))
+            return level;
+    }
+    return std::nullopt;
+}
+
 bool MemoryLogSink::Contains(std::string_view text) const {
     for (const auto& line : lines) {
         if (line.text.find(text) != std::string::npos)
@@ -37,7 +45,7 @@ void StderrLogSink::Write(LogLevel level, std::string_view line) {
     std::cerr << "[" << LevelName(level) << "] " << Printable(line) << '\n';
 }
 
-Log::Log() : sink_(std::make_shared<StderrLogSink>()) {}
+Log::Log(LogLevel minimum) : sink_(std::make_shared<StderrLogSink>()), minimum_(minimum) {}
 
 Log::Log(std::shared_ptr<LogSink> sink, LogLevel minimum)
     : sink_(std::move(sink)), minimum_(minimum) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,9 @@
 namespace crumple::platform {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+/// The level a player names on the command line: "debug", "info", "warning" or "error".
+std::optional<LogLevel> LogLevelNamed(std::string_view name);
 
 /// Where log lines go. The game writes only the few lines it documents; tests read them here.
 class LogSink {
@@ -38,7 +42,9 @@ public:
 
 class Log {
 public:
-    Log();
+    /// To standard error. A player sees warnings and errors; the info and debug lines wait for
+    /// --log-level.
+    explicit Log(LogLevel minimum = LogLevel::Warning);
     explicit Log(std::shared_ptr<LogSink> sink, LogLevel minimum = LogLevel::Info);
 
     void Write(LogLevel level, std::string_view line);
