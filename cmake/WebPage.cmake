@@ -14,13 +14,6 @@ set(WEB_PRELOAD
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/tests/playthroughs@/scripts"
   "SHELL:--exclude-file *CMakeLists.txt"
   "SHELL:--exclude-file *.cpp")
-# The interface's faces, at the paths the game reads them from, until they ship in assets/.
-foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  if(NOT EXISTS "${PROJECT_SOURCE_DIR}/assets/fonts/${face}")
-    list(APPEND WEB_PRELOAD
-      "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/${face}@/usr/share/fonts/truetype/dejavu/${face}")
-  endif()
-endforeach()
 
 set_target_properties(crumple PROPERTIES SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${CRUMPLE_WEB_OUT}")

@@ -24,7 +24,7 @@ as_root() {
 
 install_packages() {
   local packages=(emscripten chromium dpkg-dev tcl cmake ninja-build python3 pkg-config
-    libstb-dev nlohmann-json3-dev libcli11-dev rapidjson-dev libutfcpp-dev fonts-dejavu-core)
+    libstb-dev nlohmann-json3-dev libcli11-dev rapidjson-dev libutfcpp-dev)
   local missing=()
   for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
