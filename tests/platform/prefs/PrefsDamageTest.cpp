@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "PrefsTestFiles.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/WithoutRoot.h"
 
 namespace crumple::platform {
 namespace {
@@ -253,40 +252,17 @@ TEST_F(PrefsDamageTest, ABusyStoreIsNeverMovedAndTheMessageSaysWhoHasIt) {
     EXPECT_FALSE(fs::exists(WithSuffix(PrefsFile(), ".damaged-1")));
 }
 
-// What opening `file` says to a player who may not write there. Root may write anywhere, so as
-// root the store is opened in a child that gives up root first.
+// What opening `file` says to a player who may not write there.
 std::string MessageWithoutWriteAccess(const fs::path& file) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string said = "opened without an error";
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            said = "cannot give up root";
-        } else {
-            try {
-                std::ostringstream report;
-                PrefsStore::Open(file, report);
-                said += ", reporting: " + report.str();
-            } catch (const PrefsError& error) {
-                said = error.what();
-            }
+    return crumple::testing::RunWithoutRoot([&file] {
+        try {
+            std::ostringstream report;
+            PrefsStore::Open(file, report);
+            return "opened without an error, reporting: " + report.str();
+        } catch (const PrefsError& error) {
+            return std::string(error.what());
         }
-        const ssize_t written = ::write(fds[1], said.data(), said.size());
-        ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char chunk[512];
-    for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;) {
-        said.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return said;
+    });
 }
 
 TEST_F(PrefsDamageTest, AReadOnlyFolderOrFileIsNeverMovedAndTheMessageSaysSo) {
