@@ -5,21 +5,8 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
-std::filesystem::path DefaultAssetFolder() {
-#ifdef __EMSCRIPTEN__
-    // The page preloads the game's data into its own file system, always at the same place.
-    return CRUMPLE_ASSET_DIR;
-#else
-    return FindAssetFolder({RunningExecutable(), CRUMPLE_BUILD_TREE, CRUMPLE_ASSET_DIR});
-#endif
-}
-
-CLI::Validator SeedCheck() {
-    return {SeedNumberProblem, "SEED"};
-}
-
-int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const Environment& environment) {
+#include "cli/AssetFolder.h"
+#include "cli/EscapedLines.h"
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
 #include "cli/SeedNumber.h"
@@ -35,8 +22,21 @@ namespace crumple::cli {
 
 namespace {
 
-#include "cli/AssetFolder.h"
-#include "cli/EscapedLines.h"
+std::filesystem::path DefaultAssetFolder() {
+#ifdef __EMSCRIPTEN__
+    // The page preloads the game's data into its own file system, always at the same place.
+    return CRUMPLE_ASSET_DIR;
+#else
+    return FindAssetFolder({RunningExecutable(), CRUMPLE_BUILD_TREE, CRUMPLE_ASSET_DIR});
+#endif
+}
+
+CLI::Validator SeedCheck() {
+    return {SeedNumberProblem, "SEED"};
+}
+
+int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const Environment& environment) {
     CLI::App app{"Crumple: arena car combat. Ram the other cars; the last car running wins.",
                  "crumple"};
     app.set_version_flag("--version", std::string("crumple ") + CRUMPLE_VERSION);
