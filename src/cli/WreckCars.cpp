@@ -37,7 +37,7 @@ std::string WreckCars(platform::Scene& scene, const std::vector<std::string>& wo
     }
     platform::VehicleController* player = referee->player.Get();
     auto isInPlay = [&](const platform::VehicleController* car) {
-        return car && std::ranges::find(inPlay, car) != inPlay.end();
+        return car && std::find(inPlay.begin(), inPlay.end(), car) != inPlay.end();
     };
 
     const std::string& what = words.at(0);
