@@ -40,25 +40,7 @@ if(CRUMPLE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# The interface: Dear ImGui's core from the package, and its OpenGL 3 backend built from the
-# sources the package ships among its examples (compressed on some releases), with libepoxy as
-# its GL loader. The backend is outside code: it gets none of our warning flags.
+# The interface: Dear ImGui's core from the package; our own renderer draws its lists on GL 3.3
+# and ES 3.0 alike.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 add_library(crumple::imgui ALIAS PkgConfig::IMGUI)
-set(IMGUI_BACKEND_DIR /usr/share/doc/libimgui-dev/examples/backends)
-if(EXISTS ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)
-  set(IMGUI_OPENGL3_SOURCE ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp)
-elseif(EXISTS ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp.gz)
-  set(IMGUI_OPENGL3_SOURCE ${CMAKE_BINARY_DIR}/imgui/imgui_impl_opengl3.cpp)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/imgui)
-  execute_process(COMMAND gzip -dc ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp.gz
-    OUTPUT_FILE ${IMGUI_OPENGL3_SOURCE} COMMAND_ERROR_IS_FATAL ANY)
-else()
-  message(FATAL_ERROR "Dear ImGui's OpenGL 3 backend sources are missing: install libimgui-dev")
-endif()
-add_library(crumple_imgui_opengl3 STATIC ${IMGUI_OPENGL3_SOURCE})
-target_compile_definitions(crumple_imgui_opengl3 PRIVATE IMGUI_IMPL_OPENGL_LOADER_CUSTOM)
-target_compile_options(crumple_imgui_opengl3 PRIVATE -include epoxy/gl.h -w)
-target_include_directories(crumple_imgui_opengl3 SYSTEM PUBLIC /usr/include/imgui/backends)
-target_link_libraries(crumple_imgui_opengl3 PUBLIC PkgConfig::IMGUI PRIVATE PkgConfig::EPOXY)
-add_library(crumple::imgui_opengl3 ALIAS crumple_imgui_opengl3)

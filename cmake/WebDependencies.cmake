@@ -58,6 +58,5 @@ target_include_directories(crumple_stb SYSTEM PUBLIC ${WEB_INCLUDE}/stb)
 target_compile_options(crumple_stb PRIVATE -w)
 add_library(crumple::stb ALIAS crumple_stb)
 
-# Dear ImGui's core with its OpenGL ES 3 backend, one archive.
+# Dear ImGui's core, one archive; our own renderer draws its lists.
 web_library(crumple::imgui INCLUDES ${WEB_INCLUDE}/imgui LIBS ${WEB_LIB}/libimgui.a)
-web_library(crumple::imgui_opengl3 INCLUDES ${WEB_INCLUDE}/imgui/backends LIBS crumple::imgui)
