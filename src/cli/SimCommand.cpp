@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
@@ -103,34 +106,40 @@ match::MatchSettings MatchSettingsOf(const SimRequest& request) {
     return settings;
 }
 
-int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
-                  const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
-    if (!request.reportFile.empty()) {
-        if (auto problem =
-                ReportTargetProblem(request.reportFile, platform::PrefsFileIn(dataFolder))) {
-            err << "crumple: " << platform::Printable(*problem) << '\n';
-            return 2;
-        }
-    }
-    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
-    if (request.carIndex) {
-        int car = *request.carIndex;
-        // The first car is always the player's; the others are theirs once bought.
-        bool owned = car == 0 || garage::PrefsFlags::GetFlag(
-                                     *prefs, "Car" + std::to_string(car) + "Open", false);
-        if (!owned && !request.anyCar) {
-            err << "crumple: --car " << car << ": you do not own car " << car
-                << " yet; buy it in the garage, or add --any-car to drive it anyway\n";
-            return 2;
-        }
-        prefs->SetInt("SelectedCarIndex", car);
-    }
-    platform::App app({assetFolder, request.seed}, std::move(prefs),
-                      platform::Log(request.logLevel));
-    match::RegisterGameComponents(app.Registry());
+namespace {
 
-    match::MatchSettings settings = MatchSettingsOf(request);
-    bool verbose = request.matches == 1;
+/// The batch's figures, added up over its matches.
+struct SimTotals {
+    int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
+    double totalDuration = 0, longest = 0;
+    long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0, videoCoins = 0;
+    long long minesLaid = 0, carsStunned = 0;
+    int videosFinished = 0;
+};
+
+/// The player's prefs with their choice of car saved, or null once `err` says why the car is not
+/// theirs to drive.
+std::unique_ptr<platform::PrefsStore> PrefsWithCar(const SimRequest& request,
+                                                   const std::filesystem::path& dataFolder,
+                                                   std::ostream& err) {
+    auto prefs = platform::PrefsStore::Open(platform::PrefsFileIn(dataFolder), err);
+    if (!request.carIndex)
+        return prefs;
+    int car = *request.carIndex;
+    // The first car is always the player's; the others are theirs once bought.
+    bool owned = car == 0 ||
+                 garage::PrefsFlags::GetFlag(*prefs, "Car" + std::to_string(car) + "Open", false);
+    if (!owned && !request.anyCar) {
+        err << "crumple: --car " << car << ": you do not own car " << car
+            << " yet; buy it in the garage, or add --any-car to drive it anyway\n";
+        return nullptr;
+    }
+    prefs->SetInt("SelectedCarIndex", car);
+    return prefs;
+}
+
+/// A single match tells its story as it goes; a batch shows only its progress.
+match::MatchRunner::Observer StoryObserver(bool verbose, std::ostream& out) {
     match::MatchRunner::Observer observer;
     if (verbose) {
         observer.eliminated = [&out](const match::Elimination& e) {
@@ -141,7 +150,18 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
             out << "cars: " << left << " / " << all << '\n';
         };
     }
+    return observer;
+}
 
+/// Plays the batch's matches in order; nothing once `err` says which setting or data file is
+/// wrong.
+std::optional<std::vector<match::MatchReport>> PlayMatches(platform::App& app,
+                                                           const SimRequest& request,
+                                                           const std::filesystem::path& assetFolder,
+                                                           std::ostream& out, std::ostream& err) {
+    match::MatchSettings settings = MatchSettingsOf(request);
+    bool verbose = request.matches == 1;
+    match::MatchRunner::Observer observer = StoryObserver(verbose, out);
     std::vector<match::MatchReport> reports;
     try {
         ConfigureAds(app, request.ads);
@@ -163,99 +183,139 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         }
     } catch (const match::CarCountError& e) {
         err << "crumple: --cars: " << e.what() << '\n';
-        return 2;
+        return std::nullopt;
     } catch (const match::CarChoiceError& e) {
         err << "crumple: --car: " << e.what() << '\n';
-        return 2;
+        return std::nullopt;
     } catch (const platform::DataError& e) {
         err << "crumple: " << platform::Printable(e.what()) << '\n';
-        return 2;
+        return std::nullopt;
     }
+    return reports;
+}
 
-    int wins = 0, draws = 0, unfinished = 0, stopped = 0, placings = 0, finished = 0;
-    double totalDuration = 0, longest = 0;
-    long long earned = 0, dentCoins = 0, pickupsTaken = 0, playerPickups = 0, videoCoins = 0;
-    long long minesLaid = 0, carsStunned = 0;
-    int videosFinished = 0;
+/// Adds up the matches; each one stopped by a fault is named on `err`.
+SimTotals Aggregate(const std::vector<match::MatchReport>& reports, std::ostream& err) {
+    SimTotals t;
     for (const auto& r : reports) {
-        dentCoins += r.dentCoins;
-        minesLaid += r.minesLaid;
-        carsStunned += r.carsStunned;
+        t.dentCoins += r.dentCoins;
+        t.minesLaid += r.minesLaid;
+        t.carsStunned += r.carsStunned;
         for (const auto& p : r.pickups) {
-            pickupsTaken += p.Total();
-            playerPickups += p.player ? p.Total() : 0;
+            t.pickupsTaken += p.Total();
+            t.playerPickups += p.player ? p.Total() : 0;
         }
         if (r.doubleReward) {
-            videoCoins += r.doubleReward->paid;
-            videosFinished += r.doubleReward->result == "finished" ? 1 : 0;
+            t.videoCoins += r.doubleReward->paid;
+            t.videosFinished += r.doubleReward->result == "finished" ? 1 : 0;
         }
-        wins += r.won ? 1 : 0;
-        draws += r.draw ? 1 : 0;
+        t.wins += r.won ? 1 : 0;
+        t.draws += r.draw ? 1 : 0;
         if (!r.error.empty()) {
-            ++stopped;
+            ++t.stopped;
             err << "crumple: match " << (&r - reports.data()) + 1 << ": " << r.error << '\n';
         } else if (!r.finished) {
-            ++unfinished;
+            ++t.unfinished;
         }
         if (r.finished) {
-            placings += r.placing;
-            ++finished;
+            t.placings += r.placing;
+            ++t.finished;
         }
-        totalDuration += r.duration;
-        longest = std::max(longest, r.duration);
-        earned += r.coinsAfter - r.coinsBefore;
+        t.totalDuration += r.duration;
+        t.longest = std::max(t.longest, r.duration);
+        t.earned += r.coinsAfter - r.coinsBefore;
     }
+    return t;
+}
+
+nlohmann::json SummaryJson(const SimRequest& request, const SimTotals& t, std::size_t played) {
     nlohmann::json summary = {
         {"matches", request.matches},
         {"seed", request.seed},
-        {"wins", wins},
-        {"draws", draws},
-        {"unfinished", unfinished},
-        {"stoppedOnError", stopped},
-        {"meanPlacing", finished ? static_cast<double>(placings) / finished : 0.0},
-        {"meanDuration",
-         reports.empty() ? 0.0 : totalDuration / static_cast<double>(reports.size())},
-        {"longestDuration", longest},
-        {"coinsEarned", earned},
-        {"dentCoins", dentCoins},
-        {"pickupsTaken", pickupsTaken},
-        {"pickupsTakenByPlayer", playerPickups},
-        {"minesLaid", minesLaid},
-        {"carsStunned", carsStunned}};
+        {"wins", t.wins},
+        {"draws", t.draws},
+        {"unfinished", t.unfinished},
+        {"stoppedOnError", t.stopped},
+        {"meanPlacing", t.finished ? static_cast<double>(t.placings) / t.finished : 0.0},
+        {"meanDuration", played == 0 ? 0.0 : t.totalDuration / static_cast<double>(played)},
+        {"longestDuration", t.longest},
+        {"coinsEarned", t.earned},
+        {"dentCoins", t.dentCoins},
+        {"pickupsTaken", t.pickupsTaken},
+        {"pickupsTakenByPlayer", t.playerPickups},
+        {"minesLaid", t.minesLaid},
+        {"carsStunned", t.carsStunned}};
     if (request.WatchesAds()) {
-        summary["doubleRewardVideosFinished"] = videosFinished;
-        summary["doubleRewardCoins"] = videoCoins;
+        summary["doubleRewardVideosFinished"] = t.videosFinished;
+        summary["doubleRewardCoins"] = t.videoCoins;
     }
-    if (!verbose) {
-        out << "wins: " << wins << " of " << request.matches << ", draws " << draws
-            << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
-            << ", unfinished " << unfinished << ", stopped on an error " << stopped << '\n'
-            << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
-            << Seconds(longest) << '\n'
-            << "coins earned: " << earned << " (from dents " << dentCoins << ")\n"
-            << "pickups taken: " << pickupsTaken << " (by you " << playerPickups << ")\n"
-            << "weapons: mines laid " << minesLaid << ", cars stunned " << carsStunned << '\n';
-        if (request.WatchesAds()) {
-            out << "double-reward videos: " << videosFinished << " of " << request.matches
-                << " finished, paying " << videoCoins << '\n';
-        }
+    return summary;
+}
+
+/// The batch's summary as the report states it, so the two never disagree.
+void PrintSummary(std::ostream& out, const SimRequest& request, const SimTotals& t,
+                  const nlohmann::json& summary) {
+    out << "wins: " << t.wins << " of " << request.matches << ", draws " << t.draws
+        << ", mean placing " << std::setprecision(3) << summary["meanPlacing"].get<double>()
+        << ", unfinished " << t.unfinished << ", stopped on an error " << t.stopped << '\n'
+        << "duration: mean " << Seconds(summary["meanDuration"].get<double>()) << ", longest "
+        << Seconds(t.longest) << '\n'
+        << "coins earned: " << t.earned << " (from dents " << t.dentCoins << ")\n"
+        << "pickups taken: " << t.pickupsTaken << " (by you " << t.playerPickups << ")\n"
+        << "weapons: mines laid " << t.minesLaid << ", cars stunned " << t.carsStunned << '\n';
+    if (request.WatchesAds()) {
+        out << "double-reward videos: " << t.videosFinished << " of " << request.matches
+            << " finished, paying " << t.videoCoins << '\n';
     }
+}
+
+/// False once `err` says why the report could not be written.
+bool WriteReport(const std::string& file, const nlohmann::json& summary,
+                 const std::vector<match::MatchReport>& reports, std::ostream& err) {
+    nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};
+    for (const auto& r : reports)
+        report["matches"].push_back(ToJson(r));
+    try {
+        // Names from the scene files may be any bytes; the report stays valid JSON anyway.
+        ReplaceFile(file,
+                    report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+    } catch (const std::runtime_error& e) {
+        err << "crumple: cannot write the report to " << platform::Printable(e.what()) << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFolder,
+                  const std::filesystem::path& assetFolder, std::ostream& out, std::ostream& err) {
     if (!request.reportFile.empty()) {
-        nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};
-        for (const auto& r : reports)
-            report["matches"].push_back(ToJson(r));
-        try {
-            // Names from the scene files may be any bytes; the report stays valid JSON anyway.
-            ReplaceFile(
-                request.reportFile,
-                report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
-        } catch (const std::runtime_error& e) {
-            err << "crumple: cannot write the report to " << platform::Printable(e.what()) << '\n';
-            return 1;
+        if (auto problem =
+                ReportTargetProblem(request.reportFile, platform::PrefsFileIn(dataFolder))) {
+            err << "crumple: " << platform::Printable(*problem) << '\n';
+            return 2;
         }
     }
+    auto prefs = PrefsWithCar(request, dataFolder, err);
+    if (!prefs)
+        return 2;
+    platform::App app({assetFolder, request.seed}, std::move(prefs),
+                      platform::Log(request.logLevel));
+    match::RegisterGameComponents(app.Registry());
+
+    std::optional<std::vector<match::MatchReport>> reports =
+        PlayMatches(app, request, assetFolder, out, err);
+    if (!reports)
+        return 2;
+    SimTotals totals = Aggregate(*reports, err);
+    nlohmann::json summary = SummaryJson(request, totals, reports->size());
+    if (request.matches != 1)
+        PrintSummary(out, request, totals, summary);
+    if (!request.reportFile.empty() && !WriteReport(request.reportFile, summary, *reports, err))
+        return 1;
     // An unfinished match is an outcome of the game; a stopped one is a fault.
-    return stopped > 0 ? 1 : 0;
+    return totals.stopped > 0 ? 1 : 0;
 }
 
 }  // namespace crumple::cli
