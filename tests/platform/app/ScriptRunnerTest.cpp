@@ -259,6 +259,10 @@ TEST_F(ScriptRunnerTest, AdvancePlaysOneFrameAtATimeToTheEndRunWouldReach) {
              "tap 640 360\nexpect-active Canvas/Hidden false\n",
              "expect-scene Test\nwait 0 frames\nexpect-text Canvas/Go Go\n",
              "wait 3 frames\nwait-until-text Canvas/Go Stop 0.1\nwait 5 frames\n",
+             // Waits whose words outlive the call that read them.
+             "mark-health\nwait-until-fill Canvas/Go <= 0.2 1\n"
+             "wait-until-opponent-hurt >= 40 1\nwait-until-hull-damage >= 0.05 1\n"
+             "wait-until-active Canvas/Hidden true 0.1\n",
          }) {
         const std::string failure = Run(script);
         const int frames = game->Scene().Find("Drain")->GetComponent<Drain>()->frames;

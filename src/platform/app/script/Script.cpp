@@ -5,67 +5,81 @@
 #include <sstream>
 
 #include "platform/app/RegularFileText.h"
+#include "platform/app/script/ScriptRunner.h"
+#include "platform/app/script/StepKind.h"
 #include "platform/app/script/StepWords.h"
 
 namespace crumple::platform {
 
-namespace {
-
-struct Arity {
-    int least;
-    int most;
-    const char* usage;
-};
-
-/// Every kind of step with the words it takes.
-const std::map<std::string, Arity>& Kinds() {
-    static const std::map<std::string, Arity> kinds = {
-        {"wait", {1, 2, "wait SECONDS s | wait COUNT frames"}},
-        {"wait-until-active", {2, 3, "wait-until-active PATH true|false [WITHIN_SECONDS]"}},
-        {"wait-until-scene", {1, 2, "wait-until-scene NAME [WITHIN_SECONDS]"}},
-        {"expect-scene", {1, 1, "expect-scene NAME"}},
-        {"hold", {1, 1, "hold PATH"}},
-        {"release", {1, 1, "release PATH"}},
-        {"press", {1, 1, "press PATH"}},
-        {"tap", {2, 2, "tap X Y"}},
-        {"drag", {5, 5, "drag X1 Y1 X2 Y2 SECONDS"}},
-        {"pinch", {5, 5, "pinch X Y FROM_DISTANCE TO_DISTANCE SECONDS"}},
-        {"key", {1, 1, "key NAME"}},
+const StepKind* FindStepKind(const std::string& name) {
+    // Every kind of step with the words it takes and what it does.
+    static const std::map<std::string, StepKind> kinds = {
+        {"wait", {1, 2, "wait SECONDS s | wait COUNT frames", &ScriptRunner::Wait}},
+        {"wait-until-active",
+         {2, 3, "wait-until-active PATH true|false [WITHIN_SECONDS]",
+          &ScriptRunner::WaitUntilActive}},
+        {"wait-until-scene",
+         {1, 2, "wait-until-scene NAME [WITHIN_SECONDS]", &ScriptRunner::WaitUntilScene}},
+        {"expect-scene", {1, 1, "expect-scene NAME", &ScriptRunner::ExpectScene}},
+        {"hold", {1, 1, "hold PATH", &ScriptRunner::UseButton}},
+        {"release", {1, 1, "release PATH", &ScriptRunner::UseButton}},
+        {"press", {1, 1, "press PATH", &ScriptRunner::UseButton}},
+        {"tap", {2, 2, "tap X Y", &ScriptRunner::Touch}},
+        {"drag", {5, 5, "drag X1 Y1 X2 Y2 SECONDS", &ScriptRunner::Touch}},
+        {"pinch", {5, 5, "pinch X Y FROM_DISTANCE TO_DISTANCE SECONDS", &ScriptRunner::Touch}},
+        {"key", {1, 1, "key NAME", &ScriptRunner::PressKey}},
         {"gamepad",
          {1, 3,
           "gamepad attach|detach | gamepad press|hold|release BUTTON | "
-          "gamepad axis AXIS VALUE"}},
-        {"screenshot", {1, 1, "screenshot FILE.png"}},
-        {"expect-text", {2, 2, "expect-text PATH \"TEXT\""}},
-        {"expect-active", {2, 2, "expect-active PATH true|false"}},
-        {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT"}},
-        {"mark-coins", {0, 0, "mark-coins"}},
+          "gamepad axis AXIS VALUE",
+          &ScriptRunner::Gamepad}},
+        {"screenshot", {1, 1, "screenshot FILE.png", &ScriptRunner::Screenshot}},
+        {"expect-text", {2, 2, "expect-text PATH \"TEXT\"", &ScriptRunner::ExpectText}},
+        {"expect-active", {2, 2, "expect-active PATH true|false", &ScriptRunner::ExpectActive}},
+        {"expect-coins", {1, 2, "expect-coins [=|>=|<=] COUNT", &ScriptRunner::ExpectCoins}},
+        {"mark-coins", {0, 0, "mark-coins", &ScriptRunner::MarkCoins}},
         {"expect-coins-gained",
-         {1, 2, "expect-coins-gained [=|>=|<=] COUNT (coins won since mark-coins)"}},
-        {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION"}},
-        {"wait-until-fill", {3, 4, "wait-until-fill PATH =|>=|<= FRACTION [WITHIN_SECONDS]"}},
-        {"wait-until-text", {2, 3, "wait-until-text PATH \"TEXT\" [WITHIN_SECONDS]"}},
-        {"mark-health", {0, 0, "mark-health (every opponent's health)"}},
+         {1, 2, "expect-coins-gained [=|>=|<=] COUNT (coins won since mark-coins)",
+          &ScriptRunner::ExpectCoinsGained}},
+        {"expect-fill", {2, 3, "expect-fill PATH [=|>=|<=] FRACTION", &ScriptRunner::ExpectFill}},
+        {"wait-until-fill",
+         {3, 4, "wait-until-fill PATH =|>=|<= FRACTION [WITHIN_SECONDS]",
+          &ScriptRunner::WaitUntilFill}},
+        {"wait-until-text",
+         {2, 3, "wait-until-text PATH \"TEXT\" [WITHIN_SECONDS]", &ScriptRunner::WaitUntilText}},
+        {"mark-health", {0, 0, "mark-health (every opponent's health)", &ScriptRunner::MarkHealth}},
         {"expect-opponent-hurt",
          {1, 2,
-          "expect-opponent-hurt [=|>=|<=] HEALTH (the most one opponent lost since mark-health)"}},
+          "expect-opponent-hurt [=|>=|<=] HEALTH (the most one opponent lost since mark-health)",
+          &ScriptRunner::ExpectOpponentHurt}},
         {"wait-until-opponent-hurt",
-         {2, 3, "wait-until-opponent-hurt =|>=|<= HEALTH [WITHIN_SECONDS]"}},
-        {"expect-hull-damage", {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE"}},
+         {2, 3, "wait-until-opponent-hurt =|>=|<= HEALTH [WITHIN_SECONDS]",
+          &ScriptRunner::WaitUntilOpponentHurt}},
+        {"expect-hull-damage",
+         {1, 2, "expect-hull-damage [=|>=|<=] DAMAGE", &ScriptRunner::ExpectHullDamage}},
         {"wait-until-hull-damage",
-         {2, 3, "wait-until-hull-damage =|>=|<= DAMAGE [WITHIN_SECONDS]"}},
-        {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]"}},
-        {"wreck", {1, 2, "wreck player | wreck opponents [COUNT] | wreck PATH"}},
-        {"expect-time-scale", {1, 1, "expect-time-scale VALUE"}},
-        {"expect-focus", {1, 1, "expect-focus PATH|none (the keyboard's and pad's focus)"}},
-        {"mark-time", {0, 0, "mark-time"}},
-        {"expect-elapsed", {1, 1, "expect-elapsed SECONDS (game time since mark-time)"}},
-        {"autopilot", {1, 1, "autopilot on|off"}},
-        {"touch-controls", {1, 1, "touch-controls on|off"}},
-        {"quit", {0, 0, "quit"}},
+         {2, 3, "wait-until-hull-damage =|>=|<= DAMAGE [WITHIN_SECONDS]",
+          &ScriptRunner::WaitUntilHullDamage}},
+        {"camera", {1, 1, "camera follow|overview|closeup[:damaged|:N]", &ScriptRunner::Camera}},
+        {"wreck",
+         {1, 2, "wreck player | wreck opponents [COUNT] | wreck PATH", &ScriptRunner::Wreck}},
+        {"expect-time-scale", {1, 1, "expect-time-scale VALUE", &ScriptRunner::ExpectTimeScale}},
+        {"expect-focus",
+         {1, 1, "expect-focus PATH|none (the keyboard's and pad's focus)",
+          &ScriptRunner::ExpectFocus}},
+        {"mark-time", {0, 0, "mark-time", &ScriptRunner::MarkTime}},
+        {"expect-elapsed",
+         {1, 1, "expect-elapsed SECONDS (game time since mark-time)",
+          &ScriptRunner::ExpectElapsed}},
+        {"autopilot", {1, 1, "autopilot on|off", &ScriptRunner::SetAutopilot}},
+        {"touch-controls", {1, 1, "touch-controls on|off", &ScriptRunner::ShowTouchControls}},
+        {"quit", {0, 0, "quit", nullptr}},
     };
-    return kinds;
+    auto kind = kinds.find(name);
+    return kind == kinds.end() ? nullptr : &kind->second;
 }
+
+namespace {
 
 /// Splits a line into words; a double-quoted text is one word and may hold spaces and `#`.
 std::vector<std::string> Words(const std::string& line, const std::string& where) {
@@ -110,14 +124,13 @@ Script Script::Parse(std::istream& in, const std::string& sourceName) {
         std::vector<std::string> words = Words(text, where);
         if (words.empty())
             continue;
-        auto kind = Kinds().find(words.front());
-        if (kind == Kinds().end())
+        const StepKind* kind = FindStepKind(words.front());
+        if (!kind)
             throw ScriptError(where + ": unknown step '" + words.front() + "'");
         int count = static_cast<int>(words.size()) - 1;
-        const Arity& arity = kind->second;
-        if (count < arity.least || count > arity.most)
+        if (count < kind->least || count > kind->most)
             throw ScriptError(where + ": '" + words.front() + "' takes " +
-                              std::string(arity.usage));
+                              std::string(kind->usage));
         ScriptStep step;
         step.index = static_cast<int>(script.steps_.size()) + 1;
         step.line = lineNumber;

@@ -9,6 +9,7 @@
 #include "platform/app/InputSystem.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptNames.h"
+#include "platform/app/script/StepKind.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
 #include "platform/input/KeyboardDevice.h"
@@ -145,7 +146,7 @@ bool ScriptRunner::Advance() {
             if (waiting_)
                 Tick();
             else
-                RunStep(step, *log_);
+                RunStep(step);
         } catch (const std::exception& e) {
             // Bad words in a step are the script's fault, found only when the step runs.
             End(step.Describe() + ": " + e.what());
@@ -234,160 +235,210 @@ Vec2 ScriptRunner::ToScreen(Vec2 reference) const {
     return canvas->ReferenceToScreen(reference, options_.screenSize);
 }
 
-void ScriptRunner::RunStep(const ScriptStep& step, std::ostream& log) {
+void ScriptRunner::RunStep(const ScriptStep& step) {
+    const StepKind* kind = FindStepKind(step.kind);
+    if (kind && kind->run)
+        (this->*kind->run)(step);
+}
+
+void ScriptRunner::ExpectScene(const ScriptStep& step) {
+    const std::string& want = step.args[0];
+    if (app_.CurrentScene().Name() != want)
+        throw Failure("the scene is " + app_.CurrentScene().Name() + ", expected " + want);
+}
+
+void ScriptRunner::UseButton(const ScriptStep& step) {
     const auto& a = step.args;
     const std::string& kind = step.kind;
-    if (kind == "wait") {
-        Wait(step);
-    } else if (kind == "wait-until-active") {
-        WaitUntilActive(step);
-    } else if (kind == "wait-until-scene") {
-        WaitUntilScene(step);
-    } else if (kind == "expect-scene") {
-        if (app_.CurrentScene().Name() != a[0])
-            throw Failure("the scene is " + app_.CurrentScene().Name() + ", expected " + a[0]);
-    } else if (kind == "hold" || kind == "release" || kind == "press") {
-        SceneObject& object = Object(a[0]);
-        auto* button = object.GetComponent<Button>();
-        if (!button)
-            throw Failure(a[0] + " is not a button");
-        if (kind != "release" && (!button->IsActiveAndEnabled() || !button->interactable))
-            throw Failure(a[0] + " cannot be pressed now (hidden, disabled or not interactable)");
-        if (kind == "hold")
-            button->PointerDown();
-        else if (kind == "release")
-            button->PointerUp(false);
-        else
-            button->Click();
-        Frame();
-    } else if (kind == "tap" || kind == "drag" || kind == "pinch") {
-        Touch(step);
-    } else if (kind == "key") {
-        std::optional<Key> key = KeyFromName(a[0]);
-        if (!key)
-            throw Failure("no key named '" + a[0] + "'");
-        input_.keys.Press(*key);
-        Frame();
-        input_.keys.Release(*key);
-        Frame();
-    } else if (kind == "gamepad") {
-        Gamepad(step);
-    } else if (kind == "screenshot") {
-        Screenshot(step, log);
-    } else if (kind == "expect-text") {
-        auto* text = Object(a[0]).GetComponent<Text>();
-        if (!text)
-            throw Failure(a[0] + " has no text");
-        if (text->text != a[1])
-            throw Failure(a[0] + " reads " + Quoted(text->text) + ", expected " + Quoted(a[1]));
-    } else if (kind == "expect-active") {
-        bool want = OnOff(a[1]);
-        if (Object(a[0]).ActiveInHierarchy() != want)
-            throw Failure(
-                a[0] + (want ? " is hidden, expected it shown" : " is shown, expected it hidden"));
-    } else if (kind == "expect-coins") {
-        int coins = Coins();
-        Compare("the wallet holds " + std::to_string(coins) + " coins", coins, a);
-    } else if (kind == "mark-coins") {
-        markedCoins_ = Coins();
-    } else if (kind == "expect-coins-gained") {
-        int gained = Coins() - markedCoins_;
-        Compare("the wallet gained " + std::to_string(gained) + " coins since mark-coins", gained,
-                a);
-    } else if (kind == "expect-hull-damage") {
-        float damage = HullDamage();
-        Compare("the player's hull damage is " + Decimal(damage), damage, a);
-    } else if (kind == "wait-until-hull-damage") {
-        std::vector<std::string> test(a.begin(), a.begin() + 2);
-        WaitUntil(
-            a.size() > 2 ? a[2] : "60", [this, test] { return Passes(HullDamage(), test); },
-            [this] { return "the player's hull damage stayed " + Decimal(HullDamage()); });
-    } else if (kind == "camera") {
-        std::string problem = options_.camera ? options_.camera(app_.CurrentScene(), a[0])
-                                              : std::string("this game has no cameras to turn");
-        if (!problem.empty())
-            throw Failure(problem);
-    } else if (kind == "wreck") {
-        std::string problem = options_.wreck ? options_.wreck(app_.CurrentScene(), a)
-                                             : std::string("this game has no cars to wreck");
-        if (!problem.empty())
-            throw Failure(problem);
-    } else if (kind == "expect-fill") {
-        auto* image = Object(a[0]).GetComponent<Image>();
+    SceneObject& object = Object(a[0]);
+    auto* button = object.GetComponent<Button>();
+    if (!button)
+        throw Failure(a[0] + " is not a button");
+    if (kind != "release" && (!button->IsActiveAndEnabled() || !button->interactable))
+        throw Failure(a[0] + " cannot be pressed now (hidden, disabled or not interactable)");
+    if (kind == "hold")
+        button->PointerDown();
+    else if (kind == "release")
+        button->PointerUp(false);
+    else
+        button->Click();
+    Frame();
+}
+
+void ScriptRunner::PressKey(const ScriptStep& step) {
+    const std::string& name = step.args[0];
+    std::optional<Key> key = KeyFromName(name);
+    if (!key)
+        throw Failure("no key named '" + name + "'");
+    input_.keys.Press(*key);
+    Frame();
+    input_.keys.Release(*key);
+    Frame();
+}
+
+void ScriptRunner::ExpectText(const ScriptStep& step) {
+    const auto& a = step.args;
+    auto* text = Object(a[0]).GetComponent<Text>();
+    if (!text)
+        throw Failure(a[0] + " has no text");
+    if (text->text != a[1])
+        throw Failure(a[0] + " reads " + Quoted(text->text) + ", expected " + Quoted(a[1]));
+}
+
+void ScriptRunner::ExpectActive(const ScriptStep& step) {
+    const auto& a = step.args;
+    bool want = OnOff(a[1]);
+    if (Object(a[0]).ActiveInHierarchy() != want)
+        throw Failure(a[0] +
+                      (want ? " is hidden, expected it shown" : " is shown, expected it hidden"));
+}
+
+void ScriptRunner::ExpectCoins(const ScriptStep& step) {
+    int coins = Coins();
+    Compare("the wallet holds " + std::to_string(coins) + " coins", coins, step.args);
+}
+
+void ScriptRunner::MarkCoins(const ScriptStep&) {
+    markedCoins_ = Coins();
+}
+
+void ScriptRunner::ExpectCoinsGained(const ScriptStep& step) {
+    int gained = Coins() - markedCoins_;
+    Compare("the wallet gained " + std::to_string(gained) + " coins since mark-coins", gained,
+            step.args);
+}
+
+void ScriptRunner::ExpectHullDamage(const ScriptStep& step) {
+    float damage = HullDamage();
+    Compare("the player's hull damage is " + Decimal(damage), damage, step.args);
+}
+
+void ScriptRunner::WaitUntilHullDamage(const ScriptStep& step) {
+    const auto& a = step.args;
+    std::vector<std::string> test(a.begin(), a.begin() + 2);
+    WaitUntil(
+        a.size() > 2 ? a[2] : "60", [this, test] { return Passes(HullDamage(), test); },
+        [this] { return "the player's hull damage stayed " + Decimal(HullDamage()); });
+}
+
+void ScriptRunner::Camera(const ScriptStep& step) {
+    std::string problem = options_.camera ? options_.camera(app_.CurrentScene(), step.args[0])
+                                          : std::string("this game has no cameras to turn");
+    if (!problem.empty())
+        throw Failure(problem);
+}
+
+void ScriptRunner::Wreck(const ScriptStep& step) {
+    std::string problem = options_.wreck ? options_.wreck(app_.CurrentScene(), step.args)
+                                         : std::string("this game has no cars to wreck");
+    if (!problem.empty())
+        throw Failure(problem);
+}
+
+void ScriptRunner::ExpectFill(const ScriptStep& step) {
+    const auto& a = step.args;
+    auto* image = Object(a[0]).GetComponent<Image>();
+    if (!image)
+        throw Failure(a[0] + " has no image");
+    std::vector<std::string> rest(a.begin() + 1, a.end());
+    Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
+}
+
+void ScriptRunner::WaitUntilFill(const ScriptStep& step) {
+    const auto& a = step.args;
+    // Looked up on every frame: the object may go with its scene while the step waits.
+    auto fill = [this, path = a[0]] {
+        auto* image = Object(path).GetComponent<Image>();
         if (!image)
-            throw Failure(a[0] + " has no image");
-        std::vector<std::string> rest(a.begin() + 1, a.end());
-        Compare(a[0] + " is filled to " + Decimal(image->fillAmount), image->fillAmount, rest);
-    } else if (kind == "wait-until-fill") {
-        // Looked up on every frame: the object may go with its scene while the step waits.
-        auto fill = [this, path = a[0]] {
-            auto* image = Object(path).GetComponent<Image>();
-            if (!image)
-                throw Failure(path + " has no image");
-            return image->fillAmount;
-        };
-        std::vector<std::string> test(a.begin() + 1, a.begin() + 3);
-        WaitUntil(
-            a.size() > 3 ? a[3] : "60", [this, fill, test] { return Passes(fill(), test); },
-            [fill, path = a[0]] { return path + " stayed filled to " + Decimal(fill()); });
-    } else if (kind == "wait-until-text") {
-        auto shown = [this, path = a[0]] {
-            auto* text = Object(path).GetComponent<Text>();
-            if (!text)
-                throw Failure(path + " has no text");
-            return text->text;
-        };
-        WaitUntil(
-            a.size() > 2 ? a[2] : "60", [shown, want = a[1]] { return shown() == want; },
-            [shown, path = a[0]] { return path + " still reads " + Quoted(shown()); });
-    } else if (kind == "mark-health") {
-        markedHealth_ = OpponentHealth();
-    } else if (kind == "expect-opponent-hurt") {
-        auto [car, lost] = WorstOpponentLoss();
-        Compare("the most any opponent lost since mark-health is " + std::to_string(lost) +
-                    (car.empty() ? "" : " (" + car + ")"),
-                lost, a);
-    } else if (kind == "wait-until-opponent-hurt") {
-        std::vector<std::string> test(a.begin(), a.begin() + 2);
-        WaitUntil(
-            a.size() > 2 ? a[2] : "60",
-            [this, test] { return Passes(WorstOpponentLoss().second, test); },
-            [this] {
-                return "the most any opponent lost since mark-health stayed " +
-                       std::to_string(WorstOpponentLoss().second);
-            });
-    } else if (kind == "expect-time-scale") {
-        float want = Number(a[0], "the time scale");
-        float scale = app_.Time().timeScale;
-        if (std::abs(scale - want) > 1e-4f)
-            throw Failure("the time scale is " + Decimal(scale) + ", expected " + a[0]);
-    } else if (kind == "expect-focus") {
-        auto* ui = app_.CurrentScene().GetSystem<UiSystem>();
-        const Button* focused = ui ? ui->FocusedButton() : nullptr;
-        std::string seen = focused ? PathOf(focused->Object()) : "none";
-        if (seen != a[0])
-            throw Failure("the focus is on " + seen + ", expected " + a[0]);
-    } else if (kind == "mark-time") {
-        markedTime_ = app_.Time().Time();
-    } else if (kind == "expect-elapsed") {
-        double want = Number(a[0], "the elapsed time");
-        double elapsed = app_.Time().Time() - markedTime_;
-        // Within one frame: the script's waits are whole frames.
-        if (std::abs(elapsed - want) > FrameSeconds / 2)
-            throw Failure(Decimal(elapsed) +
-                          " s of game time passed since mark-time, "
-                          "expected " +
-                          a[0]);
-    } else if (kind == "autopilot") {
-        hands_->autopilot = OnOff(a[0]);
-    } else if (kind == "touch-controls") {
-        touchControls_ = OnOff(a[0]);
-        auto* controls = app_.CurrentScene().FindObjectOfType<TouchDriveControls>();
-        if (!controls)
-            throw Failure("scene " + app_.CurrentScene().Name() + " has no touch controls");
-        controls->SetShown(touchControls_);
-        Frame();
-    }
+            throw Failure(path + " has no image");
+        return image->fillAmount;
+    };
+    std::vector<std::string> test(a.begin() + 1, a.begin() + 3);
+    WaitUntil(
+        a.size() > 3 ? a[3] : "60", [this, fill, test] { return Passes(fill(), test); },
+        [fill, path = a[0]] { return path + " stayed filled to " + Decimal(fill()); });
+}
+
+void ScriptRunner::WaitUntilText(const ScriptStep& step) {
+    const auto& a = step.args;
+    auto shown = [this, path = a[0]] {
+        auto* text = Object(path).GetComponent<Text>();
+        if (!text)
+            throw Failure(path + " has no text");
+        return text->text;
+    };
+    WaitUntil(
+        a.size() > 2 ? a[2] : "60", [shown, want = a[1]] { return shown() == want; },
+        [shown, path = a[0]] { return path + " still reads " + Quoted(shown()); });
+}
+
+void ScriptRunner::MarkHealth(const ScriptStep&) {
+    markedHealth_ = OpponentHealth();
+}
+
+void ScriptRunner::ExpectOpponentHurt(const ScriptStep& step) {
+    auto [car, lost] = WorstOpponentLoss();
+    Compare("the most any opponent lost since mark-health is " + std::to_string(lost) +
+                (car.empty() ? "" : " (" + car + ")"),
+            lost, step.args);
+}
+
+void ScriptRunner::WaitUntilOpponentHurt(const ScriptStep& step) {
+    const auto& a = step.args;
+    std::vector<std::string> test(a.begin(), a.begin() + 2);
+    WaitUntil(
+        a.size() > 2 ? a[2] : "60",
+        [this, test] { return Passes(WorstOpponentLoss().second, test); },
+        [this] {
+            return "the most any opponent lost since mark-health stayed " +
+                   std::to_string(WorstOpponentLoss().second);
+        });
+}
+
+void ScriptRunner::ExpectTimeScale(const ScriptStep& step) {
+    const std::string& word = step.args[0];
+    float want = Number(word, "the time scale");
+    float scale = app_.Time().timeScale;
+    if (std::abs(scale - want) > 1e-4f)
+        throw Failure("the time scale is " + Decimal(scale) + ", expected " + word);
+}
+
+void ScriptRunner::ExpectFocus(const ScriptStep& step) {
+    const std::string& want = step.args[0];
+    auto* ui = app_.CurrentScene().GetSystem<UiSystem>();
+    const Button* focused = ui ? ui->FocusedButton() : nullptr;
+    std::string seen = focused ? PathOf(focused->Object()) : "none";
+    if (seen != want)
+        throw Failure("the focus is on " + seen + ", expected " + want);
+}
+
+void ScriptRunner::MarkTime(const ScriptStep&) {
+    markedTime_ = app_.Time().Time();
+}
+
+void ScriptRunner::ExpectElapsed(const ScriptStep& step) {
+    const std::string& word = step.args[0];
+    double want = Number(word, "the elapsed time");
+    double elapsed = app_.Time().Time() - markedTime_;
+    // Within one frame: the script's waits are whole frames.
+    if (std::abs(elapsed - want) > FrameSeconds / 2)
+        throw Failure(Decimal(elapsed) +
+                      " s of game time passed since mark-time, "
+                      "expected " +
+                      word);
+}
+
+void ScriptRunner::SetAutopilot(const ScriptStep& step) {
+    hands_->autopilot = OnOff(step.args[0]);
+}
+
+void ScriptRunner::ShowTouchControls(const ScriptStep& step) {
+    touchControls_ = OnOff(step.args[0]);
+    auto* controls = app_.CurrentScene().FindObjectOfType<TouchDriveControls>();
+    if (!controls)
+        throw Failure("scene " + app_.CurrentScene().Name() + " has no touch controls");
+    controls->SetShown(touchControls_);
+    Frame();
 }
 
 void ScriptRunner::Wait(const ScriptStep& step) {
@@ -563,7 +614,7 @@ void ScriptRunner::Gamepad(const ScriptStep& step) {
     }
 }
 
-void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
+void ScriptRunner::Screenshot(const ScriptStep& step) {
     if (!options_.renderer || !options_.readPixels)
         throw Failure("screenshots need --offscreen (this run draws nothing)");
     std::filesystem::path file = step.args[0];
@@ -578,7 +629,7 @@ void ScriptRunner::Screenshot(const ScriptStep& step, std::ostream& log) {
     } catch (const RenderError& e) {
         throw Failure(e.what());
     }
-    log << "saved " << file.string() << '\n';
+    *log_ << "saved " << file.string() << '\n';
 }
 
 float ScriptRunner::HullDamage() const {

@@ -23,6 +23,7 @@ class SceneObject;
 class SdlInputBackend;
 class SdlVirtualGamepad;
 struct ScriptStep;
+struct StepKind;
 
 /// What a playthrough needs beyond the engine.
 struct ScriptOptions {
@@ -102,13 +103,49 @@ private:
         bool frameAfterLatePass = false;
     };
 
-    void RunStep(const ScriptStep& step, std::ostream& log);
+    // The table of step kinds holds the steps below.
+    friend const StepKind* FindStepKind(const std::string& name);
+
+    /// Plays the step through its kind's row of the table.
+    void RunStep(const ScriptStep& step);
     /// Plays one frame of the wait, or ends it; throws Failure when it runs out.
     void Tick();
     void End(std::optional<std::string> result);
+
+    // One per kind of step; a wait they start plays on in later calls of Advance.
     void Wait(const ScriptStep& step);
     void WaitUntilActive(const ScriptStep& step);
     void WaitUntilScene(const ScriptStep& step);
+    void ExpectScene(const ScriptStep& step);
+    /// hold, release or press.
+    void UseButton(const ScriptStep& step);
+    /// tap, drag or pinch.
+    void Touch(const ScriptStep& step);
+    void PressKey(const ScriptStep& step);
+    void Gamepad(const ScriptStep& step);
+    void Screenshot(const ScriptStep& step);
+    void ExpectText(const ScriptStep& step);
+    void ExpectActive(const ScriptStep& step);
+    void ExpectCoins(const ScriptStep& step);
+    void MarkCoins(const ScriptStep& step);
+    void ExpectCoinsGained(const ScriptStep& step);
+    void ExpectFill(const ScriptStep& step);
+    void WaitUntilFill(const ScriptStep& step);
+    void WaitUntilText(const ScriptStep& step);
+    void MarkHealth(const ScriptStep& step);
+    void ExpectOpponentHurt(const ScriptStep& step);
+    void WaitUntilOpponentHurt(const ScriptStep& step);
+    void ExpectHullDamage(const ScriptStep& step);
+    void WaitUntilHullDamage(const ScriptStep& step);
+    void Camera(const ScriptStep& step);
+    void Wreck(const ScriptStep& step);
+    void ExpectTimeScale(const ScriptStep& step);
+    void ExpectFocus(const ScriptStep& step);
+    void MarkTime(const ScriptStep& step);
+    void ExpectElapsed(const ScriptStep& step);
+    void SetAutopilot(const ScriptStep& step);
+    void ShowTouchControls(const ScriptStep& step);
+
     /// Plays until `passed` holds, checked before every frame; fails after the words' limit.
     void WaitUntil(const std::string& limitWord, std::function<bool()> passed,
                    std::function<std::string()> seen);
@@ -117,9 +154,6 @@ private:
     std::map<std::string, int> OpponentHealth() const;
     /// The most health one opponent lost since mark-health, and which one.
     std::pair<std::string, int> WorstOpponentLoss() const;
-    void Touch(const ScriptStep& step);
-    void Gamepad(const ScriptStep& step);
-    void Screenshot(const ScriptStep& step, std::ostream& log);
     /// Checks `value` against the words "[=|>=|<=] NUMBER"; `seen` says what was found.
     void Compare(const std::string& seen, double value, const std::vector<std::string>& words);
     int Coins() const;
