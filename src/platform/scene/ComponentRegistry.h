@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+// FieldList's typed fields read values inline through FieldCodec: the complete json type.
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/FieldCodec.h"

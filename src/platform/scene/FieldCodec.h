@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+// The codecs read values inline, so they need the complete json type.
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Quat.h"
