@@ -6,6 +6,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::ads {

@@ -1,6 +1,7 @@
 #include "ads/AmazonSwitcher.h"
 
 #include "ads/AdsManager.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::ads {

@@ -1,5 +1,7 @@
 #include "cli/MatchReportJson.h"
 
+#include <nlohmann/json.hpp>
+
 namespace crumple::cli {
 
 nlohmann::json ToJson(const match::MatchReport& r) {

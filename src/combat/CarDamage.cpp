@@ -8,6 +8,7 @@
 #include "platform/core/Saturate.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "shell/Utils.h"
 

@@ -2,6 +2,7 @@
 
 #include "combat/DeformableMesh.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::combat {

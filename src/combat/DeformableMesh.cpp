@@ -10,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::combat {

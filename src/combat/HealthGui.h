@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 

@@ -8,6 +8,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleRegistry.h"
 

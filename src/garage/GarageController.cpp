@@ -8,6 +8,7 @@
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/InputSystem.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -7,6 +7,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 

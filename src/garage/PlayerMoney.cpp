@@ -8,6 +8,7 @@
 #include "garage/Utilities.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 

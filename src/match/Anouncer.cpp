@@ -1,6 +1,7 @@
 #include "match/Anouncer.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::match {

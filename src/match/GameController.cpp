@@ -8,6 +8,7 @@
 #include "match/Reward.h"
 #include "match/SpawnPoints.h"
 #include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneData.h"
 #include "platform/ui/Text.h"

@@ -5,6 +5,7 @@
 #include "garage/PlayerMoney.h"
 #include "match/GameController.h"
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"

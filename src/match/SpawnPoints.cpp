@@ -17,6 +17,7 @@
 #include "platform/physics/SceneDataGeometry.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneData.h"
 #include "platform/vehicle/Shadow.h"

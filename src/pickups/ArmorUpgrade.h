@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pickups/InstantUpgrade.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 

@@ -4,6 +4,7 @@
 #include "pickups/UseBoosterUI.h"
 #include "platform/app/InputSystem.h"
 #include "platform/input/InputState.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::pickups {

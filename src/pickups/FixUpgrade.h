@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pickups/Upgrade.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::combat {
 class CarHealth;

@@ -1,6 +1,7 @@
 #include "pickups/Nitro.h"
 
 #include "pickups/UsableUpgradeItemUI.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace crumple::pickups {

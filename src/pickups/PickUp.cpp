@@ -7,6 +7,7 @@
 #include "pickups/VisibilityTool.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCodecs.h"
 

@@ -1,6 +1,7 @@
 #include "pickups/PickUpSpawnPoint.h"
 
 #include "pickups/PickUp.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::pickups {

@@ -3,6 +3,7 @@
 #include "pickups/CollectionExtension.h"
 #include "pickups/PickUpSpawnPoint.h"
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::pickups {

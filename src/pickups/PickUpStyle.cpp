@@ -1,6 +1,7 @@
 #include "pickups/PickUpStyle.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/scene/AssetLibrary.h"

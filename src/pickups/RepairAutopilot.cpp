@@ -4,6 +4,7 @@
 
 #include "combat/CarHealth.h"
 #include "pickups/PickUp.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"

@@ -3,6 +3,7 @@
 #include "platform/core/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 

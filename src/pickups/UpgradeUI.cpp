@@ -2,6 +2,7 @@
 
 #include "pickups/Upgrade.h"
 #include "pickups/UpgradeItemUI.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

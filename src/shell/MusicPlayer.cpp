@@ -6,6 +6,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -5,6 +5,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"

@@ -6,6 +6,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::weapons {

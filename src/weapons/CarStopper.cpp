@@ -2,6 +2,7 @@
 
 #include "match/AICarController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 

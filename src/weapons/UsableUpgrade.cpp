@@ -2,6 +2,7 @@
 
 #include "pickups/UsableUpgradeItemUI.h"
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneData.h"
 

@@ -4,6 +4,7 @@
 
 #include "match/AICarController.h"
 #include "match/GameController.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"

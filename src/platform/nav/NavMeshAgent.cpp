@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::platform {

@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshBuildSettings.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 

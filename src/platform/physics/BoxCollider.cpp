@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::platform {

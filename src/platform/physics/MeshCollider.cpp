@@ -1,5 +1,6 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::platform {

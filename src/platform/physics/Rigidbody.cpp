@@ -2,6 +2,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/bullet/BulletAccess.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::platform {

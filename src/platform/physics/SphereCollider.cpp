@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::platform {

@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 

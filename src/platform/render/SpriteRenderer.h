@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::platform {
 

@@ -1,6 +1,7 @@
 #include "platform/scene/AssetLibrary.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/scene/DataError.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace crumple::platform {
 

@@ -1,5 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace crumple::platform {

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodecFwd.h"
 #include "platform/scene/OperationList.h"
 
 namespace crumple::platform {
@@ -72,6 +74,8 @@ struct ComponentType {
 
 /// Collects the fields a component type shows to data files; each type lists them once in a
 /// static `DescribeFields(FieldList<T>&)`.
+/// Its typed fields read values through FieldCodec, so the file that defines DescribeFields
+/// includes platform/scene/FieldCodec.h.
 template <class T>
 class FieldList {
 public:

@@ -6,24 +6,20 @@
 #include <type_traits>
 #include <vector>
 
+// The codecs read values inline, so they need the complete json type.
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/scene/CheckContext.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldCodecFwd.h"
 #include "platform/scene/JsonNumber.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
 
 namespace crumple::platform {
-
-/// How a field type is read from JSON: Check validates a value when the file is loaded (and
-/// fails through the context), Apply writes the checked value into a built component.
-/// Modules add specialisations for their own value types.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {

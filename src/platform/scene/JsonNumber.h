@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+// Inline readers of values: they need the complete json type.
 #include <nlohmann/json.hpp>
 
 namespace crumple::platform {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+// ComponentData keeps its fields by value, so it needs the complete json type.
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Quat.h"

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneDataReader.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/scene/AssetLibrary.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/Animator.h"
 
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::platform {

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/scene/FieldCodec.h"
+
 namespace crumple::platform {
 
 void Button::SetInteractable(bool value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/UiCodecs.h"
 
 namespace crumple::platform {

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/scene/FieldCodec.h"
+
 namespace crumple::platform {
 
 Rect Image::FilledRect(const Rect& full) const {

@@ -1,5 +1,6 @@
 #include "platform/ui/RawImage.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/UiCodecs.h"
 
 namespace crumple::platform {

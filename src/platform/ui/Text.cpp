@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/scene/FieldCodec.h"
+
 namespace crumple::platform {
 
 const char* FontFile(FontFace face) {

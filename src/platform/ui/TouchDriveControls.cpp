@@ -1,5 +1,6 @@
 #include "platform/ui/TouchDriveControls.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameTime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 

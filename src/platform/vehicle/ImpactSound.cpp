@@ -4,6 +4,7 @@
 
 #include "platform/core/GameTime.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 

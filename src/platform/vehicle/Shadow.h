@@ -3,6 +3,7 @@
 #include "platform/render/ShadowProjector.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {

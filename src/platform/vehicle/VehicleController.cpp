@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/bullet/BulletAccess.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/Overturn.h"
 #include "platform/vehicle/VehicleRegistry.h"

@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/DataError.h"

@@ -1,5 +1,7 @@
 #include "platform/vehicle/WheelCollider.h"
 
+#include "platform/scene/FieldCodec.h"
+
 namespace crumple::platform {
 
 void WheelCollider::DescribeFields(FieldList<WheelCollider>& fields) {

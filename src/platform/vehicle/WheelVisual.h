@@ -4,6 +4,7 @@
 #include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace crumple::platform {

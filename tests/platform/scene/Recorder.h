@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::testing {
@@ -41,7 +42,8 @@ inline std::vector<std::string> Lines(const platform::MemoryLogSink& sink,
                                       const std::string& onlyHook = "") {
     std::vector<std::string> out;
     for (const auto& line : sink.lines) {
-        if (line.level != platform::LogLevel::Info) continue;
+        if (line.level != platform::LogLevel::Info)
+            continue;
         if (onlyHook.empty() || line.text.ends_with(":" + onlyHook))
             out.push_back(line.text);
     }

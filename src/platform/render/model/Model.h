@@ -3,6 +3,7 @@
 #include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace crumple::platform {
 
