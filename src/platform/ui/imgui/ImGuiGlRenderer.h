@@ -22,6 +22,11 @@ public:
     /// Draws over a `width` × `height` framebuffer and leaves the GL state as it found it.
     void Render(const ImDrawData& data, int width, int height);
 
+    /// A new texture for the interface's images and glyphs: tightly packed rows of RGBA, or of
+    /// coverage alone when `coverageOnly`, filtered linearly and clamped at the edges. The
+    /// texture bound before is bound again.
+    static unsigned UploadTexture(int width, int height, bool coverageOnly, const void* pixels);
+
 private:
     unsigned program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0, fontTexture_ = 0;
     int projection_ = -1, texture_ = -1, alphaOnly_ = -1;
