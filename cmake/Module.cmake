@@ -14,6 +14,11 @@ function(crumple_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} crumple_test_support GTest::gtest GTest::gmock
     GTest::gtest_main crumple_warnings)
   target_compile_definitions(${name} PRIVATE CRUMPLE_ASSET_DIR="${CRUMPLE_ASSET_DIR}")
+  if(CRUMPLE_SANITIZE)
+    # Google Test's discovery runs tests through this property whether or not we cross-compile.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/tests/support/retry-if-leak-checker-faults)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
