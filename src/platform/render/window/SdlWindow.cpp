@@ -138,8 +138,10 @@ void SdlWindow::SetMode(bool fullscreen, int width, int height) {
     SDL_Window* window = handles_->window;
     PixelSize size = WindowSizeFor(fullscreen, {width, height}, DesktopSize());
     if (fullscreen) {
-        // Sized first, for the same reason it opens at the desktop's size.
+        // Sized and placed first, for the same reason it opens at the desktop's size: a display
+        // without a window manager leaves the window where it was.
         SDL_SetWindowSize(window, size.width, size.height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
