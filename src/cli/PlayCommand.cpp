@@ -135,10 +135,10 @@ public:
         : colliders_(request.colliders),
           touchControlsAsked_(request.touchControls),
           dataFolder_(std::move(dataFolder)),
+          settings_(std::move(settings)),
           app_(std::move(app)),
           screen_(std::move(screen)),
           input_(std::move(input)),
-          settings_(std::move(settings)),
           inputBackend_(*input_),
           out_(out),
           err_(err) {
@@ -206,8 +206,7 @@ private:
         input_->bindings = s.keys;
         touchControls_ = touchControlsAsked_ || s.touchControls || inputBackend_.HasTouchScreen();
         touchSize_ = s.touchControlsSize;
-        if (app_->GetRenderBackend())
-            ShowTouchControls(app_->CurrentScene(), touchControls_, touchSize_);
+        ShowTouchControls(app_->CurrentScene(), touchControls_, touchSize_);
         const platform::Settings& was = windowApplied_;
         if (s.fullscreen != was.fullscreen || s.width != was.width || s.height != was.height) {
             screen_->SetMode(s.fullscreen, s.width, s.height);
@@ -218,10 +217,11 @@ private:
     bool colliders_;
     bool touchControlsAsked_;
     std::filesystem::path dataFolder_;
+    // Before the game: its scenes reach the settings until they close.
+    std::unique_ptr<platform::PlayerSettings> settings_;
     std::unique_ptr<platform::App> app_;
     std::unique_ptr<platform::SdlWindow> screen_;
     std::unique_ptr<platform::InputState> input_;
-    std::unique_ptr<platform::PlayerSettings> settings_;
     platform::SdlInputBackend inputBackend_;
     bool touchControls_ = false;
     float touchSize_ = 1;
@@ -302,9 +302,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    return platform::RunFrames(std::make_unique<WindowGame>(
-        request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        std::move(player), out, err));
+    return platform::RunFrames(std::make_unique<WindowGame>(request, dataFolder, std::move(game),
+                                                            std::move(screen), std::move(input),
+                                                            std::move(player), out, err));
 }
 
 }  // namespace crumple::cli

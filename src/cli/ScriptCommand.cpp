@@ -49,8 +49,8 @@ public:
                std::unique_ptr<EscapedLines> out, std::unique_ptr<platform::ScriptRunner> runner,
                std::string scriptName, std::size_t steps, std::ostream& err)
         : picture_(std::move(picture)),
-          app_(std::move(app)),
           settings_(std::move(settings)),
+          app_(std::move(app)),
           out_(std::move(out)),
           runner_(std::move(runner)),
           scriptName_(std::move(scriptName)),
@@ -84,8 +84,9 @@ public:
 private:
     // The picture outlives the game drawn on it.
     ScriptPicture picture_;
-    std::unique_ptr<platform::App> app_;
+    // Before the game: its scenes reach the settings until they close.
     std::unique_ptr<platform::PlayerSettings> settings_;
+    std::unique_ptr<platform::App> app_;
     // The runner writes its steps' lines here until it goes.
     std::unique_ptr<EscapedLines> out_;
     std::unique_ptr<platform::ScriptRunner> runner_;

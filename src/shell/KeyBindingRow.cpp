@@ -19,8 +19,7 @@ const platform::Color ConflictColor = {1, 0.45f, 0.35f, 1};
 }  // namespace
 
 std::optional<platform::InputAction> BindFirstKey(platform::KeyBindings& bindings,
-                                                  platform::InputAction action,
-                                                  platform::Key key) {
+                                                  platform::InputAction action, platform::Key key) {
     std::optional<platform::InputAction> from = bindings.ActionOf(key);
     if (from == action)
         from.reset();
@@ -51,7 +50,11 @@ void KeyBindingRow::Listen() {
     if (!capture || !platform::SettingsSystem::Of(GetScene()))
         return;
     // Listening first: it cancels another row's listen, which clears the status line.
-    capture->Listen([this](std::optional<platform::Key> key) { Bound(key); });
+    // The screen's capture may cancel after this row is gone (the scene closing).
+    capture->Listen([row = platform::Ref<KeyBindingRow>(this)](std::optional<platform::Key> key) {
+        if (KeyBindingRow* self = row.Get())
+            self->Bound(key);
+    });
     if (platform::Text* text = keys.Get())
         text->text = "press a key";
     if (platform::Text* line = status.Get())

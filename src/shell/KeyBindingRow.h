@@ -24,7 +24,7 @@ namespace crumple::shell {
 class KeyBindingRow : public platform::Component {
 public:
     platform::InputAction action = platform::InputAction::Throttle;  ///< a driving action
-    platform::Ref<platform::Text> keys;    ///< shows its keys ("Up, W")
+    platform::Ref<platform::Text> keys;                              ///< shows its keys ("Up, W")
     platform::Ref<platform::Text> status;  ///< the screen's line for prompts and conflicts
 
     /// Waits for the key to bind (UI).

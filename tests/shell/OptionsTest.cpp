@@ -50,8 +50,7 @@ TEST(OptionStepTest, EachSettingStepsWithinItsRangeFromWhereverTheFileLeftIt) {
         {OptionField::CameraShake, [](Settings&) {}, -1, "Off"},
         {OptionField::TouchControls, [](Settings&) {}, 1, "On"},
         {OptionField::GraphicsQuality, [](Settings&) {}, 1, "Low"},
-        {OptionField::GraphicsQuality, [](Settings& s) { s.graphicsQuality = "low"; }, -1,
-         "High"},
+        {OptionField::GraphicsQuality, [](Settings& s) { s.graphicsQuality = "low"; }, -1, "High"},
         {OptionField::Fullscreen, [](Settings&) {}, 1, "On"},
         {OptionField::Resolution, [](Settings&) {}, 1, "1366 \u00d7 768"},
         {OptionField::Resolution, [](Settings&) {}, -1, "1280 \u00d7 720"},
@@ -151,12 +150,13 @@ protected:
     }
 
     TempDir assets;
-    TestApp game;
-    platform::InputState input;
     std::filesystem::path file = assets.Path() / "config" / "crumple" / "settings.json";
     platform::Log log;
+    // Before the game, whose scene reaches them until it closes.
     platform::PlayerSettings player{Settings{}, file, log};
     std::vector<Settings> applied;
+    platform::InputState input;
+    TestApp game;
 };
 
 TEST_F(OptionsScreenTest, OpensWithTheSettingsAndOnlyTheWindowRowsTheWindowHas) {

@@ -69,9 +69,7 @@ private:
             Problem(name, "expected true or false");
     }
 
-    void Volume(const std::string& name, const Json& v, float& out) {
-        Number(name, v, 0, 1, out);
-    }
+    void Volume(const std::string& name, const Json& v, float& out) { Number(name, v, 0, 1, out); }
 
     void Number(const std::string& name, const Json& v, double least, double most, float& out) {
         if (v.is_number() && v.get<double>() >= least && v.get<double>() <= most)

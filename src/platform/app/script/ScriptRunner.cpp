@@ -425,9 +425,8 @@ void ScriptRunner::ExpectSetting(const ScriptStep& step) {
         throw Failure(file + " has no " + step.args[0]);
     // Numbers compare as the file's reader would take them: single precision.
     const auto& seen = saved.at(at);
-    bool same = seen.is_number() && want.is_number()
-                    ? seen.get<float>() == want.get<float>()
-                    : seen == want;
+    bool same = seen.is_number() && want.is_number() ? seen.get<float>() == want.get<float>()
+                                                     : seen == want;
     if (!same)
         throw Failure(step.args[0] + " is " + seen.dump() + " in the settings file, expected " +
                       want.dump());

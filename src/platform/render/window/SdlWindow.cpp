@@ -84,8 +84,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : handles_(std::make_unique
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    PixelSize size = WindowSizeFor(settings.fullscreen, {settings.width, settings.height},
-                                   DesktopSize());
+    PixelSize size =
+        WindowSizeFor(settings.fullscreen, {settings.width, settings.height}, DesktopSize());
     h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!h.window)
