@@ -17,6 +17,7 @@
 #include "platform/app/ColliderView.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/InputSystem.h"
+#include "platform/app/PlayerSettings.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Printable.h"
@@ -52,12 +53,13 @@ std::unique_ptr<platform::InputDevice> PlayerControls(const platform::InputState
     return combined;
 }
 
-/// Hides the on-screen driving buttons unless they are wanted; the rest of the HUD they may sit
-/// in stays.
-void ShowTouchControls(platform::Scene& scene, bool show) {
+/// Hides the on-screen driving buttons unless they are wanted, at the size the settings ask;
+/// the rest of the HUD they may sit in stays.
+void ShowTouchControls(platform::Scene& scene, bool show, float size) {
     auto* controls = scene.FindObjectOfType<platform::TouchDriveControls>();
     if (!controls)
         return;
+    controls->SetSize(size);
     for (const auto* button : {&controls->steerLeft, &controls->steerRight, &controls->throttle,
                                &controls->brake, &controls->handbrake, &controls->nitro}) {
         if (platform::Button* b = button->Get())
@@ -86,10 +88,17 @@ std::filesystem::path ScreenshotFile(const std::filesystem::path& dataFolder, in
 
 }  // namespace
 
-platform::Settings ReadSettings(const Environment& environment, platform::Log& log) {
+std::unique_ptr<platform::PlayerSettings> ReadSettings(const Environment& environment,
+                                                       platform::Log& log) {
     auto file = platform::DefaultSettingsFile(environment.getenv("XDG_CONFIG_HOME"),
                                               environment.getenv("HOME"));
-    return file ? platform::LoadSettings(*file, log) : platform::Settings{};
+    auto settings = std::make_unique<platform::PlayerSettings>(
+        file ? platform::LoadSettings(*file, log) : platform::Settings{}, file, log);
+#ifdef __EMSCRIPTEN__
+    // A page's size is the browser's; it has no fullscreen of its own either.
+    settings->windowModes = false;
+#endif
+    return settings;
 }
 
 void ApplyVolumes(platform::App& app, const platform::Settings& settings) {
@@ -120,17 +129,23 @@ class WindowGame final : public platform::FrameSource {
 public:
     WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
                std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
-               std::unique_ptr<platform::InputState> input, bool touchControls, std::ostream& out,
+               std::unique_ptr<platform::InputState> input,
+               std::unique_ptr<platform::PlayerSettings> settings, std::ostream& out,
                std::ostream& err)
         : colliders_(request.colliders),
+          touchControlsAsked_(request.touchControls),
           dataFolder_(std::move(dataFolder)),
+          settings_(std::move(settings)),
           app_(std::move(app)),
           screen_(std::move(screen)),
           input_(std::move(input)),
           inputBackend_(*input_),
-          touchControls_(touchControls || inputBackend_.HasTouchScreen()),
           out_(out),
-          err_(err) {}
+          err_(err) {
+        // The command line chose the window; the options screen's changes move it from there.
+        windowApplied_ = settings_->Current();
+        settings_->SetApply([this](const platform::Settings& s) { Apply(s); });
+    }
 
     bool Frame() override {
         platform::App& app = *app_;
@@ -140,7 +155,7 @@ public:
         inputBackend_.BeginFrame();
         if (&app.CurrentScene() != viewed_) {
             platform::ShowColliders(app.CurrentScene(), colliders_);
-            ShowTouchControls(app.CurrentScene(), touchControls_);
+            ShowTouchControls(app.CurrentScene(), touchControls_, touchSize_);
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
@@ -185,13 +200,32 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    /// Puts the settings to work at once: sound, keys, touch controls and the window.
+    void Apply(const platform::Settings& s) {
+        ApplyVolumes(*app_, s);
+        input_->bindings = s.keys;
+        touchControls_ = touchControlsAsked_ || s.touchControls || inputBackend_.HasTouchScreen();
+        touchSize_ = s.touchControlsSize;
+        ShowTouchControls(app_->CurrentScene(), touchControls_, touchSize_);
+        const platform::Settings& was = windowApplied_;
+        if (s.fullscreen != was.fullscreen || s.width != was.width || s.height != was.height) {
+            screen_->SetMode(s.fullscreen, s.width, s.height);
+            windowApplied_ = s;
+        }
+    }
+
     bool colliders_;
+    bool touchControlsAsked_;
     std::filesystem::path dataFolder_;
+    // Before the game: its scenes reach the settings until they close.
+    std::unique_ptr<platform::PlayerSettings> settings_;
     std::unique_ptr<platform::App> app_;
     std::unique_ptr<platform::SdlWindow> screen_;
     std::unique_ptr<platform::InputState> input_;
     platform::SdlInputBackend inputBackend_;
-    bool touchControls_;
+    bool touchControls_ = false;
+    float touchSize_ = 1;
+    platform::Settings windowApplied_;
     std::ostream& out_;
     std::ostream& err_;
     Clock::time_point last_ = Clock::now();
@@ -229,7 +263,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
                                                                     app.GetLog()));
     app.SetLauncher(std::make_unique<platform::SpawnLauncher>());
     match::RegisterGameComponents(app.Registry());
-    platform::Settings settings = ReadSettings(environment, app.GetLog());
+    std::unique_ptr<platform::PlayerSettings> player = ReadSettings(environment, app.GetLog());
+    const platform::Settings& settings = player->Current();
     if (request.size.empty()) {
         window.width = settings.width;
         window.height = settings.height;
@@ -251,8 +286,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     ApplyVolumes(app, settings);
     if (!OpenAudio(app, request.audioOut))
         return 1;
-    app.AddSceneSetup([&input = *input](platform::Scene& scene) {
+    app.AddSceneSetup([&input = *input, &player = *player](platform::Scene& scene) {
         scene.AddSystem<platform::InputSystem>(input);
+        scene.AddSystem<platform::SettingsSystem>(player);
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
@@ -266,9 +302,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    return platform::RunFrames(std::make_unique<WindowGame>(
-        request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        request.touchControls || settings.touchControls, out, err));
+    return platform::RunFrames(std::make_unique<WindowGame>(request, dataFolder, std::move(game),
+                                                            std::move(screen), std::move(input),
+                                                            std::move(player), out, err));
 }
 
 }  // namespace crumple::cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 namespace crumple::platform {
 class App;
+class PlayerSettings;
 struct Settings;
 }  // namespace crumple::platform
 
@@ -46,9 +48,11 @@ struct PlayRequest {
     platform::LogLevel logLevel = platform::LogLevel::Warning;
 };
 
-/// The player's settings file ($XDG_CONFIG_HOME/crumple/settings.json), or the defaults when
-/// there is no place for one; what is wrong in it is warned about in `log`.
-platform::Settings ReadSettings(const Environment& environment, platform::Log& log);
+/// The player's settings from their file ($XDG_CONFIG_HOME/crumple/settings.json), saved back
+/// there when changed, or the defaults, kept for the run only, when there is no place for one;
+/// what is wrong in the file is warned about in `log`, which must outlive them.
+std::unique_ptr<platform::PlayerSettings> ReadSettings(const Environment& environment,
+                                                       platform::Log& log);
 /// Gives the mixer the settings' master, music and effects volumes.
 void ApplyVolumes(platform::App& app, const platform::Settings& settings);
 

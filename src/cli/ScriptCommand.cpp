@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/AdsOption.h"
+#include "cli/CommandLine.h"
 #include "cli/EscapedLines.h"
 #include "cli/PlayCommand.h"
 #include "cli/PlaySeed.h"
@@ -20,6 +21,7 @@
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/app/PlayerSettings.h"
 #include "platform/app/Settings.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptRunner.h"
@@ -43,9 +45,11 @@ public:
     static constexpr std::chrono::milliseconds Slice{12};
 
     ScriptPlay(ScriptPicture picture, std::unique_ptr<platform::App> app,
+               std::unique_ptr<platform::PlayerSettings> settings,
                std::unique_ptr<EscapedLines> out, std::unique_ptr<platform::ScriptRunner> runner,
                std::string scriptName, std::size_t steps, std::ostream& err)
         : picture_(std::move(picture)),
+          settings_(std::move(settings)),
           app_(std::move(app)),
           out_(std::move(out)),
           runner_(std::move(runner)),
@@ -80,6 +84,8 @@ public:
 private:
     // The picture outlives the game drawn on it.
     ScriptPicture picture_;
+    // Before the game: its scenes reach the settings until they close.
+    std::unique_ptr<platform::PlayerSettings> settings_;
     std::unique_ptr<platform::App> app_;
     // The runner writes its steps' lines here until it goes.
     std::unique_ptr<EscapedLines> out_;
@@ -125,7 +131,13 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
                                                 std::move(prefs), log);
     platform::App& app = *game;
     match::RegisterGameComponents(app.Registry());
-    ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
+    // The script owns the keys and the touch controls; the settings give the sound, and the
+    // options screen changes them in the file as a player's game would.
+    std::unique_ptr<platform::PlayerSettings> settings = ReadSettings(environment, app.GetLog());
+    settings->SetApply([&app](const platform::Settings& s) { ApplyVolumes(app, s); });
+    app.AddSceneSetup([&player = *settings](platform::Scene& scene) {
+        scene.AddSystem<platform::SettingsSystem>(player);
+    });
     // The reason is logged; the script does not run unheard when its sound was asked for.
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;
@@ -134,6 +146,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     options.renderer = picture.renderer.get();
     options.readPixels = picture.read;
     options.screenshotFolder = dataFolder / "screenshots";
+    options.settingsFile = platform::DefaultSettingsFile(environment.getenv("XDG_CONFIG_HOME"),
+                                                         environment.getenv("HOME"));
     options.coins = [](platform::Scene& scene) -> std::optional<int> {
         const auto* wallet = scene.FindObjectOfType<garage::PlayerMoney>();
         return wallet ? std::optional<int>(wallet->GetMoney()) : std::nullopt;
@@ -176,9 +190,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     // The steps' own lines ("saved NAME.png") quote the script.
     auto stepLines = std::make_unique<EscapedLines>(out);
     runner->Start(std::move(script), *stepLines);
-    return platform::RunFrames(std::make_unique<ScriptPlay>(std::move(picture), std::move(game),
-                                                            std::move(stepLines), std::move(runner),
-                                                            request.script, steps, err));
+    return platform::RunFrames(std::make_unique<ScriptPlay>(
+        std::move(picture), std::move(game), std::move(settings), std::move(stepLines),
+        std::move(runner), request.script, steps, err));
 }
 
 }  // namespace crumple::cli

@@ -18,7 +18,10 @@
 #include "match/WaypointsContainer.h"
 #include "pickups/PickupComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "shell/KeyBindingRow.h"
 #include "shell/MusicPlayer.h"
+#include "shell/OptionRow.h"
+#include "shell/OptionsMenu.h"
 #include "shell/PauseMenu.h"
 #include "shell/ScreenFader.h"
 #include "shell/Utils.h"
@@ -49,6 +52,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<shell::MusicPlayer>("MusicPlayer");
     registry.Register<shell::View>("View");
     registry.Register<shell::PauseMenu>("PauseMenu");
+    registry.Register<shell::OptionsMenu>("OptionsMenu");
+    registry.Register<shell::OptionRow>("OptionRow");
+    registry.Register<shell::KeyBindingRow>("KeyBindingRow");
     weapons::RegisterWeaponComponents(registry);
 }
 

@@ -118,7 +118,8 @@ TEST_P(ArenaHudLayoutTest, MenusAreCentredAndTheirControlsAreTheTopmostButtons) 
     for (const Menu& menu :
          {Menu{"Canvas/WinMenu", {"Panel/DoubleReward", "Panel/Continue"}},
           Menu{"Canvas/FailMenu", {"Panel/DoubleReward", "Panel/Continue"}},
-          Menu{"Canvas/PauseMenu", {"Panel/Resume", "Panel/Restart", "Panel/Garage"}}}) {
+          Menu{"Canvas/PauseMenu",
+               {"Panel/Resume", "Panel/Restart", "Panel/Options", "Panel/Garage"}}}) {
         Show(menu.path);
         Rect panel = RectOf(menu.path + "/Panel");
         EXPECT_NEAR(panel.Center().x, screen.x / 2, 1) << menu.path;

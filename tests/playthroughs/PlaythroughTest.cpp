@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -37,7 +38,11 @@ TEST_P(PlaythroughTest, EveryStepPasses) {
     std::filesystem::path script =
         std::filesystem::path(CRUMPLE_PLAYTHROUGH_DIR) / (p.name + ".script");
     std::ostringstream out, err;
-    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    // No display, and a settings folder of the run's own, which starts without a file.
+    const std::string config = (data / "config").string();
+    Environment noDisplay{[&config](const char* name) -> const char* {
+        return std::string_view(name) == "XDG_CONFIG_HOME" ? config.c_str() : nullptr;
+    }};
     if (p.coins >= 0) {
         ASSERT_EQ(RunCommandLine({"--data-dir", data.string(), "prefs", "set", "money",
                                   std::to_string(p.coins)},
@@ -72,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"DoubleRewardNoVideos", 15, "1280x720", "Arena", -1, {"all=failed"}},
                       Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
                       Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"},
+                      Playthrough{"OptionsAndBack", 1, "1280x720", "Garage"},
                       Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}},
                       Playthrough{"CoinsKept", 1, "1280x720", "Garage", 15000},
                       Playthrough{"NewPlayer", 1, "1280x720", "Garage"}),

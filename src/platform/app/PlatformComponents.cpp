@@ -23,6 +23,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ActiveSwitch.h"
+#include "platform/ui/KeyCapture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MenuPanel.h"
@@ -54,6 +55,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<ActiveSwitch>("ActiveSwitch");
     registry.Register<MenuPanel>("MenuPanel");
+    registry.Register<KeyCapture>("KeyCapture");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<TouchDriveControls>("TouchDriveControls");

@@ -17,6 +17,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int MinSize = 320;
 constexpr int MaxSize = 16384;
+constexpr double MinTouchSize = 0.5;
+constexpr double MaxTouchSize = 2;
 
 /// Reads the fields of one file into a Settings that starts from the defaults, noting each
 /// field it had to leave at its default.
@@ -34,6 +36,12 @@ public:
                 Flag(name, value, out_.vsync);
             else if (name == "touchControls")
                 Flag(name, value, out_.touchControls);
+            else if (name == "touchControlsSize")
+                Number(name, value, MinTouchSize, MaxTouchSize, out_.touchControlsSize);
+            else if (name == "cameraShake")
+                Flag(name, value, out_.cameraShake);
+            else if (name == "graphicsQuality")
+                Quality(value);
             else if (name == "masterVolume")
                 Volume(name, value, out_.masterVolume);
             else if (name == "musicVolume")
@@ -61,11 +69,28 @@ private:
             Problem(name, "expected true or false");
     }
 
-    void Volume(const std::string& name, const Json& v, float& out) {
-        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1)
+    void Volume(const std::string& name, const Json& v, float& out) { Number(name, v, 0, 1, out); }
+
+    void Number(const std::string& name, const Json& v, double least, double most, float& out) {
+        if (v.is_number() && v.get<double>() >= least && v.get<double>() <= most)
             out = v.get<float>();
         else
-            Problem(name, "expected a number from 0 to 1");
+            Problem(name, "expected a number from " + Decimal(least) + " to " + Decimal(most));
+    }
+
+    void Quality(const Json& v) {
+        if (v.is_string() && (v.get<std::string>() == "low" || v.get<std::string>() == "high"))
+            out_.graphicsQuality = v.get<std::string>();
+        else
+            Problem("graphicsQuality", "expected \"low\" or \"high\"");
+    }
+
+    static std::string Decimal(double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+        return text;
     }
 
     void Resolution(const Json& v) {

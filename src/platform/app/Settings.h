@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/input/KeyBindings.h"
 
@@ -15,7 +16,8 @@ class Log;
 ///     {"resolution": [1920, 1080], "fullscreen": true, "vsync": true,
 ///      "masterVolume": 1, "musicVolume": 0.6, "effectsVolume": 0.9,
 ///      "keys": {"Throttle": ["Up", "W"], "Nitro": ["LeftShift"]},
-///      "touchControls": false}
+///      "touchControls": false, "touchControlsSize": 1.25, "cameraShake": true,
+///      "graphicsQuality": "high"}
 ///
 /// Every field may be left out; an action left out of "keys" keeps its default keys. The menu
 /// actions ("MenuUp", "MenuConfirm", "MenuBack", ...) may take keys the driving actions have.
@@ -30,6 +32,10 @@ struct Settings {
     KeyBindings keys;
     /// Shows the on-screen driving controls even without a touch screen.
     bool touchControls = false;
+    float touchControlsSize = 1;  ///< scale of the on-screen driving controls, 0.5 to 2
+    bool cameraShake = true;      ///< big crashes shake the follow camera a little
+    /// "low" keeps the blob shadows under the cars; "high" draws real shadows.
+    std::string graphicsQuality = "high";
 
     bool operator==(const Settings&) const = default;
 };
@@ -47,5 +53,12 @@ std::optional<std::filesystem::path> DefaultSettingsFile(const char* xdgConfigHo
 /// gives one warning naming the file and each wrong field, the defaults for what is wrong and
 /// the file's values for the rest. The file is never written.
 Settings LoadSettings(const std::filesystem::path& file, Log& log);
+
+/// Writes `settings` into the file, whole or not at all (a new file renamed over the old one),
+/// making its folder when needed. Fields the file has that these settings do not know (a later
+/// version's) are kept. A file that is not a JSON object of settings is moved aside first, to
+/// "settings.json.damaged" (or "...damaged-2" and on), never deleted, with a warning naming
+/// both. False after a warning naming the file and the cause when it cannot be written.
+bool SaveSettings(const std::filesystem::path& file, const Settings& settings, Log& log);
 
 }  // namespace crumple::platform

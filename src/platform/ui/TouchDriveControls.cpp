@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace crumple::platform {
 
@@ -30,6 +31,21 @@ DriverControls TouchDriveControls::Controls() const {
 void TouchDriveControls::SetShown(bool shown) {
     for (Transform* child : GetTransform().Children())
         child->Object().SetActive(shown);
+}
+
+void TouchDriveControls::SetSize(float scale) {
+    if (placed_.empty()) {
+        for (Transform* child : GetTransform().Children()) {
+            if (auto* rect = child->Object().GetComponent<RectTransform>())
+                placed_.push_back({rect, rect->sizeDelta, rect->anchoredPosition});
+        }
+    }
+    for (const Placed& p : placed_) {
+        if (RectTransform* rect = p.rect.Get()) {
+            rect->sizeDelta = p.size * scale;
+            rect->anchoredPosition = p.position * scale;
+        }
+    }
 }
 
 void TouchDriveControls::DescribeFields(FieldList<TouchDriveControls>& fields) {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/core/Vec2.h"
 #include "platform/input/InputDevice.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace crumple::platform {
 
@@ -25,9 +30,19 @@ public:
     DriverControls Controls() const;
     /// Shows or hides every child of its object; hidden buttons let go and take no touches.
     void SetShown(bool shown);
+    /// Scales every child's size and its distance from its anchors by `scale` (1 as laid out in
+    /// the scene), so that bigger buttons keep their gaps and their screen edge.
+    void SetSize(float scale);
 
     static void DescribeFields(FieldList<TouchDriveControls>& fields);
     static void DescribeOperations(OperationList<TouchDriveControls>& operations);
+
+private:
+    struct Placed {
+        Ref<RectTransform> rect;
+        Vec2 size, position;  ///< as the scene laid it out
+    };
+    std::vector<Placed> placed_;  ///< filled by the first SetSize
 };
 
 /// Drives the player's car with the scene's on-screen controls; no input while the scene has

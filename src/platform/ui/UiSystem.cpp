@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeyCapture.h"
 #include "platform/ui/RectTransform.h"
 
 namespace crumple::platform {
@@ -131,6 +132,9 @@ void UiSystem::HandleTouches(const std::vector<Touch>& touches) {
 
 void UiSystem::HandleInput(InputState& input) {
     HandleTouches(input.touches.Touches());
+    // A key being bound is no menu key: the focus waits until the binding is done.
+    if (auto* capture = scene_.FindObjectOfType<KeyCapture>(); capture && capture->Take(input))
+        return;
     navigator_.Update(*this, input, scene_.Time().UnscaledDeltaTime());
 }
 

@@ -51,7 +51,7 @@ public:
     /// it landed on, slides onto the next one it moves over, and clicks on lifting over it.
     void HandleTouches(const std::vector<Touch>& touches);
     /// This frame's touches, then the menu keys and pad buttons on the focus (which consumes
-    /// the presses it acts on).
+    /// the presses it acts on), or the keys to a key capture that listens.
     void HandleInput(InputState& input);
     /// The button the keys and pad act on while its focus shows, else null.
     Button* FocusedButton() const { return navigator_.Shown(); }

@@ -63,7 +63,11 @@ constexpr const char* SceneFile = R"({"objects": [
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    ScriptRunnerTest() { assets.Write("scenes/Test.json", SceneFile); }
+    ScriptRunnerTest() {
+        assets.Write("scenes/Test.json", SceneFile);
+        assets.Write("config/crumple/settings.json",
+                     R"({"musicVolume": 0.6, "graphicsQuality": "low", "keys": {"Mine": ["M"]}})");
+    }
 
     /// Runs the script in a fresh game on a screen of `screen` pixels; returns the failure, or ""
     /// when it passed.
@@ -80,6 +84,7 @@ protected:
         options.screenSize = screen;
         options.coins = [](Scene&) { return std::optional<int>(250); };
         options.hullDamage = [](Scene&) { return std::optional<float>(0.05f); };
+        options.settingsFile = assets.Path() / "config/crumple/settings.json";
         // A rival hurt one point a frame, and a bystander who never is.
         options.opponentHealth = [](Scene& scene) {
             int frames = scene.Find("Drain")->GetComponent<Drain>()->frames;
@@ -142,15 +147,18 @@ TEST_F(ScriptRunnerTest, ExpectationsCheckTextsActiveFlagsCoinsAndTime) {
                   "camera closeup:damaged\n"
                   "mark-time\nwait 0.5 s\nwait 30 frames\nexpect-elapsed 1\n"
                   "expect-time-scale 1\n"
+                  "expect-setting musicVolume 0.6\nexpect-setting graphicsQuality low\n"
+                  "expect-setting keys/Mine [\"M\"]\n"
                   "quit\nexpect-text Canvas/Go Stop\n"),  // nothing runs after quit
               "");
     EXPECT_EQ(views, std::vector<std::string>{"closeup:damaged"});
 }
 
 TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
+    const std::filesystem::path settings = assets.Path() / "config/crumple/settings.json";
     struct Case {
         const char* script;
-        const char* failure;
+        std::string failure;
     };
     for (Case c : {
              Case{"wait 1 frame\n\nexpect-text Canvas/Go \"Stop\"\n",
@@ -177,6 +185,11 @@ TEST_F(ScriptRunnerTest, AFailureNamesTheStepItsLineAndWhatWasSeen) {
              Case{"camera drone\n", "step 1 (line 1, camera): no such view"},
              Case{"wreck player\n", "step 1 (line 1, wreck): this game has no cars to wreck"},
              Case{"key Hyper\n", "step 1 (line 1, key): no key named 'Hyper'"},
+             Case{"expect-setting musicVolume 0.5\n",
+                  "step 1 (line 1, expect-setting): musicVolume is 0.6 in the settings file, "
+                  "expected 0.5"},
+             Case{"expect-setting keys/Beam [\"E\"]\n",
+                  "step 1 (line 1, expect-setting): " + settings.string() + " has no keys/Beam"},
              Case{"screenshot a.png\n",
                   "step 1 (line 1, screenshot): screenshots need "
                   "--offscreen (this run draws nothing)"},

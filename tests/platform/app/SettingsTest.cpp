@@ -58,6 +58,7 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaultsQuietly) {
 TEST_F(SettingsTest, EveryFieldIsRead) {
     Settings s = Load(R"({"resolution": [2340, 1080], "fullscreen": true, "vsync": false,
         "masterVolume": 0.5, "musicVolume": 0, "effectsVolume": 1, "touchControls": true,
+        "touchControlsSize": 1.5, "cameraShake": false, "graphicsQuality": "low",
         "keys": {"Throttle": ["T"], "Mine": ["Space"], "Pause": []}})");
     EXPECT_TRUE(sink->lines.empty());
     EXPECT_EQ(s.width, 2340);
@@ -67,6 +68,9 @@ TEST_F(SettingsTest, EveryFieldIsRead) {
     EXPECT_FLOAT_EQ(s.masterVolume, 0.5f);
     EXPECT_FLOAT_EQ(s.musicVolume, 0);
     EXPECT_TRUE(s.touchControls);
+    EXPECT_FLOAT_EQ(s.touchControlsSize, 1.5f);
+    EXPECT_FALSE(s.cameraShake);
+    EXPECT_EQ(s.graphicsQuality, "low");
     EXPECT_EQ(s.keys.KeysFor(InputAction::Throttle), std::vector<Key>{Key::T});
     // Space now drops mines, so the handbrake lost it; Q, the default mine key, is free.
     EXPECT_EQ(s.keys.KeysFor(InputAction::Mine), std::vector<Key>{Key::Space});
@@ -89,6 +93,9 @@ TEST_F(SettingsTest, AWrongFieldWarnsOnceNamingFileAndFieldAndKeepsTheRest) {
         {R"("musicVolume": 1.5)", "musicVolume"},
         {R"("masterVolume": -0.1)", "masterVolume"},
         {R"("touchControls": 1)", "touchControls"},
+        {R"("touchControlsSize": 3)", "touchControlsSize: expected a number from 0.5 to 2"},
+        {R"("cameraShake": "off")", "cameraShake"},
+        {R"("graphicsQuality": "ultra")", "graphicsQuality: expected \"low\" or \"high\""},
         {R"("fulscreen": true)", "fulscreen: unknown field"},
         {R"("keys": ["Up"])", "keys"},
         {R"("keys": {"Fly": ["F"]})", "keys/Fly: unknown action"},
@@ -216,6 +223,60 @@ TEST_F(SettingsTest, AFileThePlayerMayNotReadWarnsAndGivesTheDefaults) {
     });
     EXPECT_EQ(said, "defaults; settings: " + file.string() +
                         ": cannot be read (Permission denied); using the default settings");
+}
+
+TEST_F(SettingsTest, SavedSettingsReadBackAsTheyWereIntoAFolderMadeForThem) {
+    Settings s;
+    s.width = 1920;
+    s.height = 1080;
+    s.musicVolume = 0.6f;
+    s.touchControlsSize = 1.25f;
+    s.cameraShake = false;
+    s.graphicsQuality = "low";
+    s.keys.Rebind(InputAction::Throttle, {Key::I, Key::W});
+    s.keys.Rebind(InputAction::Handbrake, {});
+    ASSERT_TRUE(platform::SaveSettings(file, s, log));
+    EXPECT_TRUE(sink->lines.empty());
+    EXPECT_EQ(Load(), s);
+    EXPECT_TRUE(sink->lines.empty());
+    // Written for people too: 0.6, not the float's 0.6000000238418579.
+    EXPECT_NE(Content().find("\"musicVolume\": 0.6,"), std::string::npos) << Content();
+}
+
+TEST_F(SettingsTest, SavingKeepsWhatTheFileHadThatTheseSettingsDoNotKnow) {
+    Load(R"({"fullscreen": true, "hudScale": 2, "keys": {"Fly": ["F"]}})");
+    Settings s = Load();
+    s.effectsVolume = 0.5f;
+    ASSERT_TRUE(platform::SaveSettings(file, s, log));
+    auto saved = Content();
+    EXPECT_NE(saved.find("\"hudScale\": 2"), std::string::npos) << saved;
+    Settings again = Load();
+    EXPECT_TRUE(again.fullscreen);
+    EXPECT_FLOAT_EQ(again.effectsVolume, 0.5f);
+}
+
+TEST_F(SettingsTest, SavingOverADamagedFileMovesItAsideAndOverOneItCannotReadLeavesIt) {
+    for (const char* content : {R"({"fullscreen": tru)", "[1, 2]"}) {
+        Load(content);
+        ASSERT_TRUE(platform::SaveSettings(file, Settings{}, log));
+        EXPECT_EQ(Load(), Settings{});
+    }
+    std::ifstream first(file.string() + ".damaged"), second(file.string() + ".damaged-2");
+    std::stringstream a, b;
+    a << first.rdbuf();
+    b << second.rdbuf();
+    EXPECT_EQ(a.str(), R"({"fullscreen": tru)");
+    EXPECT_EQ(b.str(), "[1, 2]");
+
+    // A folder where the file should be: nothing is written or moved, and it says why.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    sink->lines.clear();
+    EXPECT_FALSE(platform::SaveSettings(file, Settings{}, log));
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find(file.string() + ": cannot be saved"), std::string::npos)
+        << Warnings()[0];
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
 }
 
 TEST(SettingsFileTest, TheFileLivesInTheXdgConfigFolderOrUnderHome) {

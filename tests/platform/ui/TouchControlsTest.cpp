@@ -104,5 +104,19 @@ TEST_F(TouchControlsTest, ControlsTurnedOffHideTheirButtonsAndLetGoOfThem) {
     EXPECT_EQ(Frame().throttle, 1);
 }
 
+TEST_F(TouchControlsTest, ASizeScalesTheButtonsFromTheirCornerAndNeverCompounds) {
+    auto& controls = ui.Get<platform::TouchDriveControls>("Hud");
+    controls.SetSize(1.5f);
+    controls.SetSize(1.5f);
+    ui.Ui().Layout();
+    // Left sat 24 px from the corner and was 140 px wide: both grow by half, once.
+    EXPECT_FLOAT_EQ(ui.RectOf("Hud/Left").x, 36);
+    EXPECT_FLOAT_EQ(ui.RectOf("Hud/Left").width, 210);
+    controls.SetSize(1);
+    ui.Ui().Layout();
+    EXPECT_FLOAT_EQ(ui.RectOf("Hud/Throttle").x, 1116);
+    EXPECT_FLOAT_EQ(ui.RectOf("Hud/Throttle").height, 220);
+}
+
 }  // namespace
 }  // namespace crumple::testing

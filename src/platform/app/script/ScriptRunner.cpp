@@ -5,8 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/App.h"
 #include "platform/app/InputSystem.h"
+#include "platform/app/RegularFileText.h"
 #include "platform/app/script/Script.h"
 #include "platform/app/script/ScriptNames.h"
 #include "platform/app/script/StepKind.h"
@@ -401,6 +404,32 @@ void ScriptRunner::ExpectTimeScale(const ScriptStep& step) {
     float scale = app_.Time().timeScale;
     if (std::abs(scale - want) > 1e-4f)
         throw Failure("the time scale is " + Decimal(scale) + ", expected " + word);
+}
+
+void ScriptRunner::ExpectSetting(const ScriptStep& step) {
+    if (!options_.settingsFile)
+        throw Failure("there is no settings file in this run");
+    const std::string file = options_.settingsFile->string();
+    RegularFileText read = ReadRegularFileText(*options_.settingsFile);
+    if (read.missing)
+        throw Failure(file + " has not been written");
+    if (!read.problem.empty())
+        throw Failure(file + ": " + read.problem);
+    auto saved = nlohmann::json::parse(read.text, nullptr, false);
+    // A word that is no JSON value is a text: the script's own quotes are gone by now.
+    auto want = nlohmann::json::parse(step.args[1], nullptr, false);
+    if (want.is_discarded())
+        want = step.args[1];
+    const nlohmann::json::json_pointer at("/" + step.args[0]);
+    if (saved.is_discarded() || !saved.contains(at))
+        throw Failure(file + " has no " + step.args[0]);
+    // Numbers compare as the file's reader would take them: single precision.
+    const auto& seen = saved.at(at);
+    bool same = seen.is_number() && want.is_number() ? seen.get<float>() == want.get<float>()
+                                                     : seen == want;
+    if (!same)
+        throw Failure(step.args[0] + " is " + seen.dump() + " in the settings file, expected " +
+                      want.dump());
 }
 
 void ScriptRunner::ExpectFocus(const ScriptStep& step) {

@@ -46,6 +46,8 @@ struct ScriptOptions {
     std::function<std::string(Scene&, const std::vector<std::string>&)> wreck;
     /// Every opponent's health by the car's name, as its floating bar shows it.
     std::function<std::map<std::string, int>(Scene&)> opponentHealth;
+    /// The player's settings file, which the options screen writes; none fails expect-setting.
+    std::optional<std::filesystem::path> settingsFile;
 };
 
 /// Plays a script against the running game in fixed frames of 1/60 s, as fast as the machine
@@ -140,6 +142,7 @@ private:
     void Camera(const ScriptStep& step);
     void Wreck(const ScriptStep& step);
     void ExpectTimeScale(const ScriptStep& step);
+    void ExpectSetting(const ScriptStep& step);
     void ExpectFocus(const ScriptStep& step);
     void MarkTime(const ScriptStep& step);
     void ExpectElapsed(const ScriptStep& step);

@@ -9,6 +9,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/gl/GlReadback.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/window/WindowSize.h"
 
 namespace crumple::platform {
 
@@ -16,6 +17,13 @@ namespace {
 
 std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
+}
+
+std::optional<PixelSize> DesktopSize() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return std::nullopt;
+    return PixelSize{mode.w, mode.h};
 }
 
 }  // namespace
@@ -76,9 +84,10 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : handles_(std::make_unique
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    h.window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(settings.width, 320), std::max(settings.height, 180), flags);
+    PixelSize size =
+        WindowSizeFor(settings.fullscreen, {settings.width, settings.height}, DesktopSize());
+    h.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!h.window)
         throw RenderError(SdlError("the window cannot be opened"));
     gl::GlslDialect dialect = gl::GlslDialect::Core330;
@@ -123,6 +132,22 @@ WindowEvents SdlWindow::Poll(SdlInputBackend& input) {
     SDL_GL_GetDrawableSize(h.window, &h.width, &h.height);
     h.renderer->Resize(h.width, h.height);
     return events;
+}
+
+void SdlWindow::SetMode(bool fullscreen, int width, int height) {
+    SDL_Window* window = handles_->window;
+    PixelSize size = WindowSizeFor(fullscreen, {width, height}, DesktopSize());
+    if (fullscreen) {
+        // Sized and placed first, for the same reason it opens at the desktop's size: a display
+        // without a window manager leaves the window where it was.
+        SDL_SetWindowSize(window, size.width, size.height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, size.width, size.height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 void SdlWindow::Present() {

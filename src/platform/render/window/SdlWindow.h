@@ -36,6 +36,9 @@ public:
     /// Takes the pending events: keys, touches, the mouse and pads go to `input`, window size
     /// changes to the renderer.
     WindowEvents Poll(SdlInputBackend& input);
+    /// Fills the screen, or leaves it for a window of `width` × `height` pixels. The frame
+    /// follows at the next Poll.
+    void SetMode(bool fullscreen, int width, int height);
     /// Shows the frame drawn last.
     void Present();
     /// The frame drawn last, before it is shown; rows from the top.
