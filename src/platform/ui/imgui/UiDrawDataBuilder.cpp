@@ -141,10 +141,10 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
             if (file) {
                 // The bytes stay with the builder: every size of a face shares one copy.
                 config.FontDataOwnedByAtlas = false;
-                baked[i] = atlas.AddFontFromMemoryTTF(
-                    const_cast<unsigned char*>(file->bytes.data()),
-                    static_cast<int>(file->bytes.size()), config.SizePixels, &config,
-                    ranges.data());
+                baked[i] =
+                    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
+                                               static_cast<int>(file->bytes.size()),
+                                               config.SizePixels, &config, ranges.data());
             } else {
                 baked[i] = atlas.AddFontDefault(&config);
             }
@@ -166,8 +166,7 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
 }
 
 ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
-                                     const UiTextureLookup& textures,
-                                     const UiAtlasUpload& upload) {
+                                     const UiTextureLookup& textures, const UiAtlasUpload& upload) {
     auto* ui = scene.GetSystem<UiSystem>();
     if (!ui || width <= 0 || height <= 0)
         return nullptr;

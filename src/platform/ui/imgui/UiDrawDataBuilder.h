@@ -19,8 +19,7 @@ struct UiElement;
 
 /// Hands the font atlas's pixels (one byte of coverage each, tightly packed rows) to whatever
 /// draws them and returns the texture id its draw lists name; the old texture is not used again.
-using UiAtlasUpload =
-    std::function<void*(const unsigned char* coverage, int width, int height)>;
+using UiAtlasUpload = std::function<void*(const unsigned char* coverage, int width, int height)>;
 
 /// Turns a scene's laid-out interface into one frame of Dear ImGui draw data, on the CPU: the
 /// part of drawing the interface that every painter shares, whatever draws the lists afterwards.
@@ -74,7 +73,7 @@ private:
     /// By face, then by baked size: whether a text drawn so far used it.
     std::array<std::array<bool, UiFonts::BakedSizes.size()>, 2> sizesWanted_{};
     std::vector<bool> charsWanted_;  ///< by code point, of the Basic Multilingual Plane
-    FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
+    FontFileBytes fontFiles_[2];     ///< by face; the atlas reads them until it is destroyed
     /// By face: the file its glyphs come from (its own or the other face's), or null for
     /// ImGui's built-in font.
     const FontFileBytes* sources_[2] = {};
