@@ -4,7 +4,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -108,16 +110,19 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
 }
 
 void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
-    // ImGui reads a font's character ranges as pairs of first and last, ended by a zero.
-    std::vector<ImWchar> ranges;
+    // ImGui reads a font's character ranges as pairs of first and last, ended by a zero, and
+    // keeps pointing at them with the fonts.
+    static_assert(std::is_same_v<ImWchar, std::uint16_t>);
+    std::vector<std::uint16_t>& ranges = glyphRanges_;
+    ranges.clear();
     for (unsigned c = 1; c < charsWanted_.size(); ++c) {
         if (!charsWanted_[c])
             continue;
         unsigned last = c;
         while (last + 1 < charsWanted_.size() && charsWanted_[last + 1])
             ++last;
-        ranges.push_back(static_cast<ImWchar>(c));
-        ranges.push_back(static_cast<ImWchar>(last));
+        ranges.push_back(static_cast<std::uint16_t>(c));
+        ranges.push_back(static_cast<std::uint16_t>(last));
         c = last;
     }
     ranges.push_back(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -72,8 +73,9 @@ private:
     UiFonts fonts_;
     /// By face, then by baked size: whether a text drawn so far used it.
     std::array<std::array<bool, UiFonts::BakedSizes.size()>, 2> sizesWanted_{};
-    std::vector<bool> charsWanted_;  ///< by code point, of the Basic Multilingual Plane
-    FontFileBytes fontFiles_[2];     ///< by face; the atlas reads them until it is destroyed
+    std::vector<bool> charsWanted_;           ///< by code point, of the Basic Multilingual Plane
+    std::vector<std::uint16_t> glyphRanges_;  ///< what the atlas's fonts were baked with
+    FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
     /// By face: the file its glyphs come from (its own or the other face's), or null for
     /// ImGui's built-in font.
     const FontFileBytes* sources_[2] = {};
