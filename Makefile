@@ -59,6 +59,7 @@ bench: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
+	bench/peak-memory.sh build/release/src/crumple
 
 # The picture at the top of the README, rendered offscreen from the arena.
 readme-shot: setup

@@ -1,7 +1,8 @@
 // The arena with six cars drawn at 1280×720 offscreen on the software renderer (Mesa llvmpipe).
 // Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
-// the difference is what drawing costs. "cull_and_list" times the CPU side alone: visibility
+// the difference is what drawing costs; "hud" draws the interface over it, as the game does.
+// On one core of llvmpipe (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
 // the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
 // they come into view), and one hull's vertices per frame while a hull is dented every frame.
@@ -19,6 +20,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Visibility.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
+#include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -48,7 +50,7 @@ struct Arena {
     std::vector<platform::SceneObject*> hulls;
 };
 
-void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent) {
+void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = false) {
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     if (draw) {
         try {
@@ -57,6 +59,8 @@ void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent) {
             state.SkipWithError(e.what());
             return;
         }
+        if (hud)
+            renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(CRUMPLE_ASSET_DIR));
     }
     Arena arena;
     arena.app.SetRenderBackend(renderer.get());
@@ -86,6 +90,9 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, headless_baseline, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_hud, true, false, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)

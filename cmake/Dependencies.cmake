@@ -28,6 +28,9 @@ pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
 add_library(crumple::assimp ALIAS PkgConfig::ASSIMP)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(crumple::stb ALIAS PkgConfig::STB)
+# PNG pictures are deflated by zlib, at a faster level than stb's writer offers.
+find_package(ZLIB REQUIRED)
+add_library(crumple::zlib ALIAS ZLIB::ZLIB)
 
 # Sound: the sound card and the loopback recorder (OpenAL Soft); Ogg Vorbis comes from stb.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -45,6 +45,7 @@ web_library(crumple::recast INCLUDES ${WEB_INCLUDE}/recastnavigation
 web_library(crumple::sdl2 INCLUDES ${WEB_INCLUDE}/SDL2 LIBS ${WEB_LIB}/libSDL2.a)
 web_library(crumple::assimp INCLUDES ${WEB_INCLUDE}
   LIBS ${WEB_LIB}/libassimp.a ${WEB_LIB}/libminizip.a ${WEB_LIB}/libz.a)
+web_library(crumple::zlib INCLUDES ${WEB_INCLUDE} LIBS ${WEB_LIB}/libz.a)
 web_library(crumple::openal OPTIONS -lopenal)
 
 # WebGL 2 is OpenGL ES 3.0. The GL code names libepoxy's header, which on the desktop declares

@@ -1,7 +1,9 @@
 #include "cli/ShotCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
+#include <string>
 
 #include "cli/EscapedLines.h"
 #include "cli/ShotCamera.h"
@@ -46,6 +48,13 @@ ScriptPicture MakeScriptPicture(int width, int height, const std::filesystem::pa
 
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
                    std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
+    auto msSinceStart = [started] {
+        auto elapsed = std::chrono::steady_clock::now() - started;
+        return std::to_string(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
+               " ms";
+    };
     int width = 0, height = 0;
     if (!ParsePictureSize(request.size, width, height)) {
         err << "crumple: --size must be WIDTHxHEIGHT in pixels (1 to 8192 each), not '"
@@ -90,7 +99,13 @@ int RunShotCommand(const ShotRequest& request, const std::filesystem::path& asse
         app.SetRenderBackend(renderer.get());
         app.Frame(FrameSeconds);
         app.SetRenderBackend(nullptr);
-        platform::WritePng(renderer->ReadPixels(), request.out);
+        platform::Texture picture = renderer->ReadPixels();
+        // How long a player waits for a first picture: the renderer, the scene, the frames.
+        app.GetLog().Write(platform::LogLevel::Debug,
+                           "shot: the picture was drawn " + msSinceStart() + " after the start");
+        platform::WritePng(picture, request.out);
+        app.GetLog().Write(platform::LogLevel::Debug,
+                           "shot: the picture was written " + msSinceStart() + " after the start");
         app.Audio().Close(app.GetLog());
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';

@@ -204,7 +204,10 @@ DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, in
     builder.AddShadows(scene, ground);
     builder.AddSprites(scene);
     builder.AddParticles(scene);
+    // Near to far: what is hidden behind a nearer mesh fails the depth test before it is shaded.
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     std::stable_sort(list.blended.begin(), list.blended.end(),

@@ -2,11 +2,37 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace crumple::platform::gl {
 
 namespace {
+
+/// The next smaller level of a mipmap chain: each pixel the mean of the 2 × 2 it covers (an odd
+/// last row or column repeats itself), halved across and then down with rounding, byte for byte
+/// what Mesa's linear blit to half size makes of it.
+std::vector<std::uint8_t> HalfSize(const std::uint8_t* rgba, int width, int height) {
+    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4);
+    auto at = [rgba, width](int x, int y, int c) {
+        return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c];
+    };
+    for (int y = 0; y < h; ++y) {
+        int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c) {
+                int top = (at(x0, y0, c) + at(x1, y0, c) + 1) >> 1;
+                int bottom = (at(x0, y1, c) + at(x1, y1, c) + 1) >> 1;
+                half[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                    static_cast<std::uint8_t>((top + bottom + 1) >> 1);
+            }
+        }
+    }
+    return half;
+}
 
 /// Fills one attribute's buffer, or gives the attribute a constant when the mesh lacks it.
 template <class T>
@@ -102,10 +128,21 @@ unsigned GlMeshCache::Texture(const TexturePtr& texture) {
                     texture->rgba.size() >= static_cast<std::size_t>(texture->width) *
                                                 static_cast<std::size_t>(texture->height) * 4;
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, complete ? texture->width : 1,
-                 complete ? texture->height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 complete ? texture->rgba.data() : white);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int width = complete ? texture->width : 1, height = complete ? texture->height : 1;
+    const std::uint8_t* pixels = complete ? texture->rgba.data() : white;
+    // The smaller levels are made here rather than by glGenerateMipmap: a software GL compiles
+    // blit shaders for that, which costs more than the whole chain takes on the CPU.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<std::uint8_t> level;
+    for (int n = 1; width > 1 || height > 1; ++n) {
+        level = HalfSize(pixels, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        pixels = level.data();
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
     return entry.id;
 }
 

@@ -13,13 +13,15 @@ Texture ReadFramebuffer(int width, int height, std::string name) {
     picture.width = width;
     picture.height = height;
     auto row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> upsideDown(row * static_cast<std::size_t>(height));
+    picture.rgba.resize(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.data());
-    picture.rgba.resize(upsideDown.size());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(upsideDown.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
-                    picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    // GL's rows start at the bottom: turned over in place, not through a second picture.
+    auto rows = picture.rgba.begin();
+    for (int y = 0; y < height / 2; ++y) {
+        auto top = rows + static_cast<std::ptrdiff_t>(row * y);
+        auto bottom = rows + static_cast<std::ptrdiff_t>(row * (height - 1 - y));
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
     }
     return picture;
 }

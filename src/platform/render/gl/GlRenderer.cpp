@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <string>
 
 #include "platform/render/DrawList.h"
 
@@ -18,18 +19,20 @@ void SetColor3(int location, Color c) {
 
 GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
     : width_(width), height_(height) {
-    lit_ = LinkProgram(dialect, LitVertex, LitFragment, "lit");
+    for (bool textured : {false, true}) {
+        LitProgram& lit = lit_[textured];
+        std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + LitFragment;
+        lit.program =
+            LinkProgram(dialect, LitVertex, fragment.c_str(), textured ? "textured lit" : "lit");
+        auto at = [&lit](const char* name) { return glGetUniformLocation(lit.program, name); };
+        lit.u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"),
+                 at("uBaseColor"), at("uUseVertexColor"), at("uUnlit"),
+                 at("uTexture"),   at("uLightDirection"), at("uLightColor"),
+                 at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),
+                 at("uFog"),       at("uUvOffset")};
+    }
     quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
     sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
-    auto at = [this](const char* name) { return glGetUniformLocation(lit_, name); };
-    u_ = {at("uModel"),          at("uViewProjection"),
-          at("uNormalMatrix"),   at("uBaseColor"),
-          at("uUseTexture"),     at("uUseVertexColor"),
-          at("uUnlit"),          at("uTexture"),
-          at("uLightDirection"), at("uLightColor"),
-          at("uAmbient"),        at("uCameraPosition"),
-          at("uFogColor"),       at("uFog"),
-          at("uUvOffset")};
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
     quadCamera_ = glGetUniformLocation(quad_, "uCameraPosition");
     quadFogColor_ = glGetUniformLocation(quad_, "uFogColor");
@@ -58,7 +61,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
-    glDeleteProgram(lit_);
+    for (const LitProgram& lit : lit_)
+        glDeleteProgram(lit.program);
     glDeleteProgram(quad_);
     glDeleteProgram(sky_);
 }
@@ -75,8 +79,6 @@ void GlRenderer::Draw(const DrawList& list) {
     const Color& clear = list.frame.skyGradient ? list.frame.skyHorizon : list.frame.background;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list.frame.skyGradient)
-        DrawSky(list);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -89,6 +91,10 @@ void GlRenderer::Draw(const DrawList& list) {
     // Blended pieces: far to near, no depth writes, both faces (glass panes are thin).
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    // The sky after the opaque scene: it lies on the far plane, so only the pixels nothing
+    // covers pay for its gradient.
+    if (list.frame.skyGradient)
+        DrawSky(list);
     std::size_t i = 0;
     while (i < list.blended.size()) {
         const auto& item = list.blended[i];
@@ -117,8 +123,6 @@ void GlRenderer::Draw(const DrawList& list) {
 void GlRenderer::DrawSky(const DrawList& list) {
     const Matrix4& v = list.frame.view;
     const Matrix4& p = list.frame.projection;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glUseProgram(sky_);
     glUniform3f(glGetUniformLocation(sky_, "uRight"), v.At(0, 0), v.At(0, 1), v.At(0, 2));
     glUniform3f(glGetUniformLocation(sky_, "uUp"), v.At(1, 0), v.At(1, 1), v.At(1, 2));
@@ -132,23 +136,33 @@ void GlRenderer::DrawSky(const DrawList& list) {
 
 void GlRenderer::BeginLit(const DrawList& list) {
     const FrameView& f = list.frame;
-    glUseProgram(lit_);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, f.viewProjection.m);
-    glUniform3f(u_.lightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
-    SetColor3(u_.lightColor, f.lightColor);
-    SetColor3(u_.ambient, f.ambient);
-    glUniform3f(u_.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
-    SetColor3(u_.fogColor, f.fogColor);
-    glUniform2f(u_.fog, f.fogStart, f.fogEnd);
-    glUniform1i(u_.texture, 0);
+    for (const LitProgram& lit : lit_) {
+        const LitUniforms& u = lit.u;
+        glUseProgram(lit.program);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, f.viewProjection.m);
+        glUniform3f(u.lightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+        SetColor3(u.lightColor, f.lightColor);
+        SetColor3(u.ambient, f.ambient);
+        glUniform3f(u.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        SetColor3(u.fogColor, f.fogColor);
+        glUniform2f(u.fog, f.fogStart, f.fogEnd);
+        glUniform1i(u.texture, 0);
+    }
+    litInUse_ = &lit_[1];
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw) {
     const Material& m = *draw.material;
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, draw.model.m);
+    bool textured = m.texture && !draw.mesh->Uvs().empty();
+    if (litInUse_ != &lit_[textured]) {
+        litInUse_ = &lit_[textured];
+        glUseProgram(litInUse_->program);
+    }
+    const LitUniforms& u = litInUse_->u;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, draw.model.m);
     float normal[9];
     draw.model.NormalMatrix(normal);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
     // Front faces wind clockwise as seen by the camera (our axes are left-handed); a mirroring
     // scale turns that around.
     const Matrix4& t = draw.model;
@@ -157,12 +171,10 @@ void GlRenderer::DrawMesh(const MeshDraw& draw) {
                         t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
     Color c = m.GetColor();
-    glUniform4f(u_.baseColor, c.r, c.g, c.b, c.a);
-    glUniform1i(u_.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);
-    glUniform1i(u_.unlit, m.unlit ? 1 : 0);
-    bool textured = m.texture && !draw.mesh->Uvs().empty();
-    glUniform1i(u_.useTexture, textured ? 1 : 0);
-    glUniform2f(u_.uvOffset, m.textureOffset.x, m.textureOffset.y);
+    glUniform4f(u.baseColor, c.r, c.g, c.b, c.a);
+    glUniform1i(u.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);
+    glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform2f(u.uvOffset, m.textureOffset.x, m.textureOffset.y);
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));

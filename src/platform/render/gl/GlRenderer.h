@@ -15,9 +15,9 @@ struct QuadDraw;
 
 namespace crumple::platform::gl {
 
-/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: the sky,
-/// lit opaque meshes, then blended meshes and quads from far to near. Its context must be current
-/// whenever it is made, used or destroyed.
+/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: lit
+/// opaque meshes from near to far, the sky where they left the far plane, then blended meshes and
+/// quads from far to near. Its context must be current whenever it is made, used or destroyed.
 class GlRenderer final : public RenderBackend {
 public:
     GlRenderer(GlslDialect dialect, int width, int height);
@@ -37,8 +37,12 @@ public:
 
 private:
     struct LitUniforms {
-        int model, viewProjection, normalMatrix, baseColor, useTexture, useVertexColor, unlit,
-            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset;
+        int model, viewProjection, normalMatrix, baseColor, useVertexColor, unlit, texture,
+            lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset;
+    };
+    struct LitProgram {
+        unsigned program = 0;
+        LitUniforms u{};
     };
     struct QuadCorner {
         float position[3];
@@ -53,8 +57,12 @@ private:
     void SetBlend(bool blended, bool additive);
 
     int width_, height_;
-    unsigned lit_ = 0, quad_ = 0, sky_ = 0;
-    LitUniforms u_{};
+    /// The lit shaders without and with a texture. Two programs rather than one with a switch:
+    /// a software GL runs both sides of a branch, so every untextured pixel would pay for a
+    /// texture lookup.
+    LitProgram lit_[2];
+    const LitProgram* litInUse_ = nullptr;
+    unsigned quad_ = 0, sky_ = 0;
     int quadViewProjection_ = 0, quadCamera_ = 0, quadFogColor_ = 0, quadFog_ = 0;
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
     GlMeshCache meshes_;

@@ -83,7 +83,6 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uBaseColor;
-uniform int uUseTexture;
 uniform int uUseVertexColor;
 uniform int uUnlit;
 uniform sampler2D uTexture;
@@ -97,7 +96,9 @@ out vec4 fragColor;
 void main() {
     vec4 color = uBaseColor;
     if (uUseVertexColor == 1) color *= vColor;
-    if (uUseTexture == 1) color *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
     vec3 rgb = color.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -107,7 +108,13 @@ void main() {
         float hemisphere = 0.8 + 0.2 * n.y;
         vec3 toEye = normalize(uCameraPosition - vWorld);
         vec3 halfway = normalize(toEye - uLightDirection);
-        float shine = pow(max(dot(n, halfway), 0.0), 48.0) * 0.1 * step(0.0, diffuse);
+        // The 48th power by squaring: a software GL's pow is a logarithm and an exponential.
+        float h = max(dot(n, halfway), 0.0);
+        float h2 = h * h;
+        float h4 = h2 * h2;
+        float h8 = h4 * h4;
+        float h16 = h8 * h8;
+        float shine = h16 * h16 * h16 * 0.1 * step(0.0, diffuse);
         rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * shine;
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

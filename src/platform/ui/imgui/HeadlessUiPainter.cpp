@@ -22,7 +22,6 @@ constexpr std::uintptr_t FontTexture = 1;
 struct HeadlessUiPainter::State {
     std::filesystem::path assetRoot;
     UiDrawDataBuilder builder;
-    bool started = false;
     /// A stand-in id per image asset, or 0 for a missing file: the GL painter draws a missing
     /// image as a plain rectangle, and so must the lists built here.
     std::map<std::string, std::uintptr_t> textures;
@@ -49,17 +48,13 @@ HeadlessUiPainter::~HeadlessUiPainter() = default;
 void HeadlessUiPainter::DrawOver(const Scene& scene, int width, int height) {
     State& s = *state_;
     UiDrawDataBuilder::CurrentContext current(s.builder);
-    if (!s.started) {
-        s.builder.BakeFonts(s.assetRoot, scene.GetEngine().GetLog());
-        // What a renderer backend does with its first frame, minus the upload.
-        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-        atlas.Build();
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(FontTexture));
-        s.started = true;
-    }
+    s.builder.LoadFonts(s.assetRoot, scene.GetEngine().GetLog());
     UiTextureLookup textures = [&s](const std::string& name) { return s.Texture(name); };
+    UiAtlasUpload upload = [](const unsigned char*, int, int) {
+        return reinterpret_cast<void*>(FontTexture);
+    };
     last_ = {};
-    ImDrawData* data = s.builder.Build(scene, width, height, textures);
+    ImDrawData* data = s.builder.Build(scene, width, height, textures, upload);
     if (!data)
         return;
     last_.vertices = data->TotalVtxCount;

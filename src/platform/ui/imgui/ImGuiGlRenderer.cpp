@@ -113,13 +113,13 @@ ImGuiGlRenderer::ImGuiGlRenderer() {
     io.BackendRendererName = "crumple_gl";
     // Draw calls may start anywhere in a list's vertices, so a long list needs no 32-bit indices.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
-    fontTexture_ = UploadTexture(width, height, true, pixels);
-    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
-    // The glyphs stay in the atlas for laying text out; its pixels live on the GPU from here.
-    io.Fonts->ClearTexData();
+}
+
+void* ImGuiGlRenderer::ReplaceFontTexture(const unsigned char* coverage, int width, int height) {
+    if (fontTexture_)
+        glDeleteTextures(1, &fontTexture_);
+    fontTexture_ = UploadTexture(width, height, true, coverage);
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fontTexture_));
 }
 
 unsigned ImGuiGlRenderer::UploadTexture(int width, int height, bool coverageOnly,

@@ -11,13 +11,15 @@ namespace crumple::platform {
 /// it with the same GL context current, and ImGui's context current.
 class ImGuiGlRenderer {
 public:
-    /// Links the shaders and uploads the atlas of the current ImGui context (its fonts added
-    /// already), then frees the atlas's pixels on the CPU. Throws RenderError when a shader
-    /// does not compile.
+    /// Links the shaders. Throws RenderError when a shader does not compile.
     ImGuiGlRenderer();
     ~ImGuiGlRenderer();
     ImGuiGlRenderer(const ImGuiGlRenderer&) = delete;
     ImGuiGlRenderer& operator=(const ImGuiGlRenderer&) = delete;
+
+    /// Uploads a font atlas of coverage in place of the last one, and returns its texture as
+    /// ImGui names textures.
+    void* ReplaceFontTexture(const unsigned char* coverage, int width, int height);
 
     /// Draws over a `width` × `height` framebuffer and leaves the GL state as it found it.
     void Render(const ImDrawData& data, int width, int height);

@@ -62,11 +62,14 @@ void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
     State& s = *state_;
     UiDrawDataBuilder::CurrentContext current(s.builder);
     if (!s.renderer) {
-        s.builder.BakeFonts(s.assetRoot, log);
+        s.builder.LoadFonts(s.assetRoot, log);
         s.renderer = std::make_unique<ImGuiGlRenderer>();
     }
     UiTextureLookup textures = [&s, &log](const std::string& name) { return s.Texture(name, log); };
-    if (ImDrawData* data = s.builder.Build(scene, width, height, textures))
+    UiAtlasUpload upload = [&s](const unsigned char* coverage, int atlasWidth, int atlasHeight) {
+        return s.renderer->ReplaceFontTexture(coverage, atlasWidth, atlasHeight);
+    };
+    if (ImDrawData* data = s.builder.Build(scene, width, height, textures, upload))
         s.renderer->Render(*data, width, height);
 }
 

@@ -1,16 +1,27 @@
 #include "platform/ui/imgui/UiDrawDataBuilder.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/imgui/FontFileCheck.h"
 
 namespace crumple::platform {
+
+namespace {
+
+constexpr FontFace Faces[] = {FontFace::Regular, FontFace::Bold};
+
+}  // namespace
 
 UiDrawDataBuilder::UiDrawDataBuilder() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -39,19 +50,15 @@ UiDrawDataBuilder::CurrentContext::~CurrentContext() {
         ImGui::SetCurrentContext(previous_);
 }
 
-void UiDrawDataBuilder::BakeFonts(const std::filesystem::path& assetRoot, Log& log) {
-    if (fontsBaked_)
+void UiDrawDataBuilder::LoadFonts(const std::filesystem::path& assetRoot, Log& log) {
+    if (fontsLoaded_)
         return;
-    constexpr FontFace Faces[] = {FontFace::Regular, FontFace::Bold};
+    log_ = &log;
     for (FontFace face : Faces)
         fontFiles_[static_cast<int>(face)] = ReadFontFile(assetRoot / FontFile(face));
     auto usable = [this](FontFace face) {
         return fontFiles_[static_cast<int>(face)].fault.empty();
     };
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    // Latin text plus the arrows, triangles and symbols the controls use as icons.
-    static const ImWchar glyphs[] = {0x0020, 0x00FF, 0x2190, 0x21FF, 0x2500,
-                                     0x25FF, 0x2600, 0x26FF, 0};
     for (FontFace face : Faces) {
         FontFace other = face == FontFace::Bold ? FontFace::Regular : FontFace::Bold;
         // A face that cannot be read borrows the other one, so that text keeps its shapes.
@@ -64,28 +71,107 @@ void UiDrawDataBuilder::BakeFonts(const std::filesystem::path& assetRoot, Log& l
                         (file ? "; its text is drawn in the other face"
                               : "; text is drawn in ImGui's built-in font"));
         }
+        sources_[static_cast<int>(face)] = file;
+    }
+    // Every text the game writes itself (counts, prices, rewards) is printable ASCII: having it
+    // from the start spares the atlas a new bake whenever a number changes.
+    charsWanted_.assign(0x10000, false);
+    for (unsigned c = 0x20; c <= 0x7E; ++c)
+        charsWanted_[c] = true;
+    fontsLoaded_ = true;
+}
+
+bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements) {
+    bool grown = false;
+    for (const UiElement& element : elements) {
+        const SceneObject* object = element.object.Get();
+        if (!object)
+            continue;
+        for (const Text* text : object->GetComponents<Text>()) {
+            float size = text->fontSize * element.pixelScale;
+            if (text->text.empty() || size < 1 || !text->IsActiveAndEnabled())
+                continue;
+            bool& sized = sizesWanted_[static_cast<int>(text->font)][UiFonts::SizeIndex(size)];
+            grown = grown || !sized;
+            sized = true;
+            const char* at = text->text.data();
+            const char* end = at + text->text.size();
+            while (at < end) {
+                unsigned c = 0;
+                at += std::max(ImTextCharFromUtf8(&c, at, end), 1);
+                if (c < charsWanted_.size() && !charsWanted_[c]) {
+                    charsWanted_[c] = true;
+                    grown = true;
+                }
+            }
+        }
+    }
+    return grown;
+}
+
+void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
+    // ImGui reads a font's character ranges as pairs of first and last, ended by a zero, and
+    // keeps pointing at them with the fonts.
+    static_assert(std::is_same_v<ImWchar, std::uint16_t>);
+    std::vector<std::uint16_t>& ranges = glyphRanges_;
+    ranges.clear();
+    for (unsigned c = 1; c < charsWanted_.size(); ++c) {
+        if (!charsWanted_[c])
+            continue;
+        unsigned last = c;
+        while (last + 1 < charsWanted_.size() && charsWanted_[last + 1])
+            ++last;
+        ranges.push_back(static_cast<std::uint16_t>(c));
+        ranges.push_back(static_cast<std::uint16_t>(last));
+        c = last;
+    }
+    ranges.push_back(0);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    fonts_ = {};
+    // ImGui needs one font even when no text shows: its frames start from a default font.
+    bool anyWanted = false;
+    for (const auto& sizes : sizesWanted_)
+        anyWanted = anyWanted || std::find(sizes.begin(), sizes.end(), true) != sizes.end();
+    if (!anyWanted)
+        sizesWanted_[static_cast<int>(FontFace::Regular)][0] = true;
+    for (FontFace face : Faces) {
+        const FontFileBytes* file = sources_[static_cast<int>(face)];
         auto& baked = face == FontFace::Bold ? fonts_.bold : fonts_.regular;
         for (std::size_t i = 0; i < UiFonts::BakedSizes.size(); ++i) {
+            if (!sizesWanted_[static_cast<int>(face)][i])
+                continue;
             ImFontConfig config;
             config.SizePixels = UiFonts::BakedSizes[i];
-            ImFont* font = nullptr;
             if (file) {
                 // The bytes stay with the builder: every size of a face shares one copy.
                 config.FontDataOwnedByAtlas = false;
-                font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
-                                                  static_cast<int>(file->bytes.size()),
-                                                  config.SizePixels, &config, glyphs);
+                baked[i] =
+                    atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
+                                               static_cast<int>(file->bytes.size()),
+                                               config.SizePixels, &config, ranges.data());
             } else {
-                font = atlas.AddFontDefault(&config);
+                baked[i] = atlas.AddFontDefault(&config);
             }
-            baked[i] = font;
         }
     }
-    fontsBaked_ = true;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    atlas.SetTexID(upload(pixels, width, height));
+    // The glyphs stay in the atlas for laying text out; its pixels live with the painter.
+    atlas.ClearTexData();
+    atlasBaked_ = true;
+    if (log_) {
+        log_->Write(LogLevel::Debug, "interface font atlas: " + std::to_string(atlas.Fonts.Size) +
+                                         " fonts of " + std::to_string(ranges.size() / 2) +
+                                         " character runs, " + std::to_string(width) + "x" +
+                                         std::to_string(height) + " coverage");
+    }
 }
 
 ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
-                                     const UiTextureLookup& textures) {
+                                     const UiTextureLookup& textures, const UiAtlasUpload& upload) {
     auto* ui = scene.GetSystem<UiSystem>();
     if (!ui || width <= 0 || height <= 0)
         return nullptr;
@@ -94,6 +180,9 @@ ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
         ui->SetScreenSize(screen);
         ui->Layout();
     }
+    // Baked before the frame starts: ImGui's frames need a built atlas.
+    if (NoteWantedGlyphs(ui->Elements()) || !atlasBaked_)
+        BakeAtlas(upload);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {screen.x, screen.y};
     io.DisplayFramebufferScale = {1, 1};

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <functional>
+#include <vector>
 
 #include "platform/ui/imgui/FontFileCheck.h"
 #include "platform/ui/imgui/UiDrawing.h"
@@ -13,10 +16,17 @@ namespace crumple::platform {
 
 class Log;
 class Scene;
+struct UiElement;
+
+/// Hands the font atlas's pixels (one byte of coverage each, tightly packed rows) to whatever
+/// draws them and returns the texture id its draw lists name; the old texture is not used again.
+using UiAtlasUpload = std::function<void*(const unsigned char* coverage, int width, int height)>;
 
 /// Turns a scene's laid-out interface into one frame of Dear ImGui draw data, on the CPU: the
 /// part of drawing the interface that every painter shares, whatever draws the lists afterwards.
-/// It owns its ImGui context and the font atlas with both faces baked into it.
+/// It owns its ImGui context and the font atlas. The atlas holds only what the interface shows:
+/// the printable ASCII characters and whatever else its texts contain, at the sizes they are
+/// drawn, in the faces they use. It grows (baked again, uploaded again) when a text needs more.
 class UiDrawDataBuilder {
 public:
     UiDrawDataBuilder();
@@ -37,23 +47,38 @@ public:
         ImGuiContext* previous_;
     };
 
-    /// Adds both faces, read from the asset folder, at every baked size to the atlas, once. A face
-    /// whose file is missing or damaged is drawn in the other face, or in ImGui's own font when
-    /// both are unusable, with a warning naming the file and the fault, so the interface still
-    /// reads. Call it with the context current, before a renderer backend builds its font texture.
-    void BakeFonts(const std::filesystem::path& assetRoot, Log& log);
+    /// Reads both faces from the asset folder, once. A face whose file is missing or damaged is
+    /// drawn in the other face, or in ImGui's own font when both are unusable, with a warning
+    /// naming the file and the fault, so the interface still reads. Call it with the context
+    /// current, before the first Build.
+    void LoadFonts(const std::filesystem::path& assetRoot, Log& log);
 
     /// Lays the interface of `scene` out for a `width` × `height` picture when it was laid out
-    /// for another, and builds its draw data; null when the scene has no interface. The context
-    /// must be current, the fonts baked, and the atlas built (by a renderer backend's new frame,
-    /// or by the caller when nothing will draw it). The data lives until the next call.
-    ImDrawData* Build(const Scene& scene, int width, int height, const UiTextureLookup& textures);
+    /// for another, bakes what its texts need into the atlas when something is missing (sending
+    /// the new atlas through `upload`), and builds its draw data; null when the scene has no
+    /// interface. The context must be current and the fonts loaded. The data lives until the
+    /// next call.
+    ImDrawData* Build(const Scene& scene, int width, int height, const UiTextureLookup& textures,
+                      const UiAtlasUpload& upload);
 
 private:
+    /// Notes the faces, sizes and characters of the laid-out texts; true when any is new.
+    bool NoteWantedGlyphs(const std::vector<UiElement>& elements);
+    void BakeAtlas(const UiAtlasUpload& upload);
+
     ImGuiContext* context_ = nullptr;
-    bool fontsBaked_ = false;
+    Log* log_ = nullptr;
+    bool fontsLoaded_ = false;
+    bool atlasBaked_ = false;
     UiFonts fonts_;
+    /// By face, then by baked size: whether a text drawn so far used it.
+    std::array<std::array<bool, UiFonts::BakedSizes.size()>, 2> sizesWanted_{};
+    std::vector<bool> charsWanted_;           ///< by code point, of the Basic Multilingual Plane
+    std::vector<std::uint16_t> glyphRanges_;  ///< what the atlas's fonts were baked with
     FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
+    /// By face: the file its glyphs come from (its own or the other face's), or null for
+    /// ImGui's built-in font.
+    const FontFileBytes* sources_[2] = {};
 };
 
 }  // namespace crumple::platform

@@ -142,6 +142,8 @@ void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Colo
     if (size < 1)
         return;
     ImFont* font = fonts.Pick(text.font, size);
+    if (!font)
+        return;  // the atlas has no bake of this face and size
     std::vector<std::string_view> lines;
     std::string_view rest = text.text;
     for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
@@ -180,13 +182,16 @@ void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Colo
 
 }  // namespace
 
-ImFont* UiFonts::Pick(FontFace face, float pixels) const {
-    const auto& baked = face == FontFace::Bold ? bold : regular;
+std::size_t UiFonts::SizeIndex(float pixels) {
     for (std::size_t i = 0; i < BakedSizes.size(); ++i) {
         if (BakedSizes[i] >= pixels)
-            return baked[i];
+            return i;
     }
-    return baked.back();
+    return BakedSizes.size() - 1;
+}
+
+ImFont* UiFonts::Pick(FontFace face, float pixels) const {
+    return (face == FontFace::Bold ? bold : regular)[SizeIndex(pixels)];
 }
 
 void DrawUiElement(ImDrawList& list, const UiElement& element, const UiFonts& fonts,

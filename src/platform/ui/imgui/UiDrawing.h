@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,12 +15,15 @@ namespace crumple::platform {
 struct UiElement;
 
 /// The interface's two faces, each baked at a few pixel sizes; a text is drawn from the
-/// smallest bake at least as large as it is, so glyphs are only ever scaled down.
+/// smallest bake at least as large as it is, so glyphs are only ever scaled down. Only the
+/// bakes some text uses are made; the others are null.
 struct UiFonts {
     static constexpr std::array<float, 3> BakedSizes = {24, 48, 96};  ///< pixels
     std::array<ImFont*, BakedSizes.size()> regular{};
     std::array<ImFont*, BakedSizes.size()> bold{};
 
+    /// The bake a text of `pixels` is drawn from, by its place in BakedSizes.
+    static std::size_t SizeIndex(float pixels);
     ImFont* Pick(FontFace face, float pixels) const;
 };
 

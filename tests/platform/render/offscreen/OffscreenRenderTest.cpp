@@ -1,5 +1,6 @@
 #include <gtest/gtest-spi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -72,6 +73,48 @@ TEST_F(OffscreenRenderTest, ATextureIsSampledAcrossTheFace) {
     Pixel p = At();
     EXPECT_LE(p.r, 5);
     EXPECT_GE(p.b, 250);
+}
+
+TEST_F(OffscreenRenderTest, AFarTextureShowsTheMeanOfItsTexels) {
+    // Far away, a face is drawn from its texture's smaller levels; a texture whose chain of
+    // levels were incomplete would sample black.
+    auto texture = [](int width, int height, auto texel) {
+        auto made = std::make_shared<platform::Texture>();
+        made->name = "made";
+        made->width = width;
+        made->height = height;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t v = texel(x, y);
+                made->rgba.insert(made->rgba.end(), {v, v, v, 255});
+            }
+        }
+        return made;
+    };
+    struct Case {
+        const char* what;
+        platform::TexturePtr texture;
+        int least, most;  ///< of the grey at the centre
+    } cases[] = {
+        {"a black and white checkerboard is grey",
+         texture(64, 64, [](int x, int y) { return (x + y) % 2 ? 255 : 0; }), 108, 148},
+        {"odd sizes still make a whole chain", texture(3, 5, [](int, int) { return 200; }), 195,
+         205},
+    };
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    box.GetTransform().localScale = {0.1f, 0.1f, 0.1f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& material = box.GetMaterial();
+        material.texture = c.texture;
+        material.SetColor(Color::White());
+        app.Frames(1);
+        Pixel p = At();
+        EXPECT_GE(p.r, c.least);
+        EXPECT_LE(p.r, c.most);
+        EXPECT_EQ(p.r, p.b);
+    }
 }
 
 TEST_F(OffscreenRenderTest, TheSunLightsTheFacesItShinesOn) {
