@@ -53,6 +53,9 @@ public:
     int direction = 1;    ///< +1 forward, -1 reverse
 
     bool canControl = true;           ///< false: out of play, the car brakes and idles
+    /// Held on the start line: the brakes stay on and the engine drives nothing, while the car
+    /// stays in play.
+    bool held = false;
     bool externalController = false;  ///< inputs come from another component (the AI driver)
     bool engineRunning = true;        ///< false: the engine drives nothing
     bool changingGear = false;        ///< read only: a gear change is under way
