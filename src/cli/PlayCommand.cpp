@@ -35,6 +35,7 @@
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "shell/PauseMenu.h"
 
@@ -63,6 +64,12 @@ void ShowTouchControls(platform::Scene& scene, bool show) {
         if (platform::Button* b = button->Get())
             b->Object().SetActive(show);
     }
+}
+
+/// Lets big crashes shake the scene's follow camera, or not, as the player chose.
+void AllowCameraShake(platform::Scene& scene, bool allow) {
+    if (auto* camera = scene.FindObjectOfType<platform::FollowCamera>())
+        camera->shakeEnabled = allow;
 }
 
 /// Plays through the sound card (silent, after a warning, without one), or records into `file`
@@ -120,8 +127,8 @@ class WindowGame final : public platform::FrameSource {
 public:
     WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
                std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
-               std::unique_ptr<platform::InputState> input, bool touchControls, std::ostream& out,
-               std::ostream& err)
+               std::unique_ptr<platform::InputState> input, bool touchControls, bool cameraShake,
+               std::ostream& out, std::ostream& err)
         : colliders_(request.colliders),
           dataFolder_(std::move(dataFolder)),
           app_(std::move(app)),
@@ -129,6 +136,7 @@ public:
           input_(std::move(input)),
           inputBackend_(*input_),
           touchControls_(touchControls || inputBackend_.HasTouchScreen()),
+          cameraShake_(cameraShake),
           out_(out),
           err_(err) {}
 
@@ -141,6 +149,7 @@ public:
         if (&app.CurrentScene() != viewed_) {
             platform::ShowColliders(app.CurrentScene(), colliders_);
             ShowTouchControls(app.CurrentScene(), touchControls_);
+            AllowCameraShake(app.CurrentScene(), cameraShake_);
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
@@ -192,6 +201,7 @@ private:
     std::unique_ptr<platform::InputState> input_;
     platform::SdlInputBackend inputBackend_;
     bool touchControls_;
+    bool cameraShake_;
     std::ostream& out_;
     std::ostream& err_;
     Clock::time_point last_ = Clock::now();
@@ -268,7 +278,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     }
     return platform::RunFrames(std::make_unique<WindowGame>(
         request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        request.touchControls || settings.touchControls, out, err));
+        request.touchControls || settings.touchControls, settings.cameraShake, out, err));
 }
 
 }  // namespace crumple::cli

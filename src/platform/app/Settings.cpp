@@ -34,6 +34,8 @@ public:
                 Flag(name, value, out_.vsync);
             else if (name == "touchControls")
                 Flag(name, value, out_.touchControls);
+            else if (name == "cameraShake")
+                Flag(name, value, out_.cameraShake);
             else if (name == "masterVolume")
                 Volume(name, value, out_.masterVolume);
             else if (name == "musicVolume")

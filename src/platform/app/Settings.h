@@ -15,7 +15,7 @@ class Log;
 ///     {"resolution": [1920, 1080], "fullscreen": true, "vsync": true,
 ///      "masterVolume": 1, "musicVolume": 0.6, "effectsVolume": 0.9,
 ///      "keys": {"Throttle": ["Up", "W"], "Nitro": ["LeftShift"]},
-///      "touchControls": false}
+///      "touchControls": false, "cameraShake": true}
 ///
 /// Every field may be left out; an action left out of "keys" keeps its default keys. The menu
 /// actions ("MenuUp", "MenuConfirm", "MenuBack", ...) may take keys the driving actions have.
@@ -30,6 +30,8 @@ struct Settings {
     KeyBindings keys;
     /// Shows the on-screen driving controls even without a touch screen.
     bool touchControls = false;
+    /// Big crashes shake the follow camera a little.
+    bool cameraShake = true;
 
     bool operator==(const Settings&) const = default;
 };
