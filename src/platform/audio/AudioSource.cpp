@@ -113,6 +113,7 @@ void AudioSource::OnFrame() {
 
 AudioVoice AudioSource::MakeVoice(const ListenerPose& listener, const AudioMixer& mixer) const {
     AudioVoice voice;
+    voice.group = group;
     voice.gain = std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(group);
     voice.pitch = ClampedPitch();
     voice.paused = holding_;
