@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
+#include "pickups/PickUpType.h"
 
 namespace crumple::pickups {
 
@@ -22,6 +23,10 @@ public:
     static void DescribeFields(platform::FieldList<BoosterShortcuts>& fields);
 
 private:
+    /// A key pressed for a control that takes no presses (an empty tank, no charge left) is told
+    /// so as a touch on it would be.
+    void RefuseIfEmpty(PickUpType type) const;
+
     bool nitroHeld_ = false;
 };
 
