@@ -4,7 +4,9 @@
 
 #include "match/GameController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameTime.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -42,11 +44,15 @@ platform::Routine StartCountdown::Count() {
     HoldCars(true);
     if (label)
         label->Object().SetActive(true);
+    // Each number is due a whole second after the start, so frame-sized overshoots of the
+    // waits do not add up over the count.
+    const double start = GetScene().Time().Time();
     for (int n = seconds; n > 0; --n) {
         if (label)
             label->text = std::to_string(n);
         Sound(beep);
-        co_await platform::WaitSeconds{1};
+        double due = start + (seconds - n + 1);
+        co_await platform::WaitSeconds{due - GetScene().Time().Time()};
     }
     counting_ = false;
     HoldCars(false);

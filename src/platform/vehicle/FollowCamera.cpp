@@ -29,6 +29,9 @@ void FollowCamera::Shake(float strength) {
 }
 
 void FollowCamera::OnLateFrame() {
+    float seconds = GetScene().Time().DeltaTime();
+    float shaken = shake_;
+    shake_ = std::max(0.0f, shake_ - shakeDecay * seconds);
     VehicleRegistry* registry = VehicleRegistry::Of(GetScene());
     VehicleController* car = registry ? registry->PlayerVehicle() : nullptr;
     if (!car) {
@@ -38,7 +41,6 @@ void FollowCamera::OnLateFrame() {
     const Transform& target = car->GetTransform();
     Vec3 carPosition = target.Position();
     Vec3 wantedOffset = -FlatForward(target) * distance + Vec3::Up() * height;
-    float seconds = GetScene().Time().DeltaTime();
     // Exponential smoothing reaches the same place whatever the frame rate. Smoothing the
     // offset from the car, not the camera's place in the world, keeps it at its distance however
     // fast the car goes: it only swings round late when the car turns.
@@ -47,20 +49,19 @@ void FollowCamera::OnLateFrame() {
     height_ = placed_ ? height_ + (carPosition.y - height_) * t : carPosition.y;
     Vec3 anchor{carPosition.x, height_, carPosition.z};
     Transform& self = GetTransform();
-    self.SetPosition(anchor + offset_ + ShakeOffset());
+    self.SetPosition(anchor + offset_ + ShakeOffset(shaken));
     self.LookAt(anchor + Vec3::Up() * lookHeight);
     WidenView(car->topSpeed > 0 ? car->speed / car->topSpeed : 0, t);
-    shake_ = std::max(0.0f, shake_ - shakeDecay * seconds);
     placed_ = true;
 }
 
-Vec3 FollowCamera::ShakeOffset() const {
-    if (shake_ <= 0)
+Vec3 FollowCamera::ShakeOffset(float shake) const {
+    if (shake <= 0)
         return Vec3::Zero();
     // Uneven sines of the game's clock: the same shake every run, and no draw from the
     // scene's random source, whose sequence the match's outcome depends on.
     auto now = static_cast<float>(GetScene().Time().Time());
-    float size = maxShake * shake_ * shake_;
+    float size = maxShake * shake * shake;
     return Vec3{std::sin(now * 47.0f), std::sin(now * 59.0f + 1.3f), std::sin(now * 37.0f + 2.1f)} *
            size;
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     void WidenView(float speedShare, float t);
-    Vec3 ShakeOffset() const;
+    Vec3 ShakeOffset(float shake) const;
 
     bool placed_ = false;  ///< snaps the first time it has a car, then follows smoothly
     Vec3 offset_;          ///< from the car to the camera, smoothed in the car's wake
