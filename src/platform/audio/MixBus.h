@@ -20,8 +20,8 @@ class MixBus {
 public:
     float duckThreshold = 0.5f;  ///< an effect starting at least this loud (0 to 1) ducks the music
     float fullDuckLevel = 0.9f;  ///< from this loudness on it ducks the music by duckDecibels
-    float duckDecibels = 8;
-    float duckHoldSeconds = 0.35f;
+    float duckDecibels = 10;
+    float duckHoldSeconds = 0.4f;
     float duckReleaseSeconds = 0.9f;  ///< back from a full duck
     float ceiling = 1.0f;             ///< full scale: the bound never passes it
     float limiterReleaseSeconds = 0.4f;
