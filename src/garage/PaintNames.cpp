@@ -13,10 +13,10 @@ struct NamedColor {
 
 // The colours the car palettes are drawn from.
 constexpr NamedColor Names[] = {
-    {"Red", {0.85f, 0.12f, 0.12f, 1}},       {"Orange", {0.95f, 0.45f, 0.08f, 1}},
-    {"Yellow", {0.98f, 0.8f, 0.1f, 1}},      {"Lime", {0.45f, 0.85f, 0.15f, 1}},
-    {"Sky Blue", {0.25f, 0.7f, 0.95f, 1}},   {"Blue", {0.12f, 0.42f, 0.9f, 1}},
-    {"Purple", {0.55f, 0.2f, 0.85f, 1}},     {"White", {0.92f, 0.92f, 0.9f, 1}},
+    {"Red", {0.85f, 0.12f, 0.12f, 1}},     {"Orange", {0.95f, 0.45f, 0.08f, 1}},
+    {"Yellow", {0.98f, 0.8f, 0.1f, 1}},    {"Lime", {0.45f, 0.85f, 0.15f, 1}},
+    {"Sky Blue", {0.25f, 0.7f, 0.95f, 1}}, {"Blue", {0.12f, 0.42f, 0.9f, 1}},
+    {"Purple", {0.55f, 0.2f, 0.85f, 1}},   {"White", {0.92f, 0.92f, 0.9f, 1}},
     {"Black", {0.08f, 0.08f, 0.09f, 1}},
 };
 

@@ -13,8 +13,8 @@ std::string CarName(const platform::VehicleController& car) {
     const auto* paint = root.GetComponent<garage::CarSettingsLevel>();
     if (!paint || paint->PaintedColor() < 0)
         return model;
-    return garage::PaintName(paint->colors[static_cast<std::size_t>(paint->PaintedColor())]) +
-           " " + model;
+    return garage::PaintName(paint->colors[static_cast<std::size_t>(paint->PaintedColor())]) + " " +
+           model;
 }
 
 std::string PlacingText(int place, int cars) {

@@ -21,10 +21,10 @@ namespace crumple::match {
 /// game's scaled clock, so a paused game holds the count too.
 class StartCountdown : public platform::Component {
 public:
-    int seconds = 3;               ///< numbers counted down, one a second
-    float goShownSeconds = 0.8f;   ///< how long "GO!" stays up after the cars are let go (s)
+    int seconds = 3;                      ///< numbers counted down, one a second
+    float goShownSeconds = 0.8f;          ///< how long "GO!" stays up after the cars are let go (s)
     platform::Ref<platform::Text> label;  ///< shows the count; its object is hidden after the GO
-    platform::Ref<platform::AudioSource> source;  ///< plays the beeps; this object's when unset
+    platform::Ref<platform::AudioSource> source;      ///< plays the beeps; this object's when unset
     std::shared_ptr<const platform::AudioClip> beep;  ///< each number
     std::shared_ptr<const platform::AudioClip> go;    ///< the GO
 

@@ -1,8 +1,8 @@
 #include "pickups/BoosterShortcuts.h"
 
 #include "pickups/PickUpType.h"
-#include "pickups/UseBoosterUI.h"
 #include "pickups/UsableUpgradeItemUI.h"
+#include "pickups/UseBoosterUI.h"
 #include "platform/app/InputSystem.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/FieldCodec.h"

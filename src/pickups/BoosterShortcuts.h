@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pickups/PickUpType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
-#include "pickups/PickUpType.h"
 
 namespace crumple::pickups {
 

@@ -59,8 +59,9 @@ std::vector<RecordedContact> RecordMatchContacts(std::size_t wanted) {
         observer.frame = [&] {
             const auto& cars = match::GameController::Instance()->targets;
             // Impacts, not cars settling on the start line during the count.
-            bool started = !cars.empty() && std::none_of(cars.begin(), cars.end(),
-                                        [](const auto& car) { return car && car->held; });
+            bool started =
+                !cars.empty() && std::none_of(cars.begin(), cars.end(),
+                                              [](const auto& car) { return car && car->held; });
             if (!attached && started) {
                 attached = true;
                 for (const auto& car : cars)

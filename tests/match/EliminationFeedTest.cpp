@@ -109,9 +109,10 @@ TEST(PlacingTextTest, ReadsAsOrdinals) {
         int place;
         const char* text;
     };
-    for (Case c : {Case{1, "1st of 6"}, Case{2, "2nd of 6"}, Case{3, "3rd of 6"}, Case{4, "4th of 6"},
-                   Case{11, "11th of 6"}, Case{12, "12th of 6"}, Case{13, "13th of 6"},
-                   Case{21, "21st of 6"}, Case{22, "22nd of 6"}, Case{111, "111th of 6"}})
+    for (Case c :
+         {Case{1, "1st of 6"}, Case{2, "2nd of 6"}, Case{3, "3rd of 6"}, Case{4, "4th of 6"},
+          Case{11, "11th of 6"}, Case{12, "12th of 6"}, Case{13, "13th of 6"},
+          Case{21, "21st of 6"}, Case{22, "22nd of 6"}, Case{111, "111th of 6"}})
         EXPECT_EQ(match::PlacingText(c.place, 6), c.text);
 }
 

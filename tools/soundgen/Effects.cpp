@@ -212,7 +212,8 @@ Buffer EmptyClick() {
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         double t = static_cast<double>(i) / SampleRate;
         // Two quick clicks and a low knock: a trigger pulled on nothing.
-        double clicks = dull(noise.White()) * (Pluck(t, 0.0005, 0.006) + Pluck(t - 0.06, 0.0005, 0.006));
+        double clicks =
+            dull(noise.White()) * (Pluck(t, 0.0005, 0.006) + Pluck(t - 0.06, 0.0005, 0.006));
         double knock = std::sin(2 * Pi * 180 * t) * Pluck(t, 0.001, 0.02);
         out.Add(i, 3 * clicks + 0.5 * knock);
     }

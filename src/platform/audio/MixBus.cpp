@@ -12,7 +12,8 @@ float MixBus::PeakOf(const AudioVoice& voice) {
     if (voice.spatial) {
         // OpenAL's inverse distance model, clamped, with a roll-off of 1.
         float near = std::max(voice.minDistance, 0.01f);
-        float distance = std::clamp(voice.position.Length(), near, std::max(voice.maxDistance, near));
+        float distance =
+            std::clamp(voice.position.Length(), near, std::max(voice.maxDistance, near));
         fade = near / distance;
     }
     return std::max(voice.gain, 0.0f) * fade * voice.clip->peak;

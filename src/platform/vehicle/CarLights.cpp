@@ -19,8 +19,8 @@ void CarLights::OnFrame() {
     const auto* car = Object().GetComponent<VehicleController>();
     if (!car)
         return;
-    RearLights wanted = For(car->direction, car->gasInput, car->brakeInput, car->handbrakeInput,
-                            car->held);
+    RearLights wanted =
+        For(car->direction, car->gasInput, car->brakeInput, car->handbrakeInput, car->held);
     if (wanted != shown_)
         Show(wanted);
 }

@@ -37,9 +37,9 @@ private:
     void WidenView(float speedShare, float t);
     Vec3 ShakeOffset(float shake) const;
 
-    bool placed_ = false;  ///< snaps the first time it has a car, then follows smoothly
-    Vec3 offset_;          ///< from the car to the camera, smoothed in the car's wake
-    float height_ = 0;     ///< the car's height, smoothed so bumps do not jolt the view
+    bool placed_ = false;         ///< snaps the first time it has a car, then follows smoothly
+    Vec3 offset_;                 ///< from the car to the camera, smoothed in the car's wake
+    float height_ = 0;            ///< the car's height, smoothed so bumps do not jolt the view
     float baseFieldOfView_ = -1;  ///< the camera's own, taken at the first frame
     float shake_ = 0;
 };

@@ -23,9 +23,9 @@ float ImpactSound::VolumeFor(float closingSpeed) const {
 float ImpactSound::ShakeFor(float closingSpeed, float cameraDistance) const {
     if (closingSpeed < shakeImpactSpeed || cameraDistance >= shakeRadius)
         return 0;
-    float hardness = std::clamp((closingSpeed - shakeImpactSpeed) /
-                                    std::max(fullShakeSpeed - shakeImpactSpeed, 0.01f),
-                                0.0f, 1.0f);
+    float hardness = std::clamp(
+        (closingSpeed - shakeImpactSpeed) / std::max(fullShakeSpeed - shakeImpactSpeed, 0.01f),
+        0.0f, 1.0f);
     float nearness = 1 - cameraDistance / std::max(shakeRadius, 0.01f);
     return (0.4f + 0.6f * hardness) * nearness;
 }
@@ -58,8 +58,8 @@ void ImpactSound::OnCollisionBegin(const Collision& collision) {
     const auto& clip = clips[static_cast<std::size_t>(played_) % clips.size()];
     if (!clip)
         return;
-    Vec3 at = collision.contacts.empty() ? GetTransform().Position()
-                                         : collision.contacts.front().point;
+    Vec3 at =
+        collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
     if (AudioSource* player = source.Get())
         player->PlayOneShot(clip, volume);
     else

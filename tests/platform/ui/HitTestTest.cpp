@@ -7,9 +7,9 @@
 #include "UiFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFeedback.h"
+#include "platform/ui/RectTransform.h"
 
 namespace crumple::testing {
 namespace {

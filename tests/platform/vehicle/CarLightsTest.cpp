@@ -16,14 +16,14 @@ TEST(CarLightsTest, ShowBrakingAgainstTheDirectionOfTravelAndWhiteInReverse) {
         bool held;
         RearLights shown;
     };
-    for (Case c : {Case{1, 0, 0, 0, false, RearLights::Off},
-                   Case{1, 1, 0, 0, false, RearLights::Off},
-                   Case{1, 0, 0.3f, 0, false, RearLights::Braking},
-                   Case{1, 0, 0, 1, false, RearLights::Braking},  // out of play: handbrake on
-                   Case{1, 1, 0, 0, true, RearLights::Braking},   // waiting for the GO
-                   Case{-1, 0, 1, 0, false, RearLights::Reversing},  // brake drives backwards
-                   Case{-1, 0, 0, 0, false, RearLights::Reversing},
-                   Case{-1, 1, 0, 0, false, RearLights::Braking}}) {
+    for (Case c :
+         {Case{1, 0, 0, 0, false, RearLights::Off}, Case{1, 1, 0, 0, false, RearLights::Off},
+          Case{1, 0, 0.3f, 0, false, RearLights::Braking},
+          Case{1, 0, 0, 1, false, RearLights::Braking},     // out of play: handbrake on
+          Case{1, 1, 0, 0, true, RearLights::Braking},      // waiting for the GO
+          Case{-1, 0, 1, 0, false, RearLights::Reversing},  // brake drives backwards
+          Case{-1, 0, 0, 0, false, RearLights::Reversing},
+          Case{-1, 1, 0, 0, false, RearLights::Braking}}) {
         EXPECT_EQ(CarLights::For(c.direction, c.gas, c.brake, c.handbrake, c.held), c.shown)
             << c.direction << " gas " << c.gas << " brake " << c.brake;
     }

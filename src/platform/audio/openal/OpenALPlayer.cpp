@@ -16,7 +16,10 @@ ALenum OpenALFormat(int channels) {
 
 namespace {
 
-std::vector<ALCint> WithOutputLimiter(ALCdevice* device, const ALCint* attributes) {
+/// The attributes with OpenAL Soft's output limiter asked for, where the library has one (the
+/// browser's OpenAL has none).
+std::vector<ALCint> WithOutputLimiter([[maybe_unused]] ALCdevice* device,
+                                      const ALCint* attributes) {
     std::vector<ALCint> out;
     for (const ALCint* a = attributes; a && *a; a += 2)
         out.insert(out.end(), {a[0], a[1]});
