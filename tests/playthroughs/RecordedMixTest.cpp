@@ -125,6 +125,12 @@ TEST(RecordedMixTest, EnginePitchFollowsTheThrottleAndTheCrashIsALoudPeak) {
     double revving = mix.ZeroCrossingRate(std::max(ThrottleAt + 1, peakAt - 1.7), peakAt - 0.2);
     EXPECT_GT(revving, 1.6 * idle)
         << "idle " << idle << ", full throttle " << revving << " crossings a second";
+
+    // The master bus keeps even the crash's loudest sample off full scale.
+    float loudest = 0;
+    for (float sample : mix.mono)
+        loudest = std::max(loudest, std::abs(sample));
+    EXPECT_LT(loudest, 0.95f);
 }
 
 }  // namespace
