@@ -36,6 +36,7 @@
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "shell/PauseMenu.h"
 
@@ -65,6 +66,12 @@ void ShowTouchControls(platform::Scene& scene, bool show, float size) {
         if (platform::Button* b = button->Get())
             b->Object().SetActive(show);
     }
+}
+
+/// Lets big crashes shake the scene's follow camera, or not, as the player chose.
+void AllowCameraShake(platform::Scene& scene, bool allow) {
+    if (auto* camera = scene.FindObjectOfType<platform::FollowCamera>())
+        camera->shakeEnabled = allow;
 }
 
 /// Plays through the sound card (silent, after a warning, without one), or records into `file`
@@ -156,6 +163,7 @@ public:
         if (&app.CurrentScene() != viewed_) {
             platform::ShowColliders(app.CurrentScene(), colliders_);
             ShowTouchControls(app.CurrentScene(), touchControls_, touchSize_);
+            AllowCameraShake(app.CurrentScene(), settings_->Current().cameraShake);
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
@@ -207,6 +215,7 @@ private:
         touchControls_ = touchControlsAsked_ || s.touchControls || inputBackend_.HasTouchScreen();
         touchSize_ = s.touchControlsSize;
         ShowTouchControls(app_->CurrentScene(), touchControls_, touchSize_);
+        AllowCameraShake(app_->CurrentScene(), s.cameraShake);
         const platform::Settings& was = windowApplied_;
         if (s.fullscreen != was.fullscreen || s.width != was.width || s.height != was.height) {
             screen_->SetMode(s.fullscreen, s.width, s.height);

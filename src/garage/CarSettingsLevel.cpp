@@ -68,6 +68,7 @@ bool CarSettingsLevel::IsLocked(int num) const {
 void CarSettingsLevel::Paint(int c) {
     if (c < 0 || c >= ColorCount())
         return;
+    painted_ = c;
     for (const auto& part : colorableParts) {
         platform::SceneObject* object = part.Get();
         if (!object)

@@ -36,6 +36,8 @@ public:
     /// Whether colour `num` is locked; a colour past the loaded flags counts as locked.
     bool IsLocked(int num) const;
     int ColorCount() const { return static_cast<int>(colors.size()); }
+    /// The colour the car wears, or -1 before it has been painted.
+    int PaintedColor() const { return painted_; }
 
     void OnStart() override;
 
@@ -50,6 +52,8 @@ private:
     int StoredColor() const;
     std::string ColorKey() const { return "CarColor" + std::to_string(carId); }
     std::string ColorSetKey() const { return "ColorSet" + std::to_string(carId); }
+
+    int painted_ = -1;
 };
 
 }  // namespace crumple::garage

@@ -81,7 +81,8 @@ void AICarController::OnFrame() {
 }
 
 void AICarController::OnFixedStep() {
-    if (!carController || !carController->canControl)
+    // Held on the start line it would count itself stuck and set off backwards at the GO.
+    if (!carController || !carController->canControl || carController->held)
         return;
     Navigate();
     Feed();

@@ -5,6 +5,8 @@
 
 #include "garage/PlayerMoney.h"
 #include "match/Anouncer.h"
+#include "match/CarNames.h"
+#include "match/EliminationFeed.h"
 #include "match/Reward.h"
 #include "match/SpawnPoints.h"
 #include "platform/scene/CheckContext.h"
@@ -80,6 +82,9 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
     // The routine runs on the eliminated car's health, so it checks that the referee is still
     // there.
     platform::Ref<GameController> self(this);
+    if (feed && carController)
+        feed->Report(carController == player.Get() ? std::string("You are out")
+                                                   : CarName(*carController) + " is out");
     if (!stop)
         co_await platform::NextFrame{};
     if (!self)
@@ -109,6 +114,8 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
         failMenu->SetActive(true);
         playerMoney->AddMoney(finalReward, false);
         loseReward->text = std::to_string(finalReward);
+        if (losePlacing)
+            losePlacing->text = PlacingText(carsLeft + 1, all);
     } else {
         playerWon_ = true;
         finalReward = 10000;
@@ -118,6 +125,8 @@ platform::Routine GameController::Failed(platform::Ref<platform::VehicleControll
         winMenu->SetActive(true);
         playerMoney->AddMoney(finalReward, false);
         winReward->text = std::to_string(finalReward);
+        if (winPlacing)
+            winPlacing->text = PlacingText(1, all);
     }
     stop = true;
 }
@@ -162,7 +171,10 @@ void GameController::DescribeFields(platform::FieldList<GameController>& fields)
         .Required()
         .Field("loseReward", &GameController::loseReward)
         .Required()
-        .Field("doubleRewardControls", &GameController::doubleRewardControls);
+        .Field("doubleRewardControls", &GameController::doubleRewardControls)
+        .Field("winPlacing", &GameController::winPlacing)
+        .Field("losePlacing", &GameController::losePlacing)
+        .Field("feed", &GameController::feed);
 }
 
 }  // namespace crumple::match

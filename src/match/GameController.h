@@ -22,6 +22,7 @@ class PlayerMoney;
 namespace crumple::match {
 
 class Anouncer;
+class EliminationFeed;
 class Reward;
 
 /// The referee of one battle: the roster of cars still in the fight, the live counter, the
@@ -43,6 +44,11 @@ public:
     platform::Ref<platform::Text> liveTargets;
     platform::Ref<platform::Text> winReward;
     platform::Ref<platform::Text> loseReward;
+    /// The player's placing on each result menu ("3rd of 6"), when the scene has them.
+    platform::Ref<platform::Text> winPlacing;
+    platform::Ref<platform::Text> losePlacing;
+    /// Tells the player who went out, when the scene has one.
+    platform::Ref<EliminationFeed> feed;
     /// The menus' controls that offer the doubling video: hidden once it has paid.
     std::vector<platform::Ref<platform::SceneObject>> doubleRewardControls;
     int all = 0;          ///< roster size at the start of the match

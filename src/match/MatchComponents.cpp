@@ -12,9 +12,11 @@
 #include "garage/GarageComponents.h"
 #include "match/AICarController.h"
 #include "match/Anouncer.h"
+#include "match/EliminationFeed.h"
 #include "match/GameController.h"
 #include "match/Reward.h"
 #include "match/SpawnPoints.h"
+#include "match/StartCountdown.h"
 #include "match/WaypointsContainer.h"
 #include "pickups/PickupComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -39,6 +41,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<WaypointsContainer>("WaypointsContainer");
     registry.Register<Reward>("Reward");
     registry.Register<Anouncer>("Anouncer");
+    registry.Register<StartCountdown>("StartCountdown");
+    registry.Register<EliminationFeed>("EliminationFeed");
     registry.Register<combat::CarHealth>("CarHealth");
     registry.Register<combat::CarDamage>("CarDamage");
     registry.Register<combat::HealthGui>("HealthGui");

@@ -1,11 +1,13 @@
 #include "pickups/BoosterShortcuts.h"
 
 #include "pickups/PickUpType.h"
+#include "pickups/UsableUpgradeItemUI.h"
 #include "pickups/UseBoosterUI.h"
 #include "platform/app/InputSystem.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace crumple::pickups {
 
@@ -22,12 +24,26 @@ void BoosterShortcuts::OnFrame() {
     bool held = input->IsHeld(platform::InputAction::Nitro);
     if (held != nitroHeld_) {
         nitroHeld_ = held;
+        if (held)
+            RefuseIfEmpty(PickUpType::Nitro);
         booster->OnNitroUsing(held);
     }
-    if (input->WasPressed(platform::InputAction::Mine))
+    if (input->WasPressed(platform::InputAction::Mine)) {
+        RefuseIfEmpty(PickUpType::Mine);
         booster->Use(PickUpType::Mine);
-    if (input->WasPressed(platform::InputAction::Beam))
+    }
+    if (input->WasPressed(platform::InputAction::Beam)) {
+        RefuseIfEmpty(PickUpType::StunBeam);
         booster->Use(PickUpType::StunBeam);
+    }
+}
+
+void BoosterShortcuts::RefuseIfEmpty(PickUpType type) const {
+    for (UsableUpgradeItemUI* item : GetScene().FindObjectsOfType<UsableUpgradeItemUI>()) {
+        platform::Button* use = item->useButton.Get();
+        if (item->Type() == type && use && !use->interactable)
+            use->Refuse();
+    }
 }
 
 void BoosterShortcuts::OnDisable() {

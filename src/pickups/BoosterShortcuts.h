@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pickups/PickUpType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
@@ -22,6 +23,10 @@ public:
     static void DescribeFields(platform::FieldList<BoosterShortcuts>& fields);
 
 private:
+    /// A key pressed for a control that takes no presses (an empty tank, no charge left) is told
+    /// so as a touch on it would be.
+    void RefuseIfEmpty(PickUpType type) const;
+
     bool nitroHeld_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "combat/DeformFixture.h"
@@ -56,9 +57,14 @@ std::vector<RecordedContact> RecordMatchContacts(std::size_t wanted) {
         match::MatchRunner runner(app.app, settings);
         match::MatchRunner::Observer observer;
         observer.frame = [&] {
-            if (!attached) {
+            const auto& cars = match::GameController::Instance()->targets;
+            // Impacts, not cars settling on the start line during the count.
+            bool started =
+                !cars.empty() && std::none_of(cars.begin(), cars.end(),
+                                              [](const auto& car) { return car && car->held; });
+            if (!attached && started) {
                 attached = true;
-                for (const auto& car : match::GameController::Instance()->targets)
+                for (const auto& car : cars)
                     car->Object().AddComponent<ContactRecorder>().into = &contacts;
             }
             if (contacts.size() >= wanted)

@@ -100,8 +100,10 @@ TEST(RecordedMixTest, EnginePitchFollowsTheThrottleAndTheCrashIsALoudPeak) {
               0)
         << err.str();
     Recording mix = Recording::Read(wav);
-    constexpr double ThrottleAt = 2.0;  // the script's idle
-    ASSERT_GT(mix.Seconds(), 10.5);
+    // The script idles through the start count (its beeps end by 3.8 s), then opens the throttle.
+    constexpr double IdleFrom = 4.0;
+    constexpr double ThrottleAt = 5.0;
+    ASSERT_GT(mix.Seconds(), 13.5);
 
     // The crash: the loudest moment once the car is moving.
     constexpr double Window = 0.05;
@@ -114,14 +116,21 @@ TEST(RecordedMixTest, EnginePitchFollowsTheThrottleAndTheCrashIsALoudPeak) {
     std::vector<double> around(peak - static_cast<std::ptrdiff_t>(1 / Window), peak);
     around.insert(around.end(), peak + 1, peak + 1 + static_cast<std::ptrdiff_t>(1 / Window));
     EXPECT_GT(*peak, 1.8 * Median(around)) << "a peak over the second either side of it";
-    double idleLoudest = *std::max_element(rms.begin() + 10, rms.begin() + first - 2);
+    double idleLoudest = *std::max_element(
+        rms.begin() + static_cast<std::ptrdiff_t>(IdleFrom / Window), rms.begin() + first - 2);
     EXPECT_GT(*peak, 2 * idleLoudest) << "far louder than anything at idle";
 
     // Before the crash, at full throttle, the engine runs well above its idle pitch.
-    double idle = mix.ZeroCrossingRate(0.5, ThrottleAt - 0.1);
+    double idle = mix.ZeroCrossingRate(IdleFrom, ThrottleAt - 0.1);
     double revving = mix.ZeroCrossingRate(std::max(ThrottleAt + 1, peakAt - 1.7), peakAt - 0.2);
     EXPECT_GT(revving, 1.6 * idle)
         << "idle " << idle << ", full throttle " << revving << " crossings a second";
+
+    // The master bus keeps even the crash's loudest sample off full scale.
+    float loudest = 0;
+    for (float sample : mix.mono)
+        loudest = std::max(loudest, std::abs(sample));
+    EXPECT_LT(loudest, 0.95f);
 }
 
 }  // namespace

@@ -172,4 +172,53 @@ Buffer CoinChime() {
     return out;
 }
 
+Buffer CountdownBeep(bool go) {
+    // A square-ish tone with a soft edge reads over engines and music, like a race start light.
+    double seconds = go ? 0.75 : 0.28;
+    Buffer out(seconds, 1);
+    double hz = go ? MidiToHz(81) : MidiToHz(69);  // A5 for GO, A4 for the numbers
+    LowPass soften(4000);
+    for (std::size_t i = 0; i < out.Frames(); ++i) {
+        double t = static_cast<double>(i) / SampleRate;
+        double attack = std::min(1.0, t / 0.004);
+        double release = std::min(1.0, (seconds - t) / 0.03);
+        double sustain = go && t > 0.25 ? Decay(t - 0.25, 0.2) : 1;
+        double env = attack * sustain * release;
+        double tone = 0.6 * Square(hz * t, 0.5) + 0.4 * std::sin(2 * Pi * 2 * hz * t);
+        out.Add(i, soften(tone) * env);
+    }
+    out.Normalize(0.7);
+    return out;
+}
+
+Buffer ButtonPress() {
+    Buffer out(0.06, 1);
+    Noise noise(51);
+    BandPass body(1900, 4);
+    for (std::size_t i = 0; i < out.Frames(); ++i) {
+        double t = static_cast<double>(i) / SampleRate;
+        double tick = body(noise.White()) * Pluck(t, 0.0008, 0.008);
+        double tone = std::sin(2 * Pi * 1400 * t) * Pluck(t, 0.001, 0.015);
+        out.Add(i, 2.5 * tick + 0.6 * tone);
+    }
+    out.Normalize(0.5);
+    return out;
+}
+
+Buffer EmptyClick() {
+    Buffer out(0.16, 1);
+    Noise noise(52);
+    LowPass dull(900);
+    for (std::size_t i = 0; i < out.Frames(); ++i) {
+        double t = static_cast<double>(i) / SampleRate;
+        // Two quick clicks and a low knock: a trigger pulled on nothing.
+        double clicks =
+            dull(noise.White()) * (Pluck(t, 0.0005, 0.006) + Pluck(t - 0.06, 0.0005, 0.006));
+        double knock = std::sin(2 * Pi * 180 * t) * Pluck(t, 0.001, 0.02);
+        out.Add(i, 3 * clicks + 0.5 * knock);
+    }
+    out.Normalize(0.6);
+    return out;
+}
+
 }  // namespace crumple::soundgen

@@ -17,5 +17,11 @@ Buffer MineBoom();
 Buffer BeamCrackle();
 /// A short bright two-note chime.
 Buffer CoinChime();
+/// One beep of the start countdown; `go` is the higher, longer one that lets the cars go.
+Buffer CountdownBeep(bool go);
+/// A soft tick for a pressed interface button.
+Buffer ButtonPress();
+/// A dry, dull click: a control pressed with nothing to use.
+Buffer EmptyClick();
 
 }  // namespace crumple::soundgen

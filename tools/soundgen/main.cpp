@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         Write(out, "mine_boom", MineBoom());
         Write(out, "beam_crackle", BeamCrackle());
         Write(out, "coin_bay", CoinChime());
+        Write(out, "countdown_beep", CountdownBeep(false));
+        Write(out, "countdown_go", CountdownBeep(true));
+        Write(out, "button_press", ButtonPress());
+        Write(out, "empty_click", EmptyClick());
 
         const std::pair<const char*, const char*> lines[] = {
             {"announcer_crash", "Crash!"},

@@ -26,6 +26,7 @@
 #include "platform/ui/KeyCapture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonFeedback.h"
 #include "platform/ui/MenuPanel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/CarLights.h"
 #include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/ImpactSound.h"
@@ -53,6 +55,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator");
     registry.Register<RawImage>("RawImage");
     registry.Register<Button>("Button");
+    registry.Register<ButtonFeedback>("ButtonFeedback");
     registry.Register<ActiveSwitch>("ActiveSwitch");
     registry.Register<MenuPanel>("MenuPanel");
     registry.Register<KeyCapture>("KeyCapture");
@@ -71,6 +74,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ShadowProjector>("ShadowProjector");
     registry.Register<FollowCamera>("FollowCamera");
     registry.Register<EngineSound>("EngineSound");
+    registry.Register<CarLights>("CarLights");
     registry.Register<ImpactSound>("ImpactSound");
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<Model>("Model");

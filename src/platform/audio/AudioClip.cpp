@@ -1,5 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/audio/AudioDecoder.h"
 #include "platform/audio/VorbisFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/scene/AssetLibrary.h"
@@ -20,6 +24,21 @@ bool TakeLayout(const std::optional<Layout>& layout, AudioFileFormat format, Aud
     return true;
 }
 
+/// Short clips are decoded whole anyway when they first play; their peak lets the master bus
+/// limit the mix by what it can really reach.
+void MeasurePeak(AudioClip& clip) {
+    if (clip.Streamed())
+        return;
+    try {
+        int loudest = 0;
+        for (std::int16_t s : AudioDecoder::DecodeAll(clip))
+            loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+        clip.peak = static_cast<float>(loudest) / 32768.0f;
+    } catch (const AudioDecodeError&) {
+        // Unreadable samples play as silence; the bus keeps counting the clip at full scale.
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file, std::string name,
@@ -31,8 +50,10 @@ std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file
     bool read = file.extension() == ".ogg"
                     ? TakeLayout(ReadVorbisLayout(file, why), AudioFileFormat::Vorbis, *clip)
                     : TakeLayout(ReadWavLayout(file, why), AudioFileFormat::Wav, *clip);
-    if (read)
+    if (read) {
+        MeasurePeak(*clip);
         return clip;
+    }
     if (error)
         *error = file.string() + " " + why;
     return nullptr;

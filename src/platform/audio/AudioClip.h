@@ -23,6 +23,8 @@ struct AudioClip {
     int sampleRate = 0;
     int channels = 0;
     long long frames = 0;
+    /// The loudest sample, 0 to 1: measured for a clip decoded whole, 1 for a streamed one.
+    float peak = 1;
 
     double Length() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0; }
     bool Streamed() const { return Length() > StreamingLength; }

@@ -18,8 +18,9 @@ struct AudioVoice {
     int start = 0;         ///< changes each time the sound starts again from `offset`
     std::shared_ptr<const AudioClip> clip;
     double offset = 0;  ///< how far into the clip it is by the game's clock (s)
-    float gain = 1;     ///< volume after the source's volume and the mixer (0 to 1)
-    float pitch = 1;    ///< playback speed
+    AudioGroup group = AudioGroup::Effects;
+    float gain = 1;   ///< volume after the source's volume and the mixer (0 to 1)
+    float pitch = 1;  ///< playback speed
     bool loop = false;
     bool paused = false;      ///< held where it is, as while the game is paused
     bool spatial = false;     ///< fades with distance from the listener

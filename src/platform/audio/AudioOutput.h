@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/MixBus.h"
 
 namespace crumple::platform {
 
@@ -21,6 +22,7 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     AudioMixer mixer;
+    MixBus bus;
 
     AudioDevice& Device() { return *device_; }
     /// Closes the device in use (a recorder writes its file, an error is logged) and takes the

@@ -88,7 +88,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnFrame() {
     const GameTime& time = GetScene().Time();
-    double step = group == AudioGroup::Music ? time.UnscaledDeltaTime() : time.DeltaTime();
+    bool wallClock = group == AudioGroup::Music || ignorePause;
+    double step = wallClock ? time.UnscaledDeltaTime() : time.DeltaTime();
     holding_ = step <= 0;
     step *= ClampedPitch();
     std::erase_if(oneShots_, [step](OneShot& shot) {
@@ -113,6 +114,7 @@ void AudioSource::OnFrame() {
 
 AudioVoice AudioSource::MakeVoice(const ListenerPose& listener, const AudioMixer& mixer) const {
     AudioVoice voice;
+    voice.group = group;
     voice.gain = std::clamp(volume, 0.0f, 1.0f) * mixer.Gain(group);
     voice.pitch = ClampedPitch();
     voice.paused = holding_;
@@ -160,7 +162,8 @@ void AudioSource::DescribeFields(FieldList<AudioSource>& fields) {
         .Field("spatialBlend", &AudioSource::spatialBlend)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("group", &AudioSource::group);
+        .Field("group", &AudioSource::group)
+        .Field("ignorePause", &AudioSource::ignorePause);
 }
 
 void FieldCodec<AudioGroup>::Check(const nlohmann::json& v, const CheckContext& ctx) {

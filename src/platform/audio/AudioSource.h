@@ -38,6 +38,9 @@ public:
     float minDistance = 5;    ///< a 3D sound is at full volume up to here (m)
     float maxDistance = 150;  ///< and fades no further beyond here (m)
     AudioGroup group = AudioGroup::Effects;  ///< which mixer volume applies
+    /// Plays on wall time like music, though in the effects' volume: the interface's sounds,
+    /// heard in a paused game too.
+    bool ignorePause = false;
 
     /// Starts the clip from its beginning; does nothing without a clip.
     void Play();

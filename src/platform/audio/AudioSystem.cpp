@@ -28,6 +28,7 @@ void AudioSystem::Render() {
         if (source->IsActiveAndEnabled())
             source->CollectVoices(mix_.voices, listener, output_.mixer);
     }
+    output_.bus.Process(mix_.voices, scene_.Time().UnscaledDeltaTime());
     output_.Device().Submit(mix_, scene_.Time().UnscaledDeltaTime());
 }
 

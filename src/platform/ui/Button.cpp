@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/ButtonFeedback.h"
 
 namespace crumple::platform {
 
@@ -28,15 +30,31 @@ void Button::PointerUp(bool click) {
         return;
     if (--holders_ == 0)
         onRelease.Invoke();
-    if (click && interactable)
+    if (click && interactable) {
+        // Hold controls (pedals, nitro) bind no click and stay quiet.
+        if (onClick.IsBound())
+            if (auto* feedback = GetScene().FindObjectOfType<ButtonFeedback>())
+                feedback->Clicked(*this);
         onClick.Invoke();
+    }
 }
 
 void Button::Click() {
-    if (!interactable || !IsActiveAndEnabled())
+    if (!IsActiveAndEnabled())
         return;
+    if (!interactable) {
+        Refuse();
+        return;
+    }
     PointerDown();
     PointerUp(true);
+}
+
+void Button::Refuse() {
+    if (!IsActiveAndEnabled())
+        return;
+    if (auto* feedback = GetScene().FindObjectOfType<ButtonFeedback>())
+        feedback->Refused(*this);
 }
 
 void Button::OnDisable() {

@@ -30,8 +30,12 @@ public:
     void PointerDown();
     /// A finger let go or slid away; `click` when it lifted while still over the button.
     void PointerUp(bool click);
-    /// Presses and clicks it as a quick tap would (scripts, keyboard shortcuts).
+    /// Presses and clicks it as a quick tap would (scripts, keyboard shortcuts); refuses it
+    /// while it takes no presses.
     void Click();
+    /// Tells the player it was pressed while it takes no presses (the scene's ButtonFeedback
+    /// clicks and shakes it); does nothing while it is hidden.
+    void Refuse();
 
     void OnDisable() override;
 

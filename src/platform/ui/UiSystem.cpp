@@ -72,12 +72,17 @@ const UiElement* UiSystem::ElementOf(const SceneObject& object) const {
 }
 
 Button* UiSystem::ButtonAt(Vec2 screenPoint) const {
+    Button* top = TopButtonAt(screenPoint);
+    return top && top->interactable ? top : nullptr;
+}
+
+Button* UiSystem::TopButtonAt(Vec2 screenPoint) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         SceneObject* object = it->object.Get();
         if (!object || !it->screenRect.Contains(screenPoint))
             continue;
         if (auto* button = object->GetComponent<Button>(); button && button->IsActiveAndEnabled())
-            return button->interactable ? button : nullptr;
+            return button;
         for (const Graphic* g : object->GetComponents<Graphic>()) {
             if (g->raycastTarget && g->IsActiveAndEnabled())
                 return nullptr;
@@ -109,6 +114,11 @@ void UiSystem::HandleTouches(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         switch (t.phase) {
             case TouchPhase::Began:
+                // A finger landing on a control that takes no presses is told so, once.
+                if (Button* top = TopButtonAt(t.position); top && !top->interactable)
+                    top->Refuse();
+                Hold(t.fingerId, ButtonAt(t.position));
+                break;
             case TouchPhase::Moved:
                 Hold(t.fingerId, ButtonAt(t.position));
                 break;

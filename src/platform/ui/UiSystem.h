@@ -46,6 +46,8 @@ public:
     /// The topmost interactable button under a screen point, or null when there is none or
     /// something that takes touches (a panel, a disabled button) covers it.
     Button* ButtonAt(Vec2 screenPoint) const;
+    /// The topmost shown button at a point, whether or not it takes presses.
+    Button* TopButtonAt(Vec2 screenPoint) const;
 
     /// Presses, slides and releases buttons from this frame's touches: a finger holds the button
     /// it landed on, slides onto the next one it moves over, and clicks on lifting over it.

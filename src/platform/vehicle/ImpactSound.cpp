@@ -7,6 +7,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/vehicle/FollowCamera.h"
 
 namespace crumple::platform {
 
@@ -17,6 +18,25 @@ float ImpactSound::VolumeFor(float closingSpeed) const {
         (closingSpeed - minImpactSpeed) / std::max(fullImpactSpeed - minImpactSpeed, 0.01f), 0.0f,
         1.0f);
     return maxVolume * (quietestVolume + (1 - quietestVolume) * share);
+}
+
+float ImpactSound::ShakeFor(float closingSpeed, float cameraDistance) const {
+    if (closingSpeed < shakeImpactSpeed || cameraDistance >= shakeRadius)
+        return 0;
+    float hardness = std::clamp(
+        (closingSpeed - shakeImpactSpeed) / std::max(fullShakeSpeed - shakeImpactSpeed, 0.01f),
+        0.0f, 1.0f);
+    float nearness = 1 - cameraDistance / std::max(shakeRadius, 0.01f);
+    return (0.4f + 0.6f * hardness) * nearness;
+}
+
+void ImpactSound::ShakeCamera(float closingSpeed, Vec3 at) {
+    auto* camera = GetScene().FindObjectOfType<FollowCamera>();
+    if (!camera || !camera->IsEnabled())
+        return;
+    float strength = ShakeFor(closingSpeed, (camera->GetTransform().Position() - at).Length());
+    if (strength > 0)
+        camera->Shake(strength);
 }
 
 void ImpactSound::OnCollisionBegin(const Collision& collision) {
@@ -38,13 +58,13 @@ void ImpactSound::OnCollisionBegin(const Collision& collision) {
     const auto& clip = clips[static_cast<std::size_t>(played_) % clips.size()];
     if (!clip)
         return;
+    Vec3 at =
+        collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
     if (AudioSource* player = source.Get())
         player->PlayOneShot(clip, volume);
     else
-        AudioSource::PlayClipAtPoint(GetScene(), clip,
-                                     collision.contacts.empty() ? GetTransform().Position()
-                                                                : collision.contacts.front().point,
-                                     volume);
+        AudioSource::PlayClipAtPoint(GetScene(), clip, at, volume);
+    ShakeCamera(closing, at);
     lastTime_ = now;
     lastVolume_ = volume;
     ++played_;
@@ -57,7 +77,11 @@ void ImpactSound::DescribeFields(FieldList<ImpactSound>& fields) {
         .Field("fullImpactSpeed", &ImpactSound::fullImpactSpeed)
         .Field("quietestVolume", &ImpactSound::quietestVolume)
         .Field("maxVolume", &ImpactSound::maxVolume)
-        .Field("minInterval", &ImpactSound::minInterval);
+        .Field("minInterval", &ImpactSound::minInterval)
+        .Field("shakeImpactSpeed", &ImpactSound::shakeImpactSpeed)
+        .Field("fullShakeSpeed", &ImpactSound::fullShakeSpeed)
+        .Field("shakeRadius", &ImpactSound::shakeRadius)
+        .Min(0);
 }
 
 }  // namespace crumple::platform

@@ -23,6 +23,13 @@ public:
     float quietestVolume = 0.2f;  ///< the volume of a hit just at minImpactSpeed
     float maxVolume = 1;
     float minInterval = 0.12f;  ///< shortest time between two crashes, so a scrape never buzzes (s)
+    /// A crash at least this hard shakes the follow camera, harder up to fullShakeSpeed (m/s).
+    float shakeImpactSpeed = 15;
+    float fullShakeSpeed = 40;
+    float shakeRadius = 30;  ///< crashes further from the camera do not shake it (m)
+
+    /// How hard a crash at this closing speed and distance from the camera shakes it, 0 to 1.
+    float ShakeFor(float closingSpeed, float cameraDistance) const;
 
     /// The crash volume for a closing speed; 0 below minImpactSpeed.
     float VolumeFor(float closingSpeed) const;
@@ -39,6 +46,8 @@ public:
     static void DescribeFields(FieldList<ImpactSound>& fields);
 
 private:
+    void ShakeCamera(float closingSpeed, Vec3 at);
+
     double lastTime_ = -1e9;
     int played_ = 0;
     float lastVolume_ = 0;

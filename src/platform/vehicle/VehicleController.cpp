@@ -219,8 +219,8 @@ void VehicleController::OnFixedStep() {
 void VehicleController::ApplyDrive() {
     const float dt = GameTime::FixedStep;
     float forwardSpeed = rig_->ForwardSpeed();
-    float throttle = Clamp01(direction < 0 ? brakeInput : gasInput);
-    float braking = Clamp01(direction < 0 ? gasInput : brakeInput);
+    float throttle = held ? 0 : Clamp01(direction < 0 ? brakeInput : gasInput);
+    float braking = held ? 1 : Clamp01(direction < 0 ? gasInput : brakeInput);
     float handbrake = Clamp01(handbrakeInput);
 
     DriveOutput out = train_->Step(

@@ -52,7 +52,10 @@ public:
     float fuelInput = 1;  ///< 0 to 1, scales the throttle; StartEngine / KillEngine set it
     int direction = 1;    ///< +1 forward, -1 reverse
 
-    bool canControl = true;           ///< false: out of play, the car brakes and idles
+    bool canControl = true;  ///< false: out of play, the car brakes and idles
+    /// Held on the start line: the brakes stay on and the engine drives nothing, while the car
+    /// stays in play.
+    bool held = false;
     bool externalController = false;  ///< inputs come from another component (the AI driver)
     bool engineRunning = true;        ///< false: the engine drives nothing
     bool changingGear = false;        ///< read only: a gear change is under way

@@ -71,6 +71,7 @@ TEST_F(SettingsTest, EveryFieldIsRead) {
     EXPECT_FLOAT_EQ(s.touchControlsSize, 1.5f);
     EXPECT_FALSE(s.cameraShake);
     EXPECT_EQ(s.graphicsQuality, "low");
+    EXPECT_TRUE(Settings{}.cameraShake) << "on unless the player turns it off";
     EXPECT_EQ(s.keys.KeysFor(InputAction::Throttle), std::vector<Key>{Key::T});
     // Space now drops mines, so the handbrake lost it; Q, the default mine key, is free.
     EXPECT_EQ(s.keys.KeysFor(InputAction::Mine), std::vector<Key>{Key::Space});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include "AudioTestClips.h"
@@ -91,6 +93,8 @@ TEST(GeneratedSoundsTest, EveryCommittedSoundLoadsWithItsExpectedShape) {
         {"announcer_smash", 0.4, 1.2}, {"announcer_wreck", 0.4, 1.2},
         {"announcer_boom", 0.4, 1.2},  {"music_scrapyard", 60, 90},
         {"music_demolition", 60, 90},  {"music_junkyard_groove", 60, 90},
+        {"countdown_beep", 0.2, 0.4},  {"countdown_go", 0.5, 1},
+        {"button_press", 0.03, 0.1},   {"empty_click", 0.1, 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +104,17 @@ TEST(GeneratedSoundsTest, EveryCommittedSoundLoadsWithItsExpectedShape) {
         EXPECT_GE(clip->Length(), c.minSeconds - 1e-6);
         EXPECT_LE(clip->Length(), c.maxSeconds + 1e-6);
         EXPECT_EQ(clip->Streamed(), c.minSeconds >= 60);  // music streams, effects do not
+        // The master bus limits by each effect's loudest sample: it must be the real one.
+        if (!clip->Streamed()) {
+            auto samples = platform::AudioDecoder::DecodeAll(*clip);
+            int loudest = 0;
+            for (std::int16_t s : samples)
+                loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+            EXPECT_FLOAT_EQ(clip->peak, static_cast<float>(loudest) / 32768.0f);
+            EXPECT_GT(clip->peak, 0.2f);
+        } else {
+            EXPECT_EQ(clip->peak, 1);
+        }
     }
 }
 

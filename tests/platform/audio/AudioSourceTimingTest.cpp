@@ -78,18 +78,23 @@ TEST_F(AudioSourceTimingTest, OneShotsPlayOverTheClipAndEndByThemselves) {
     EXPECT_NEAR(SecondsUntilSilent(), 0.25, 0.011);
 }
 
-TEST_F(AudioSourceTimingTest, PausedGameHoldsEffectsButNotMusic) {
+TEST_F(AudioSourceTimingTest, PausedGameHoldsEffectsButNotMusicOrTheInterface) {
     auto& musicSource = app.Scene().CreateObject("Music").AddComponent<AudioSource>();
     musicSource.playOnAwake = false;
     musicSource.group = platform::AudioGroup::Music;
     musicSource.clip = source->clip;
+    auto& clicks = app.Scene().CreateObject("Clicks").AddComponent<AudioSource>();
+    clicks.playOnAwake = false;
+    clicks.ignorePause = true;
     source->Play();
     musicSource.Play();
     app.app.Time().timeScale = 0;
+    clicks.PlayOneShot(source->clip);
     app.Frames(150, 0.01f);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(source->PlaybackTime(), 0);
     EXPECT_FALSE(musicSource.IsPlaying());  // music ran out on the wall clock
+    EXPECT_FALSE(clicks.IsPlaying()) << "a button's click is heard in the pause menu";
 }
 
 TEST_F(AudioSourceTimingTest, PauseHoldsThePlaceAndPlayRestarts) {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include "UiFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonFeedback.h"
+#include "platform/ui/RectTransform.h"
 
 namespace crumple::testing {
 namespace {
@@ -148,6 +156,54 @@ TEST_F(HitTestTest, AHeldControlLetsGoWhenItIsDisabledOrHidden) {
     Touches({Finger(1, TouchPhase::Ended, {1150, 600}), Finger(2, TouchPhase::Ended, {50, 600})});
     EXPECT_EQ(Calls(), (std::vector<std::string>{"SetFlag true", "SetName left down",
                                                  "SetFlag false", "SetName left up"}));
+}
+
+TEST_F(HitTestTest, ClicksTickAndAControlThatTakesNoPressesClicksDullyAndShakes) {
+    auto& feedbackObject = ui.app.Scene().CreateObject("Feedback");
+    auto& source = feedbackObject.AddComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    auto& feedback = feedbackObject.AddComponent<platform::ButtonFeedback>();
+    feedback.source = source;
+    std::filesystem::path sounds = std::filesystem::path(CRUMPLE_ASSET_DIR) / "resources";
+    feedback.clickSound = platform::OpenAudioClip(sounds / "button_press.wav", "button_press");
+    feedback.refusedSound = platform::OpenAudioClip(sounds / "empty_click.wav", "empty_click");
+    ASSERT_TRUE(feedback.clickSound && feedback.refusedSound);
+    auto tap = [&](Vec2 at) {
+        Touches({Finger(1, TouchPhase::Began, at)});
+        Touches({Finger(1, TouchPhase::Ended, at)});
+    };
+
+    tap({1150, 600});  // the throttle: a hold control binds no click
+    EXPECT_EQ(source.OneShotCount(), 0);
+    tap({50, 600});
+    EXPECT_EQ(source.OneShotCount(), 1) << "a click ticks";
+    EXPECT_EQ(feedback.Shaking(), nullptr);
+
+    // The disabled nitro: a finger landing on it, sliding on it and lifting refuses it once.
+    auto& nitro = ui.Get<platform::RectTransform>("Hud/Nitro");
+    Vec2 rest = nitro.anchoredPosition;
+    std::size_t calls = Calls().size();
+    Touches({Finger(1, TouchPhase::Began, {1030, 350})});
+    Touches({{1, TouchPhase::Moved, {1035, 352}, {5, 2}}});
+    Touches({Finger(1, TouchPhase::Ended, {1035, 352})});
+    EXPECT_EQ(source.OneShotCount(), 2);
+    EXPECT_EQ(feedback.Shaking(), ButtonOf("Hud/Nitro"));
+    EXPECT_EQ(Calls().size(), calls) << "a refused control calls nothing";
+    float farthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        ui.app.Frames(1);
+        farthest = std::max(farthest, std::abs(nitro.anchoredPosition.x - rest.x));
+        EXPECT_EQ(nitro.anchoredPosition.y, rest.y);
+    }
+    EXPECT_GT(farthest, 3);
+    EXPECT_LE(farthest, feedback.shakeDistance);
+    ui.app.RunFor(0.5);
+    EXPECT_EQ(feedback.Shaking(), nullptr);
+    EXPECT_TRUE(nitro.anchoredPosition == rest) << "back where it was";
+
+    // A script or a shortcut pressing it is refused the same way.
+    ButtonOf("Hud/Nitro")->Click();
+    EXPECT_EQ(feedback.Shaking(), ButtonOf("Hud/Nitro"));
 }
 
 }  // namespace

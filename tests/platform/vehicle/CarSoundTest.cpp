@@ -9,6 +9,7 @@
 #include "platform/audio/openal/AudioRecorder.h"
 #include "platform/physics/Collision.h"
 #include "platform/vehicle/EngineSound.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/ImpactSound.h"
 #include "support/TempDir.h"
 
@@ -117,6 +118,31 @@ TEST_F(CarSoundTest, CrashVolumeGrowsWithClosingSpeedAndSkipsScrapes) {
     c.impacts->OnCollisionBegin(hit);
     c.impacts->OnCollisionBegin(hit);
     EXPECT_EQ(c.impacts->Played() - before, 1);
+}
+
+TEST_F(CarSoundTest, OnlyABigCrashNearTheCameraShakesIt) {
+    SoundedCar c = SoundedCarAt({0, 0.5f, 0});
+    auto& camera = Scene().CreateObject("Camera").AddComponent<platform::FollowCamera>();
+    struct Case {
+        float closing;
+        Vec3 at;
+        bool shakes;
+    };
+    for (Case k : {Case{12, {0, 0.5f, 2}, false}, Case{30, {0, 0.5f, 2}, true},
+                   Case{45, {0, 0.5f, 60}, false}}) {
+        SCOPED_TRACE(k.closing);
+        camera.GetTransform().SetPosition({0, 3, -4});
+        platform::Collision hit;
+        hit.relativeVelocity = {0, 0, k.closing};
+        hit.contacts.push_back({.point = k.at, .normal = {0, 0, 1}});
+        c.impacts->OnCollisionBegin(hit);
+        EXPECT_EQ(camera.ShakeLeft() > 0, k.shakes);
+        app.RunFor(1.5);  // past the shortest interval, and the shake has died down
+    }
+    // Closer and harder shakes harder.
+    EXPECT_GT(c.impacts->ShakeFor(40, 2), c.impacts->ShakeFor(20, 2));
+    EXPECT_GT(c.impacts->ShakeFor(30, 2), c.impacts->ShakeFor(30, 20));
+    EXPECT_LE(c.impacts->ShakeFor(1000, 0), 1);
 }
 
 TEST_F(CarSoundTest, TwoCarsMeetingMakeOneCrash) {

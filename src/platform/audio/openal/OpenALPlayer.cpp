@@ -2,6 +2,11 @@
 
 #include <stdexcept>
 #include <unordered_set>
+#include <vector>
+
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#endif
 
 namespace crumple::platform {
 
@@ -9,8 +14,30 @@ ALenum OpenALFormat(int channels) {
     return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
+namespace {
+
+/// The attributes with OpenAL Soft's output limiter asked for, where the library has one (the
+/// browser's OpenAL has none).
+std::vector<ALCint> WithOutputLimiter([[maybe_unused]] ALCdevice* device,
+                                      const ALCint* attributes) {
+    std::vector<ALCint> out;
+    for (const ALCint* a = attributes; a && *a; a += 2)
+        out.insert(out.end(), {a[0], a[1]});
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    // OpenAL Soft's own limiter on its output: the last guard, after the master bus, against a
+    // sum the bus did not foresee (a resampler's overshoot).
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter"))
+        out.insert(out.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+#endif
+    out.push_back(0);
+    return out;
+}
+
+}  // namespace
+
 OpenALPlayer::OpenALPlayer(ALCdevice* device, const ALCint* attributes) {
-    context_ = alcCreateContext(device, attributes);
+    std::vector<ALCint> withLimiter = WithOutputLimiter(device, attributes);
+    context_ = alcCreateContext(device, withLimiter.data());
     if (!context_ || !alcMakeContextCurrent(context_)) {
         if (context_)
             alcDestroyContext(context_);
