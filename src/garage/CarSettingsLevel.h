@@ -36,6 +36,8 @@ public:
     /// Whether colour `num` is locked; a colour past the loaded flags counts as locked.
     bool IsLocked(int num) const;
     int ColorCount() const { return static_cast<int>(colors.size()); }
+    /// The colour it wears: the stored choice, or `defaultColor` when none fits the palette.
+    int ChosenColor() const { return StoredColor(); }
 
     void OnStart() override;
 
