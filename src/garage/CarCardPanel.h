@@ -28,7 +28,7 @@ public:
 
     platform::Ref<platform::Text> carName;
     platform::Ref<platform::Text> standing;
-    platform::Ref<platform::SceneObject> priceCoin;  ///< shown beside a price
+    platform::Ref<platform::SceneObject> priceCoin;    ///< shown beside a price
     std::vector<platform::Ref<platform::Image>> bars;  ///< in the order of CarFigures
     std::vector<platform::Ref<platform::Text>> figures;
 

@@ -104,7 +104,7 @@ void GarageController::ShowCard() {
     for (const auto& car : cars)
         cards.push_back(car ? car->GetComponent<CarCard>() : nullptr);
     const CarLocked* lock = DisplayedLock();
-    CarStanding where = lock && lock->carLocked       ? CarStanding::ForSale
+    CarStanding where = lock && lock->carLocked      ? CarStanding::ForSale
                         : curCarIndex == selCarIndex ? CarStanding::Selected
                                                      : CarStanding::Owned;
     card->Show(cards, curCarIndex, where, lock ? lock->carPrice : 0);

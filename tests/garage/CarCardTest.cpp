@@ -17,17 +17,17 @@ TEST_P(CarCardTest, ATemplateWithoutAFigureStopsTheSceneNamingIt) {
     const std::string missing = GetParam();
     auto component = [&missing](const char* type, const char* field, int value) {
         return std::string(R"({"type": ")") + type + R"(")" +
-               (field == missing ? "" : std::string(R"(, ")") + field + R"(": )" +
-                                            std::to_string(value)) +
+               (field == missing
+                    ? ""
+                    : std::string(R"(, ")") + field + R"(": )" + std::to_string(value)) +
                "}";
     };
     crumple::testing::TempDir assets;
-    assets.Write("templates/Bare.json",
-                 R"({"objects": [{"name": "Bare", "components": [)" +
-                     component("Rigidbody", "mass", 900) + ", " +
-                     component("VehicleController", "topSpeed", 120) + ", " +
-                     component("CarHealth", "maxHealth", 200) + ", " +
-                     component("CarDamage", "collisionDamage", 80) + "]}]}");
+    assets.Write("templates/Bare.json", R"({"objects": [{"name": "Bare", "components": [)" +
+                                            component("Rigidbody", "mass", 900) + ", " +
+                                            component("VehicleController", "topSpeed", 120) + ", " +
+                                            component("CarHealth", "maxHealth", 200) + ", " +
+                                            component("CarDamage", "collisionDamage", 80) + "]}]}");
     assets.Write("scenes/Stand.json", R"({"objects": [{"name": "Car", "components": [
         {"type": "CarCard", "carName": "Bare", "carTemplate": "templates/Bare"}]}]})");
     crumple::testing::TestApp app(assets.Path());

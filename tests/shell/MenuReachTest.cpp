@@ -85,24 +85,28 @@ TEST_P(MenuReachTest, ArrowsReachEveryControlFromTheFirstFocusOnDesktopAndPhone)
             start = candidates.front().button;
         std::set<Button*> reached = Reached(candidates, start);
         for (const FocusCandidate& c : candidates)
-            EXPECT_TRUE(reached.count(c.button)) << PathOf(c.button->Object()) << " is out of reach";
+            EXPECT_TRUE(reached.count(c.button))
+                << PathOf(c.button->Object()) << " is out of reach";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedMenus, MenuReachTest,
-    ::testing::Values(Menu{"Garage", "Canvas", false}, Menu{"Garage", "Canvas", true},
-                      Menu{"Garage", "Canvas/Shop", false}, Menu{"Garage", "Canvas/Offer", false},
-                      Menu{"Garage", "Canvas/QuitConfirm", false},
-                      Menu{"Arena", "Canvas/PauseMenu", false},
-                      Menu{"Arena", "Canvas/WinMenu", false}, Menu{"Arena", "Canvas/FailMenu", false},
-                      Menu{"PickupYard", "Canvas/PauseMenu", false}),
-    [](const ::testing::TestParamInfo<Menu>& param) {
-        std::string name = std::string(param.param.scene) + "_" + param.param.panel +
-                           (param.param.carForSale ? "_CarForSale" : "");
-        std::replace(name.begin(), name.end(), '/', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(ShippedMenus, MenuReachTest,
+                         ::testing::Values(Menu{"Garage", "Canvas", false},
+                                           Menu{"Garage", "Canvas", true},
+                                           Menu{"Garage", "Canvas/Shop", false},
+                                           Menu{"Garage", "Canvas/Offer", false},
+                                           Menu{"Garage", "Canvas/QuitConfirm", false},
+                                           Menu{"Arena", "Canvas/PauseMenu", false},
+                                           Menu{"Arena", "Canvas/WinMenu", false},
+                                           Menu{"Arena", "Canvas/FailMenu", false},
+                                           Menu{"PickupYard", "Canvas/PauseMenu", false}),
+                         [](const ::testing::TestParamInfo<Menu>& param) {
+                             std::string name = std::string(param.param.scene) + "_" +
+                                                param.param.panel +
+                                                (param.param.carForSale ? "_CarForSale" : "");
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace crumple::testing

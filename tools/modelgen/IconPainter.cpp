@@ -38,7 +38,7 @@ float RoundBox(float x, float y, float cx, float cy, float hx, float hy, float r
 float Star(float x, float y, float cx, float cy, float r) {
     constexpr float Pi = 3.14159265f;
     constexpr float Wedge = 2 * Pi / 5;
-    float angle = std::atan2(x - cx, -(y - cy));  // 0 up, clockwise
+    float angle = std::atan2(x - cx, -(y - cy));        // 0 up, clockwise
     float a = std::fabs(std::remainder(angle, Wedge));  // from the nearest point, 0 to Wedge / 2
     // The edge runs from the point (0, r) to the inner corner half a wedge round.
     float inner = r * 0.42f;

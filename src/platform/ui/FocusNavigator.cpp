@@ -55,9 +55,10 @@ void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<FocusCand
             Vec2 d = c.rect.Center() - at;
             return d.x * d.x + d.y * d.y;
         };
-        auto nearest = std::min_element(
-            candidates.begin(), candidates.end(),
-            [&](const FocusCandidate& a, const FocusCandidate& b) { return distance(a) < distance(b); });
+        auto nearest = std::min_element(candidates.begin(), candidates.end(),
+                                        [&](const FocusCandidate& a, const FocusCandidate& b) {
+                                            return distance(a) < distance(b);
+                                        });
         focus_ = nearest->button;
         return;
     }
@@ -157,8 +158,8 @@ void FocusNavigator::Act(InputState& input, const std::array<bool, 4>& fired,
         input.Consume(directions_[i].action);
         input.menuFocusShown = true;
         if (wasShown) {
-            if (Button* next = NearestThatWay(candidates, focus_.Get(), focusRect_,
-                                              directions_[i].step))
+            if (Button* next =
+                    NearestThatWay(candidates, focus_.Get(), focusRect_, directions_[i].step))
                 focus_ = next;
             Track(candidates);
         }

@@ -6,8 +6,8 @@
 
 #include "platform/core/Vec2.h"
 #include "platform/input/InputAction.h"
-#include "platform/ui/FocusCandidates.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/FocusCandidates.h"
 #include "platform/ui/Rect.h"
 
 namespace crumple::platform {
@@ -47,7 +47,8 @@ private:
         float nextRepeat = 0;
     };
 
-    void Refocus(const MenuPanel& panel, const std::vector<FocusCandidate>& candidates, bool newPanel);
+    void Refocus(const MenuPanel& panel, const std::vector<FocusCandidate>& candidates,
+                 bool newPanel);
     /// Whether the direction fires this frame (pressed, or held past its repeat).
     bool Fires(Direction& d, const InputState& input, float seconds, bool usable);
     /// Notes where the focus is now.
