@@ -38,6 +38,8 @@ public:
     int ColorCount() const { return static_cast<int>(colors.size()); }
     /// The colour the car wears, or -1 before it has been painted.
     int PaintedColor() const { return painted_; }
+    /// The colour it wears: the stored choice, or `defaultColor` when none fits the palette.
+    int ChosenColor() const { return StoredColor(); }
 
     void OnStart() override;
 

@@ -1,6 +1,8 @@
 #include "garage/GarageController.h"
 
 #include "ads/AdsManager.h"
+#include "garage/CarCard.h"
+#include "garage/CarCardPanel.h"
 #include "garage/CarLocked.h"
 #include "garage/CarSettingsLevel.h"
 #include "garage/PlayerMoney.h"
@@ -63,19 +65,17 @@ platform::Routine GarageController::GarageStart() {
 }
 
 void GarageController::OnFrame() {
+    // The arrows, the d-pad and the stick move the focus over the garage's controls; the
+    // shoulders browse the cars wherever the focus is.
     const auto* input = platform::InputSystem::Of(GetScene());
     if (!input || cars.empty())
         return;
     using platform::GamepadButton;
-    using platform::Key;
-    bool next = input->keys.WasPressed(Key::Right);
-    bool prev = input->keys.WasPressed(Key::Left);
+    bool next = false;
+    bool prev = false;
     for (const auto& pad : input->gamepads.Pads()) {
-        auto pressed = [&pad](GamepadButton b) {
-            return pad.pressed.test(static_cast<std::size_t>(b));
-        };
-        next = next || pressed(GamepadButton::RightShoulder) || pressed(GamepadButton::DpadRight);
-        prev = prev || pressed(GamepadButton::LeftShoulder) || pressed(GamepadButton::DpadLeft);
+        next = next || pad.pressed.test(static_cast<std::size_t>(GamepadButton::RightShoulder));
+        prev = prev || pad.pressed.test(static_cast<std::size_t>(GamepadButton::LeftShoulder));
     }
     if (next)
         OnBtnNext();
@@ -93,7 +93,21 @@ void GarageController::ShowCar(int index) {
     if (cars[static_cast<std::size_t>(index)])
         cars[static_cast<std::size_t>(index)]->SetActive(true);
     CheckCarLock();
+    ShowCard();
     RefreshColorSet();
+}
+
+void GarageController::ShowCard() {
+    if (!card)
+        return;
+    std::vector<const CarCard*> cards;
+    for (const auto& car : cars)
+        cards.push_back(car ? car->GetComponent<CarCard>() : nullptr);
+    const CarLocked* lock = DisplayedLock();
+    CarStanding where = lock && lock->carLocked      ? CarStanding::ForSale
+                        : curCarIndex == selCarIndex ? CarStanding::Selected
+                                                     : CarStanding::Owned;
+    card->Show(cards, curCarIndex, where, lock ? lock->carPrice : 0);
 }
 
 CarLocked* GarageController::DisplayedLock() const {
@@ -181,6 +195,49 @@ void GarageController::OnBtnSelect() {
     ShowCar(curCarIndex);
 }
 
+void GarageController::OnBtnPlay() {
+    const CarLocked* lock = DisplayedLock();
+    if (lock && lock->carLocked) {
+        OpenOffer();
+        return;
+    }
+    if (curCarIndex != selCarIndex)
+        OnBtnSelect();
+    startMatch.Invoke();
+}
+
+void GarageController::OpenOffer() {
+    const CarLocked* lock = DisplayedLock();
+    if (!offer || !lock || !money)
+        return;
+    const auto& car = cars[static_cast<std::size_t>(curCarIndex)];
+    const CarCard* about = car->GetComponent<CarCard>();
+    std::string title = about ? about->Title() : car->name;
+    bool affordable = money->GetMoney() >= lock->carPrice;
+    std::string cost = std::to_string(lock->carPrice);
+    if (offerTitle)
+        offerTitle->text = title + " IS LOCKED";
+    if (offerBody) {
+        offerBody->text = affordable ? "Buy it for " + cost + " coins and drive it now?"
+                                     : "It costs " + cost + " coins; you have " +
+                                           std::to_string(money->GetMoney()) +
+                                           ".\nWin matches or watch a video for more.";
+    }
+    SetObjectActive(offerBuy, affordable);
+    SetObjectActive(offerFreeCoins, !affordable);
+    offer->SetActive(true);
+}
+
+void GarageController::OnBtnBuyAndPlay() {
+    OnBtnBuy();
+    const CarLocked* lock = DisplayedLock();
+    if (!lock || lock->carLocked)
+        return;
+    if (offer)
+        offer->SetActive(false);
+    startMatch.Invoke();
+}
+
 void GarageController::SelectCar(int num) {
     if (num < 0 || num >= CarCount())
         return;
@@ -200,8 +257,10 @@ void GarageController::FreeCoinsReward() {
 
 void GarageController::SetColor(int num) {
     CarSettingsLevel* paint = DisplayedPaint();
-    if (paint && !paint->IsLocked(num))
+    if (paint && !paint->IsLocked(num)) {
         paint->SetColor(num);
+        RefreshColorSet();
+    }
 }
 
 void GarageController::UnlockColor(int num) {
@@ -219,6 +278,7 @@ void GarageController::OpenedRewardColor() {
         colorLocker[static_cast<std::size_t>(colorToUnlock)]->SetActive(false);
     if (CarSettingsLevel* paint = DisplayedPaint())
         paint->OpenedRewardColor(colorToUnlock);
+    RefreshColorSet();
 }
 
 void GarageController::RefreshColorSet() {
@@ -242,6 +302,10 @@ void GarageController::RefreshColorSet() {
         if (inPalette)
             colorButtons[i]->color = paint->colors[i];
     }
+    for (std::size_t i = 0; i < colorChosen.size(); ++i) {
+        if (colorChosen[i])
+            colorChosen[i]->SetActive(static_cast<int>(i) == paint->ChosenColor());
+    }
 }
 
 void GarageController::DescribeFields(platform::FieldList<GarageController>& fields) {
@@ -255,7 +319,15 @@ void GarageController::DescribeFields(platform::FieldList<GarageController>& fie
         .Field("shop", &GarageController::shop)
         .Field("colorsPanel", &GarageController::colorsPanel)
         .Field("colorLocker", &GarageController::colorLocker)
-        .Field("colorButtons", &GarageController::colorButtons);
+        .Field("colorButtons", &GarageController::colorButtons)
+        .Field("colorChosen", &GarageController::colorChosen)
+        .Field("card", &GarageController::card)
+        .Field("offer", &GarageController::offer)
+        .Field("offerTitle", &GarageController::offerTitle)
+        .Field("offerBody", &GarageController::offerBody)
+        .Field("offerBuy", &GarageController::offerBuy)
+        .Field("offerFreeCoins", &GarageController::offerFreeCoins)
+        .Field("startMatch", &GarageController::startMatch);
 }
 
 void GarageController::DescribeOperations(platform::OperationList<GarageController>& operations) {
@@ -263,6 +335,8 @@ void GarageController::DescribeOperations(platform::OperationList<GarageControll
         .Operation("OnBtnPrev", &GarageController::OnBtnPrev)
         .Operation("OnBtnBuy", &GarageController::OnBtnBuy)
         .Operation("OnBtnSelect", &GarageController::OnBtnSelect)
+        .Operation("OnBtnPlay", &GarageController::OnBtnPlay)
+        .Operation("OnBtnBuyAndPlay", &GarageController::OnBtnBuyAndPlay)
         .Operation("SelectCar", &GarageController::SelectCar)
         .Operation("OnBtnFreeCoins", &GarageController::OnBtnFreeCoins)
         .Operation("OnBtnExit", &GarageController::OnBtnExit)

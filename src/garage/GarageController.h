@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/UiBinding.h"
 
 namespace crumple::platform {
 class Button;
@@ -17,6 +18,7 @@ class Text;
 
 namespace crumple::garage {
 
+class CarCardPanel;
 class CarLocked;
 class CarSettingsLevel;
 class PlayerMoney;
@@ -44,12 +46,28 @@ public:
     int colorToUnlock = 0;
     /// Swatch i shows colour i of the displayed car's palette; swatches past it are hidden.
     std::vector<platform::Ref<platform::Image>> colorButtons;
+    /// Mark i frames swatch i while colour i is the displayed car's chosen colour.
+    std::vector<platform::Ref<platform::SceneObject>> colorChosen;
+    platform::Ref<CarCardPanel> card;  ///< tells of the displayed car
+    /// Opened by Play on a car not owned: it offers to buy it, or says what it costs.
+    platform::Ref<platform::SceneObject> offer;
+    platform::Ref<platform::Text> offerTitle;
+    platform::Ref<platform::Text> offerBody;
+    platform::Ref<platform::Button> offerBuy;        ///< shown when the coins are enough
+    platform::Ref<platform::Button> offerFreeCoins;  ///< shown instead when they are not
+    platform::UiBinding startMatch;                  ///< what Play does once the car is driven
 
     void OnBtnNext();
     void OnBtnPrev();
     /// Buys the displayed car, or opens the shop when the coins are short of its price.
     void OnBtnBuy();
     void OnBtnSelect();
+    /// Starts the match with the displayed car when it is owned (selecting it first), or opens
+    /// the offer for it; never starts with another car than the one on show.
+    void OnBtnPlay();
+    /// The offer's buy control: buys the displayed car and starts the match with it, or opens
+    /// the shop when the coins are short.
+    void OnBtnBuyAndPlay();
     void SelectCar(int num);
     /// Asks for the free-coins video; the coins come with FreeCoinsReward when it finishes.
     void OnBtnFreeCoins();
@@ -81,6 +99,8 @@ private:
     platform::Routine GarageStart();
     void ShowCar(int index);
     void CheckCarLock();
+    void ShowCard();
+    void OpenOffer();
     CarLocked* DisplayedLock() const;
     CarSettingsLevel* DisplayedPaint() const;
     int CarCount() const { return static_cast<int>(cars.size()); }

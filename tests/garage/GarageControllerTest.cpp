@@ -172,20 +172,25 @@ TEST_F(GarageControllerTest, FreeCoinsPayTheRewardAndTheVideoControlIsInertWitho
     EXPECT_EQ(app.Prefs().GetInt("money"), 1100);
 }
 
-TEST_F(GarageControllerTest, ArrowKeysAndShouldersBrowse) {
+TEST_F(GarageControllerTest, ShouldersBrowseWhileTheArrowsAreLeftToTheFocus) {
     Build(FourCars());
     platform::InputState input;
     app.Scene().AddSystem<platform::InputSystem>(input);
     input.keys.Press(platform::Key::Right);
     input.BeginFrame();
     app.Frames(1);
-    EXPECT_EQ(DisplayedCar(), 1);
+    EXPECT_EQ(DisplayedCar(), 0);
+    input.keys.Release(platform::Key::Right);
+    auto& pad = input.gamepads.Connect(1, "pad");
+    pad.pressed.set(static_cast<std::size_t>(platform::GamepadButton::RightShoulder));
     input.BeginFrame();
     app.Frames(1);
-    EXPECT_EQ(DisplayedCar(), 1);  // a held key moves once
-    auto& pad = input.gamepads.Connect(1, "pad");
+    EXPECT_EQ(DisplayedCar(), 1);
+    pad.pressed.reset();
+    input.BeginFrame();
+    app.Frames(1);
+    EXPECT_EQ(DisplayedCar(), 1);  // a held shoulder moves once
     pad.pressed.set(static_cast<std::size_t>(platform::GamepadButton::LeftShoulder));
-    input.keys.Release(platform::Key::Right);
     input.BeginFrame();
     app.Frames(1);
     EXPECT_EQ(DisplayedCar(), 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include "match/MatchComponents.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestApp.h"
@@ -130,6 +134,106 @@ TEST_F(GarageSceneTest, BrowsingBuyingAndTheShopWorkThroughTheControls) {
     app.RunFor(0.2);
     EXPECT_EQ(app.Scene().Name(), "Arena");
 }
+
+TEST_F(GarageSceneTest, TheCardTellsEachCarsNameStandingAndTemplateFigures) {
+    Load(5000);
+    struct Figure {
+        const char* component;
+        const char* field;
+        const char* unit;
+    };
+    const Figure figures[] = {{"VehicleController", "topSpeed", " km/h"},
+                              {"CarHealth", "maxHealth", ""},
+                              {"Rigidbody", "mass", " kg"},
+                              {"CarDamage", "collisionDamage", ""}};
+    // Each figure of each car, straight from its template file.
+    std::vector<std::vector<double>> values;
+    for (const auto& car : controller->cars) {
+        std::ifstream file(std::string(CRUMPLE_ASSET_DIR) + "/templates/cars/" + car->name +
+                           ".json");
+        auto root = nlohmann::json::parse(file)["objects"][0];
+        std::vector<double> row;
+        for (const Figure& f : figures)
+            for (const auto& component : root["components"])
+                if (component["type"] == f.component)
+                    row.push_back(component[f.field].get<double>());
+        ASSERT_EQ(row.size(), std::size(figures)) << car->name;
+        values.push_back(row);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string name = controller->cars[i]->name;
+        SCOPED_TRACE(name);
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        EXPECT_EQ(TextOf("Canvas/Card/Name"), name);
+        auto* lock = controller->cars[i]->GetComponent<CarLocked>();
+        EXPECT_EQ(TextOf("Canvas/Card/Standing"),
+                  i == 0 ? "SELECTED" : std::to_string(lock->carPrice));
+        EXPECT_EQ(Active("Canvas/Card/Coin"), i != 0);
+        for (std::size_t f = 0; f < std::size(figures); ++f) {
+            std::string index = std::to_string(f);
+            EXPECT_EQ(TextOf(("Canvas/Card/Figure" + index).c_str()),
+                      std::to_string(std::lround(values[i][f])) + figures[f].unit);
+            double lo = values[i][f], hi = values[i][f];
+            for (const auto& row : values) {
+                lo = std::min(lo, row[f]);
+                hi = std::max(hi, row[f]);
+            }
+            float fill = Object(("Canvas/Card/Bar" + index).c_str())
+                             .GetComponent<platform::Image>()
+                             ->fillAmount;
+            EXPECT_NEAR(fill, 0.2 + 0.8 * (values[i][f] - lo) / (hi - lo), 1e-4) << index;
+        }
+        Press("Canvas/Next");
+    }
+}
+
+struct PlayCase {
+    const char* name;
+    int coins;
+    int car;       ///< browsed to before Play; car 2 is owned, car 0 selected
+    bool offered;  ///< Play opens the offer rather than the arena
+    bool canBuy;   ///< and the offer sells it
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GaragePlayTest : public GarageSceneTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(GaragePlayTest, PlayDrivesTheCarOnShowOrOffersIt) {
+    const PlayCase& c = GetParam();
+    app.Prefs().SetInt("Car2Open", 1);
+    Load(c.coins);
+    for (int i = 0; i < c.car; ++i)
+        Press("Canvas/Next");
+    Press("Canvas/Play");
+    EXPECT_EQ(Active("Canvas/Offer"), c.offered);
+    if (c.offered) {
+        EXPECT_EQ(Active("Canvas/Offer/Panel/Buy"), c.canBuy);
+        EXPECT_EQ(Active("Canvas/Offer/Panel/FreeCoins"), !c.canBuy);
+        app.RunFor(3);
+        EXPECT_EQ(app.Scene().Name(), "Garage");  // nothing starts behind the offer
+        EXPECT_EQ(app.Prefs().GetInt("SelectedCarIndex"), 0);
+        if (!c.canBuy)
+            return;
+        Press("Canvas/Offer/Panel/Buy");
+        EXPECT_EQ(TextOf("Canvas/Wallet/Coins"), "0");
+        EXPECT_EQ(app.Prefs().GetInt("Car" + std::to_string(c.car) + "Open"), 1);
+        EXPECT_FALSE(Active("Canvas/Offer"));
+    }
+    EXPECT_EQ(app.Prefs().GetInt("SelectedCarIndex"), c.car);
+    app.RunFor(2.2);
+    EXPECT_EQ(app.Scene().Name(), "Arena");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cars, GaragePlayTest,
+    ::testing::Values(PlayCase{"TheSelectedCar", 0, 0, false, false},
+                      PlayCase{"AnOwnedCarNotSelected", 0, 2, false, false},
+                      PlayCase{"ACarForSaleWithinReach", 4000, 1, true, true},
+                      PlayCase{"ACarForSaleOneCoinShort", 3999, 1, true, false}),
+    [](const ::testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GarageSceneTest, EveryControlIsOnScreenAndNotCovered) {
     Load(0);

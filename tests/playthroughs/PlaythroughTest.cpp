@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}},
                       Playthrough{"CoinsKept", 1, "1280x720", "Garage", 15000},
                       Playthrough{"NewPlayer", 1, "1280x720", "Garage"},
-                      Playthrough{"CountdownFeedAndPlacing", 3, "1280x720"}),
+                      Playthrough{"CountdownFeedAndPlacing", 3, "1280x720"},
+                      Playthrough{"GarageTour", 1, "1280x720", "Garage"}),
     [](const auto& script) { return script.param.name; });
 
 }  // namespace

@@ -8,6 +8,7 @@ const orange = (r, g, b) => r > 200 && g > 80 && g < 160 && b < 70;
 const white = (r, g, b) => r > 220 && g > 220 && b > 220;
 const yellow = (r, g, b) => r > 200 && g > 170 && b < 90;
 const floorGrey = (r, g, b) => Math.abs(r - g) < 20 && b >= g && r > 80 && r < 200;
+const darkPanel = (r, g, b) => r < 70 && g < 70 && b < 80;
 
 /// The garage as drawn at 1280 × 720 and scaled: the orange play button bottom right, the white
 /// title top left, the grey turntable with its yellow ring in the middle.
@@ -24,7 +25,7 @@ describe('the garage in the browser', () => {
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
-  it('loads with no errors, draws the garage with its interface after the logo, rates in a new tab and quits', async () => {
+  it('loads with no errors, draws the garage with its interface after the logo, rates in a new tab and has no quit', async () => {
     const { page, problems } = await openGame(session);
     await waitForStart(page);
     const picture = await waitForPicture(page, 'garage.png', looksLikeTheGarage, 90);
@@ -32,21 +33,21 @@ describe('the garage in the browser', () => {
     assert.deepEqual(problems, []);
     assert.equal(await page.evaluate(() => window.crumpleExit), undefined, 'the game plays on');
 
-    // A real tap on "Rate" (top centre of the 1280 × 720 layout) opens the store in a new tab.
+    // A real tap on "Rate" (under the car's card in the 1280 × 720 layout) opens the store in a new tab.
     const opened = session.browser.waitForTarget(
       (target) => /^https?:\/\//.test(target.url()) && !target.url().startsWith(session.url), { timeout: 30_000 });
-    await page.mouse.click((546 / 1280) * 960, (52 / 720) * 540);
+    await page.mouse.click((1104 / 1280) * 960, (492 / 720) * 540);
     const store = await opened;
     assert.equal(new URL(store.url()).protocol, 'https:', store.url());
     assert.equal(new URL(page.url()).pathname, '/crumple.html', 'the game stays in its own tab');
     await (await store.page())?.close();
 
-    // "Quit" beside it ends the game, and the page says so instead of leaving a still picture.
-    await page.bringToFront();
-    await page.mouse.click((734 / 1280) * 960, (52 / 720) * 540);
-    await page.waitForFunction(() => window.crumpleExit === 0, { timeout: 30_000 });
-    assert.equal(await page.$eval('#problem-title', (title) => title.textContent), 'Crumple has ended');
-    assert.equal(await page.$eval('#problem', (cover) => cover.hidden), false);
+    // A page is closed by the player, not by the game: where the desktop has its dark "Quit"
+    // control beside "Rate", the page shows the garage floor.
+    const rate = [1056 / 1280, 464 / 720, 1152 / 1280, 520 / 720];
+    const quit = [1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720];
+    assert.ok(share(picture, rate, darkPanel) > 0.4, 'Rate is there');
+    assert.ok(share(picture, quit, darkPanel) < 0.2, 'Quit is not');
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {

@@ -11,6 +11,7 @@
 #include "DiscPainter.h"
 #include "GarageBuilder.h"
 #include "GltfWriter.h"
+#include "IconPainter.h"
 #include "LogoPainter.h"
 #include "PickupBuilder.h"
 #include "PngWriter.h"
@@ -105,6 +106,16 @@ void WriteGarage(const std::filesystem::path& assets, const std::filesystem::pat
                           preview / "Garage.png");
 }
 
+/// The garage interface's icons: the wallet's coin, the locked swatch's padlock and video badge,
+/// the chosen swatch's frame.
+void WriteGarageIcons(const std::filesystem::path& assets) {
+    for (const DraftTexture& icon : {Coin(128), Padlock(128), VideoBadge(96), SwatchFrame(128)}) {
+        std::filesystem::path file = assets / "ui" / icon.file;
+        WritePng(icon, file);
+        std::cout << "wrote " << file.string() << "\n";
+    }
+}
+
 void WriteLogo(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "logo.png";
     WritePng(Logo(1024), file);
@@ -169,8 +180,10 @@ int main(int argc, char** argv) {
             WritePickups(assets, preview);
         if (wanted("weapons"))
             WriteWeapons(assets, preview);
-        if (wanted("garage"))
+        if (wanted("garage")) {
             WriteGarage(assets, preview);
+            WriteGarageIcons(assets);
+        }
         if (wanted("logo"))
             WriteLogo(assets);
         if (wanted("icons")) {

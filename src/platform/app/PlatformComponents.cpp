@@ -1,6 +1,7 @@
 #include "platform/app/PlatformComponents.h"
 
 #include "platform/ads/AdVideoOverlay.h"
+#include "platform/app/DesktopOnly.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -84,6 +85,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<AdVideoOverlay>("AdVideoOverlay");
+    registry.Register<DesktopOnly>("DesktopOnly");
 }
 
 void AddPlatformSystems(Scene& scene, NavMeshCache* navMeshes) {

@@ -13,7 +13,10 @@ class Scene;
 /// "MainCamera" is the one the screen shows; every enabled camera counts for visibility.
 class Camera : public Component {
 public:
-    float fieldOfView = 60;   ///< vertical (degrees)
+    float fieldOfView = 60;  ///< vertical (degrees)
+    /// A screen too narrow to show this much across (a phone held upright) widens the vertical
+    /// field of view until it does (degrees); 0 keeps `fieldOfView` on every screen.
+    float minHorizontalFieldOfView = 0;
     float nearClip = 0.3f;    ///< (m)
     float farClip = 400;      ///< (m)
     bool skyGradient = true;  ///< clear to the sky gradient rather than `backgroundColor`
@@ -25,6 +28,8 @@ public:
 
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix(float aspect) const;
+    /// The vertical field of view used on a screen of `aspect` (width / height) (degrees).
+    float VerticalFieldOfView(float aspect) const;
     /// The colour distant things fade to.
     Color FogColor() const { return skyGradient ? skyHorizon : backgroundColor; }
 

@@ -1,8 +1,6 @@
 #include "platform/ui/FocusNavigator.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "platform/input/InputState.h"
 #include "platform/scene/SceneObject.h"
@@ -13,10 +11,6 @@
 namespace crumple::platform {
 
 namespace {
-
-/// A button one can reach sideways counts this much more than straight ahead, so that a move
-/// down a column stays in it rather than jumping to a nearer button off to the side.
-constexpr float SidewaysWeight = 2;
 
 bool TouchedThisFrame(const InputState& input) {
     return input.PointerMovedThisFrame() ||
@@ -45,29 +39,11 @@ bool Usable(const Button* button) {
 
 }  // namespace
 
-std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(const UiSystem& ui,
-                                                                  const MenuPanel& panel) const {
-    std::vector<Candidate> found;
-    for (const UiElement& e : ui.Elements()) {
-        SceneObject* object = e.object.Get();
-        auto* button = object ? object->GetComponent<Button>() : nullptr;
-        if (!Usable(button) || e.alpha <= 0 || e.screenRect.width <= 0 || e.screenRect.height <= 0)
-            continue;
-        if (object->GetComponentInParent<MenuPanel>() != &panel)
-            continue;
-        // Only what a finger could press there too: not covered, not off the screen.
-        if (ui.ButtonAt(e.screenRect.Center()) != button)
-            continue;
-        found.push_back({button, e.screenRect});
-    }
-    return found;
-}
-
-void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<Candidate>& candidates,
+void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<FocusCandidate>& candidates,
                              bool newPanel) {
     auto has = [&](const Button* b) {
         return b && std::any_of(candidates.begin(), candidates.end(),
-                                [b](const Candidate& c) { return c.button == b; });
+                                [b](const FocusCandidate& c) { return c.button == b; });
     };
     if (!newPanel && has(focus_.Get()))
         return;
@@ -75,13 +51,14 @@ void FocusNavigator::Refocus(const MenuPanel& panel, const std::vector<Candidate
         // It went away (hidden, disabled): its nearest neighbour takes over, as a Buy control
         // becoming Select in the same place keeps the focus there.
         Vec2 at = focusRect_.Center();
-        auto distance = [at](const Candidate& c) {
+        auto distance = [at](const FocusCandidate& c) {
             Vec2 d = c.rect.Center() - at;
             return d.x * d.x + d.y * d.y;
         };
-        auto nearest = std::min_element(
-            candidates.begin(), candidates.end(),
-            [&](const Candidate& a, const Candidate& b) { return distance(a) < distance(b); });
+        auto nearest = std::min_element(candidates.begin(), candidates.end(),
+                                        [&](const FocusCandidate& a, const FocusCandidate& b) {
+                                            return distance(a) < distance(b);
+                                        });
         focus_ = nearest->button;
         return;
     }
@@ -126,28 +103,6 @@ bool FocusNavigator::Fires(Direction& d, const InputState& input, float seconds,
     return true;
 }
 
-void FocusNavigator::Move(Vec2 step, const std::vector<Candidate>& candidates) {
-    Vec2 from = focusRect_.Center();
-    Button* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
-    for (const Candidate& c : candidates) {
-        if (c.button == focus_.Get())
-            continue;
-        Vec2 v = c.rect.Center() - from;
-        float ahead = v.x * step.x + v.y * step.y;
-        if (ahead < 1)  // beside or behind: not that way
-            continue;
-        float sideways = std::fabs(v.x * step.y - v.y * step.x);
-        float score = ahead + SidewaysWeight * sideways;
-        if (score < bestScore) {
-            bestScore = score;
-            best = c.button;
-        }
-    }
-    if (best)
-        focus_ = best;
-}
-
 void FocusNavigator::ReleaseConfirm(const InputState& input) {
     Button* held = held_.Get();
     if (!held || input.IsHeld(InputAction::MenuConfirm))
@@ -167,9 +122,9 @@ void FocusNavigator::Update(const UiSystem& ui, InputState& input, float seconds
         std::erase_if(covered_, [](const auto& c) { return !c.first; });
         covered_.emplace_back(panel_, focus_);
     }
-    std::vector<Candidate> candidates;
+    std::vector<FocusCandidate> candidates;
     if (panel) {
-        candidates = Candidates(ui, *panel);
+        candidates = FocusCandidates(ui, *panel);
         Refocus(*panel, candidates, panel != panel_.Get());
         Track(candidates);
     } else {
@@ -178,11 +133,8 @@ void FocusNavigator::Update(const UiSystem& ui, InputState& input, float seconds
     panel_ = panel;
 
     std::array<bool, 4> fired{};
-    for (std::size_t i = 0; i < directions_.size(); ++i) {
-        bool sideways = directions_[i].step.y == 0;
-        bool usable = focus_ && (!sideways || panel->horizontal);
-        fired[i] = Fires(directions_[i], input, seconds, usable);
-    }
+    for (std::size_t i = 0; i < directions_.size(); ++i)
+        fired[i] = Fires(directions_[i], input, seconds, focus_ != nullptr);
     bool wasShown = input.menuFocusShown;
     // Escape or start is the keys or the pad at work, and with no menu up opens the pause menu,
     // whose focus should then show.
@@ -198,7 +150,7 @@ void FocusNavigator::Update(const UiSystem& ui, InputState& input, float seconds
 }
 
 void FocusNavigator::Act(InputState& input, const std::array<bool, 4>& fired,
-                         const std::vector<Candidate>& candidates, bool wasShown) {
+                         const std::vector<FocusCandidate>& candidates, bool wasShown) {
     // While the focus was hidden a press only shows it: the player cannot have aimed it.
     for (std::size_t i = 0; i < directions_.size(); ++i) {
         if (!fired[i])
@@ -206,7 +158,9 @@ void FocusNavigator::Act(InputState& input, const std::array<bool, 4>& fired,
         input.Consume(directions_[i].action);
         input.menuFocusShown = true;
         if (wasShown) {
-            Move(directions_[i].step, candidates);
+            if (Button* next =
+                    NearestThatWay(candidates, focus_.Get(), focusRect_, directions_[i].step))
+                focus_ = next;
             Track(candidates);
         }
     }
@@ -221,8 +175,8 @@ void FocusNavigator::Act(InputState& input, const std::array<bool, 4>& fired,
     }
 }
 
-void FocusNavigator::Track(const std::vector<Candidate>& candidates) {
-    for (const Candidate& c : candidates) {
+void FocusNavigator::Track(const std::vector<FocusCandidate>& candidates) {
+    for (const FocusCandidate& c : candidates) {
         if (c.button == focus_.Get())
             focusRect_ = c.rect;
     }

@@ -7,6 +7,7 @@
 #include "platform/core/Vec2.h"
 #include "platform/input/InputAction.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/FocusCandidates.h"
 #include "platform/ui/Rect.h"
 
 namespace crumple::platform {
@@ -37,10 +38,6 @@ public:
     Button* Focus() const { return focus_.Get(); }
 
 private:
-    struct Candidate {
-        Button* button;
-        Rect rect;
-    };
     struct Direction {
         InputAction action;
         Vec2 step;  ///< on screen, y down
@@ -50,17 +47,16 @@ private:
         float nextRepeat = 0;
     };
 
-    std::vector<Candidate> Candidates(const UiSystem& ui, const MenuPanel& panel) const;
-    void Refocus(const MenuPanel& panel, const std::vector<Candidate>& candidates, bool newPanel);
+    void Refocus(const MenuPanel& panel, const std::vector<FocusCandidate>& candidates,
+                 bool newPanel);
     /// Whether the direction fires this frame (pressed, or held past its repeat).
     bool Fires(Direction& d, const InputState& input, float seconds, bool usable);
-    void Move(Vec2 step, const std::vector<Candidate>& candidates);
     /// Notes where the focus is now.
-    void Track(const std::vector<Candidate>& candidates);
+    void Track(const std::vector<FocusCandidate>& candidates);
     void ReleaseConfirm(const InputState& input);
     /// Moves the focus and presses the focused button as this frame's presses ask.
     void Act(InputState& input, const std::array<bool, 4>& fired,
-             const std::vector<Candidate>& candidates, bool wasShown);
+             const std::vector<FocusCandidate>& candidates, bool wasShown);
 
     bool shown_ = false;  ///< as of the last update
     Ref<MenuPanel> panel_;

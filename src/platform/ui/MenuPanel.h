@@ -17,13 +17,10 @@ class MenuPanel : public Component {
 public:
     Ref<Button> firstSelected;  ///< focused when the panel shows; empty: its first button
     Ref<Button> backButton;     ///< pressed by back (Escape, the pad's east); empty: back is free
-    /// Off leaves left and right to the scene (the garage's car choice): only up and down move.
-    bool horizontal = true;
 
     static void DescribeFields(FieldList<MenuPanel>& fields) {
         fields.Field("firstSelected", &MenuPanel::firstSelected)
-            .Field("backButton", &MenuPanel::backButton)
-            .Field("horizontal", &MenuPanel::horizontal);
+            .Field("backButton", &MenuPanel::backButton);
     }
 };
 

@@ -190,19 +190,6 @@ TEST_F(MenuNavigationTest, ATouchHidesTheFocusAndTheNextKeyShowsItWhereItWas) {
     EXPECT_EQ(Focus(), "none");
 }
 
-TEST_F(MenuNavigationTest, APanelCanLeaveLeftAndRightToTheScene) {
-    Load(R"(, "horizontal": false)");
-    Tap(Key::Down);
-    input.keys.Press(Key::Right);
-    Frame();
-    EXPECT_EQ(Focus(), "A");
-    EXPECT_TRUE(input.keys.WasPressed(Key::Right));  // still there for the garage's car choice
-    input.keys.Release(Key::Right);
-    Tap(Key::Down);
-    EXPECT_EQ(Focus(), "D");
-    EXPECT_FALSE(input.keys.WasPressed(Key::Down));
-}
-
 TEST_F(MenuNavigationTest, AHeldDirectionRepeatsAfterADelayButNotOneHeldBeforeThePanelShowed) {
     Load();
     Show("Ui/Menu", false);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace crumple::platform {
+
+/// Hides its object in the browser build, for controls of what only a desktop game does: a
+/// page does not quit, the player closes its tab.
+class DesktopOnly : public Component {
+public:
+    void OnCreate() override;
+};
+
+}  // namespace crumple::platform
