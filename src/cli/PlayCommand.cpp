@@ -1,6 +1,7 @@
 #include "cli/PlayCommand.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <ostream>
@@ -8,10 +9,12 @@
 
 #include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
+#include "cli/MatchRecording.h"
 #include "cli/PlaySeed.h"
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
+#include "match/MatchReplay.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
@@ -120,8 +123,8 @@ class WindowGame final : public platform::FrameSource {
 public:
     WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
                std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
-               std::unique_ptr<platform::InputState> input, bool touchControls, std::ostream& out,
-               std::ostream& err)
+               std::unique_ptr<platform::InputState> input, bool touchControls,
+               std::unique_ptr<MatchRecording> recording, std::ostream& out, std::ostream& err)
         : colliders_(request.colliders),
           dataFolder_(std::move(dataFolder)),
           app_(std::move(app)),
@@ -129,6 +132,7 @@ public:
           input_(std::move(input)),
           inputBackend_(*input_),
           touchControls_(touchControls || inputBackend_.HasTouchScreen()),
+          recording_(std::move(recording)),
           out_(out),
           err_(err) {}
 
@@ -162,7 +166,7 @@ public:
         // huge step.
         float seconds = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
         last_ = now;
-        app.Frame(seconds);
+        app.Frame(FrameTicks(seconds));
         if (input.WasPressed(platform::InputAction::Screenshot)) {
             auto file = ScreenshotFile(dataFolder_, ++screenshots_);
             try {
@@ -171,12 +175,19 @@ public:
             } catch (const platform::RenderError& e) {
                 err_ << "crumple: " << e.what() << '\n';
             }
+            // A picture of a match comes with the match, to watch what led to it.
+            if (match::IsMatchScene(app.CurrentScene())) {
+                auto replay = file;
+                if (recording_->SaveLatest(replay.replace_extension(".replay")))
+                    out_ << "saved " << platform::Printable(replay.string()) << '\n';
+            }
         }
         screen_->Present();
         return true;
     }
 
     int Finish() override {
+        recording_->Finish();
         app_->SetRenderBackend(nullptr);
         app_->Audio().Close(app_->GetLog());
         return 0;
@@ -185,6 +196,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    /// The frame's time in whole 1/600 s, the rest carried to the next frame: the times a
+    /// replay stores in a byte or two, with the clock never drifting from the wall's.
+    float FrameTicks(float seconds) {
+        constexpr float TicksPerSecond = 600;
+        float ticks = std::floor((seconds + carried_) * TicksPerSecond);
+        carried_ = seconds + carried_ - ticks / TicksPerSecond;
+        return ticks / TicksPerSecond;
+    }
+
     bool colliders_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<platform::App> app_;
@@ -192,9 +212,11 @@ private:
     std::unique_ptr<platform::InputState> input_;
     platform::SdlInputBackend inputBackend_;
     bool touchControls_;
+    std::unique_ptr<MatchRecording> recording_;
     std::ostream& out_;
     std::ostream& err_;
     Clock::time_point last_ = Clock::now();
+    float carried_ = 0;
     int screenshots_ = 0;
     const platform::Scene* viewed_ = nullptr;
 };
@@ -256,6 +278,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, dataFolder,
+                                                      request.record, err);
     app.SetRenderBackend(screen.get());
     try {
         ConfigureAds(app, request.ads);
@@ -268,7 +292,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     }
     return platform::RunFrames(std::make_unique<WindowGame>(
         request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        request.touchControls || settings.touchControls, out, err));
+        request.touchControls || settings.touchControls, std::move(recording), out, err));
 }
 
 }  // namespace crumple::cli

@@ -7,6 +7,7 @@
 
 #include "cli/AdsOption.h"
 #include "cli/EscapedLines.h"
+#include "cli/MatchRecording.h"
 #include "cli/PlayCommand.h"
 #include "cli/PlaySeed.h"
 #include "cli/ShotCamera.h"
@@ -44,11 +45,14 @@ public:
 
     ScriptPlay(ScriptPicture picture, std::unique_ptr<platform::App> app,
                std::unique_ptr<EscapedLines> out, std::unique_ptr<platform::ScriptRunner> runner,
+               std::unique_ptr<MatchRecording> recording, std::filesystem::path screenshots,
                std::string scriptName, std::size_t steps, std::ostream& err)
         : picture_(std::move(picture)),
           app_(std::move(app)),
           out_(std::move(out)),
           runner_(std::move(runner)),
+          recording_(std::move(recording)),
+          screenshots_(std::move(screenshots)),
           scriptName_(std::move(scriptName)),
           steps_(steps),
           err_(err) {}
@@ -68,8 +72,16 @@ public:
         app_->Audio().Close(app_->GetLog());
         if (const std::optional<std::string>& failure = runner_->Result()) {
             err_ << "crumple: " << scriptName_ << ": " << *failure << '\n';
+            // Beside the screenshots, so that the failure can be watched as it happened.
+            std::filesystem::path replay =
+                screenshots_ /
+                (std::filesystem::path(scriptName_).stem().string() + "-failed.replay");
+            if (recording_->Latest() && recording_->SaveLatest(replay))
+                err_ << "crumple: watch it with: crumple replay " << replay.string() << '\n';
+            recording_->Finish();
             return 1;
         }
+        recording_->Finish();
         if (app_->QuitRequested())
             *out_ << scriptName_ << ": every step passed up to the game's quit\n";
         else
@@ -84,6 +96,8 @@ private:
     // The runner writes its steps' lines here until it goes.
     std::unique_ptr<EscapedLines> out_;
     std::unique_ptr<platform::ScriptRunner> runner_;
+    std::unique_ptr<MatchRecording> recording_;
+    std::filesystem::path screenshots_;
     std::string scriptName_;
     std::size_t steps_;
     std::ostream& err_;
@@ -164,6 +178,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return health;
     };
     auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, dataFolder,
+                                                      request.record, err);
     try {
         ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
@@ -178,6 +194,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     runner->Start(std::move(script), *stepLines);
     return platform::RunFrames(std::make_unique<ScriptPlay>(std::move(picture), std::move(game),
                                                             std::move(stepLines), std::move(runner),
+                                                            std::move(recording),
+                                                            dataFolder / "screenshots",
                                                             request.script, steps, err));
 }
 

@@ -25,6 +25,16 @@ namespace crumple::platform {
 class PrefsStore;
 class RenderBackend;
 
+/// Sees every frame of the app from outside, around the scene's own work (a replay recorder).
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    /// Before the frame's clock starts, with the wall seconds it was given.
+    virtual void BeforeFrame(float seconds) = 0;
+    /// After the scene ran the frame, before a scene load it asked for.
+    virtual void AfterFrame() = 0;
+};
+
 struct AppSettings {
     std::filesystem::path assetRoot;
     std::uint64_t seed = 1;  ///< seeds each scene's random source
@@ -68,6 +78,8 @@ public:
     /// of a run is 1, the empty scene at start 0), so that a match plays alike whichever loads
     /// came before it.
     void SetNextSceneStream(std::uint64_t loadNumber) { scenesLoaded_ = loadNumber; }
+    /// The load number of the current scene (its random stream).
+    std::uint64_t CurrentSceneStream() const { return scenesLoaded_ - 1; }
     /// An empty scene, for tests and tools that build objects in code.
     Scene& LoadEmptyScene(const std::string& name = "Empty");
     Scene& CurrentScene() { return *scene_; }
@@ -79,6 +91,9 @@ public:
 
     /// Runs one frame of `seconds` wall time; a scene load asked for during it happens after it.
     void Frame(float seconds);
+    /// `observer` sees every frame from now on; it must outlive its use here, or be removed.
+    void AddFrameObserver(FrameObserver& observer) { observers_.push_back(&observer); }
+    void RemoveFrameObserver(FrameObserver& observer);
 
 private:
     Scene& ReplaceScene(const std::string& name, const SceneData* data);
@@ -101,6 +116,7 @@ private:
     std::optional<std::string> pendingScene_;
     std::uint64_t scenesLoaded_ = 0;
     RenderBackend* renderBackend_ = nullptr;
+    std::vector<FrameObserver*> observers_;
 };
 
 }  // namespace crumple::platform
