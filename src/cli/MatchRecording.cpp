@@ -37,13 +37,15 @@ std::string ReplayVersion() {
 }
 
 MatchRecording::MatchRecording(platform::App& app, const std::filesystem::path& assetFolder,
-                               std::uint64_t seed, std::filesystem::path dataFolder,
-                               std::string recordFile, std::ostream& err)
+                               std::uint64_t seed, std::vector<std::string> ads,
+                               std::filesystem::path dataFolder, std::string recordFile,
+                               std::ostream& err)
     : dataFolder_(std::move(dataFolder)), recordFile_(std::move(recordFile)), err_(err) {
     platform::ReplayHeader base;
     base.version = ReplayVersion();
     base.assets = platform::AssetsFingerprint(assetFolder);
     base.seed = seed;
+    base.ads = std::move(ads);
     platform::RecorderHooks hooks;
     hooks.records = match::IsMatchScene;
     hooks.describe = [](platform::Scene& scene, platform::ReplayHeader& header) {
@@ -79,6 +81,10 @@ bool MatchRecording::SaveLatest(const std::filesystem::path& file) {
 
 void MatchRecording::Finish() {
     recorder_->Finish();
+}
+
+void MatchRecording::Note(std::string what) {
+    recorder_->Note(std::move(what));
 }
 
 void MatchRecording::Keep(const platform::Replay& replay) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/replay/ReplayFile.h"
 
@@ -28,8 +29,8 @@ std::string ReplayVersion();
 class MatchRecording {
 public:
     MatchRecording(platform::App& app, const std::filesystem::path& assetFolder,
-                   std::uint64_t seed, std::filesystem::path dataFolder, std::string recordFile,
-                   std::ostream& err);
+                   std::uint64_t seed, std::vector<std::string> ads,
+                   std::filesystem::path dataFolder, std::string recordFile, std::ostream& err);
     ~MatchRecording();
 
     /// The match under way so far, else the last one that ended, else nothing.
@@ -39,6 +40,8 @@ public:
     bool SaveLatest(const std::filesystem::path& file);
     /// Ends and keeps the match under way (the game is closing).
     void Finish();
+    /// Notes a tool's intervention in the match (a script's wreck) for its replay to repeat.
+    void Note(std::string what);
 
 private:
     void Keep(const platform::Replay& replay);

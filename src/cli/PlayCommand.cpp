@@ -278,7 +278,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
-    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, dataFolder,
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads, dataFolder,
                                                       request.record, err);
     app.SetRenderBackend(screen.get());
     try {

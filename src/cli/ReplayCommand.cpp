@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
 #include "cli/MatchRecording.h"
 #include "cli/PlayCommand.h"
@@ -12,6 +13,7 @@
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
 #include "cli/VideoEncoder.h"
+#include "cli/WreckCars.h"
 #include "match/MatchComponents.h"
 #include "match/MatchReplay.h"
 #include "platform/app/App.h"
@@ -138,7 +140,11 @@ int RunReplayCommand(const ReplayRequest& request, const std::filesystem::path& 
         platform::Log(request.logLevel));
     match::RegisterGameComponents(app->Registry());
     auto play = std::make_unique<platform::ReplayPlayback>(*app, std::move(replay));
+    play->gameEvent = [](platform::Scene& scene, const std::string& event) {
+        return ReplayWreck(scene, event).value_or("nothing does '" + event + "'");
+    };
     try {
+        ConfigureAds(*app, play->GetReplay().header.ads);
         play->Restart();
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';

@@ -161,7 +161,14 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return link->CarHullDeformable->StructuralDamage();
     };
     options.camera = PointCamera;
-    options.wreck = WreckCars;
+    // A wreck is noted in the match's replay, which wrecks the same cars at the same moment.
+    auto recordingSlot = std::make_shared<MatchRecording*>(nullptr);
+    options.wreck = [recordingSlot](platform::Scene& scene, const std::vector<std::string>& words) {
+        std::string problem = WreckCars(scene, words);
+        if (problem.empty() && *recordingSlot)
+            (*recordingSlot)->Note(WreckEvent(words));
+        return problem;
+    };
     options.opponentHealth = [](platform::Scene& scene) {
         std::map<std::string, int> health;
         auto* registry = platform::VehicleRegistry::Of(scene);
@@ -178,8 +185,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return health;
     };
     auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
-    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, dataFolder,
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads, dataFolder,
                                                       request.record, err);
+    *recordingSlot = recording.get();
     try {
         ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);

@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
 
 namespace crumple::platform {
 
@@ -16,9 +18,20 @@ Color Button::Tint() const {
     return IsPressed() ? pressedColor : normalColor;
 }
 
+namespace {
+
+void Tell(Button& button, UiSystem::ButtonEvent event) {
+    auto* ui = button.GetScene().GetSystem<UiSystem>();
+    if (ui && ui->buttonWatch)
+        ui->buttonWatch(button, event);
+}
+
+}  // namespace
+
 void Button::PointerDown() {
     if (!interactable || !IsActiveAndEnabled())
         return;
+    Tell(*this, UiSystem::ButtonEvent::Down);
     if (holders_++ == 0)
         onPress.Invoke();
 }
@@ -26,6 +39,7 @@ void Button::PointerDown() {
 void Button::PointerUp(bool click) {
     if (holders_ == 0)
         return;
+    Tell(*this, click ? UiSystem::ButtonEvent::UpClick : UiSystem::ButtonEvent::Up);
     if (--holders_ == 0)
         onRelease.Invoke();
     if (click && interactable)

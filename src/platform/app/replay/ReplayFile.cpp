@@ -39,6 +39,7 @@ std::string ReplayFileText(const Replay& replay) {
         {"sceneStream", h.sceneStream},
         {"clock", {{"time", h.clockTime}, {"fixedTime", h.clockFixedTime}}},
         {"saved", h.saved},
+        {"ads", h.ads},
         {"car", h.car},
         {"recorded", h.recorded},
         {"frames", replay.tape.frames.size()},
@@ -111,6 +112,7 @@ Replay ParseReplay(const std::string& text, const std::string& name) {
         h.clockTime = header.at("clock").at("time").get<double>();
         h.clockFixedTime = header.at("clock").at("fixedTime").get<double>();
         h.saved = header.at("saved").get<std::map<std::string, int>>();
+        h.ads = header.at("ads").get<std::vector<std::string>>();
         h.car = header.value("car", "");
         h.recorded = header.value("recorded", "");
     } catch (const nlohmann::json::exception& e) {

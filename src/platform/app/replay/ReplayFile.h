@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/app/replay/ReplayTape.h"
 
@@ -23,6 +24,8 @@ struct ReplayHeader {
     /// The saved values the match reads (the car, its paint, the coins), restored into the
     /// replay's own saved data.
     std::map<std::string, int> saved;
+    /// The run's changes to the simulated ad networks (`--ads`), whose videos pay in the match.
+    std::vector<std::string> ads;
     std::string car;       ///< the player's car model, for people reading the file
     std::string recorded;  ///< UTC time of the recording, ISO 8601
 };

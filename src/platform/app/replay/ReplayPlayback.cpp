@@ -9,6 +9,8 @@
 #include "platform/app/replay/ReplayRecorder.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace crumple::platform {
@@ -78,11 +80,43 @@ void ReplayPlayback::Restart() {
     app_.LoadSceneNow(h.scene);
     next_ = 0;
     nextCheck_ = 0;
+    nextEvent_ = 0;
     outOfStep_.clear();
+}
+
+bool ReplayPlayback::ApplyEvents() {
+    const auto& events = replay_.tape.events;
+    for (; nextEvent_ < events.size() && events[nextEvent_].frame == next_; ++nextEvent_) {
+        const std::string& what = events[nextEvent_].what;
+        Scene& scene = app_.CurrentScene();
+        std::size_t space = what.find(' ');
+        std::string word = what.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : what.substr(space + 1);
+        std::string problem;
+        if (word == "down" || word == "up" || word == "click") {
+            SceneObject* object = scene.Find(rest);
+            Button* button = object ? object->GetComponent<Button>() : nullptr;
+            if (!button)
+                problem = "no button " + rest;
+            else if (word == "down")
+                button->PointerDown();
+            else
+                button->PointerUp(word == "click");
+        } else {
+            problem = gameEvent ? gameEvent(scene, what) : "nothing does '" + what + "'";
+        }
+        if (!problem.empty()) {
+            outOfStep_ = "the replay cannot do what its recording did (" + problem + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReplayPlayback::StepFrame() {
     if (Ended() || !outOfStep_.empty())
+        return false;
+    if (!ApplyEvents())
         return false;
     const ReplayFrame& f = replay_.tape.frames[next_];
     hands_->frame = f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace crumple::platform {
 
 class App;
+class Scene;
 
 /// Plays a recorded match again in an app of its own: the same scene, stream and clock, then
 /// the recorded frames one by one. Seeking back plays again from the start, which is exact.
@@ -44,8 +46,15 @@ public:
     const std::string& OutOfStep() const { return outOfStep_; }
     const Replay& GetReplay() const { return replay_; }
 
+    /// Does again what a tool did to the match (an event that is not a button's); answers
+    /// what went wrong, or "".
+    std::function<std::string(Scene&, const std::string&)> gameEvent;
+
 private:
     struct Hands;
+
+    /// The events recorded before frame `next_`; false when one cannot be done.
+    bool ApplyEvents();
 
     App& app_;
     Replay replay_;
@@ -53,6 +62,7 @@ private:
     std::vector<double> times_;
     std::size_t next_ = 0;
     std::size_t nextCheck_ = 0;
+    std::size_t nextEvent_ = 0;
     std::string outOfStep_;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/app/InputSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
@@ -16,6 +18,30 @@ struct ReplayRecorder::Taps {
     DriverControls controls;
     bool recording = false;
 };
+
+namespace {
+
+/// "Canvas/Hud/Mine": the object's path from its root, as Scene::Find takes it.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.name;
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+        path = t->Object().name + "/" + path;
+    return path;
+}
+
+const char* EventWord(UiSystem::ButtonEvent event) {
+    switch (event) {
+        case UiSystem::ButtonEvent::Down:
+            return "down ";
+        case UiSystem::ButtonEvent::Up:
+            return "up ";
+        case UiSystem::ButtonEvent::UpClick:
+            return "click ";
+    }
+    return "";
+}
+
+}  // namespace
 
 /// Passes the player's device through, noting each control it gives.
 class ReplayRecorder::RecordingDevice final : public InputDevice {
@@ -37,7 +63,15 @@ private:
 
 ReplayRecorder::ReplayRecorder(App& app, ReplayHeader base, RecorderHooks hooks)
     : app_(app), base_(std::move(base)), hooks_(std::move(hooks)), taps_(std::make_shared<Taps>()) {
-    app_.AddSceneSetup([taps = taps_](Scene& scene) {
+    app_.AddSceneSetup([this, taps = taps_](Scene& scene) {
+        // Presses made by the frame itself (a button let go as it hides) happen again in the
+        // replay's frame: only those from outside, before a frame, are events.
+        if (auto* ui = scene.GetSystem<UiSystem>()) {
+            ui->buttonWatch = [this](Button& button, UiSystem::ButtonEvent event) {
+                if (!inFrame_)
+                    Note(EventWord(event) + PathOf(button.Object()));
+            };
+        }
         if (auto* registry = VehicleRegistry::Of(scene)) {
             registry->WrapPlayerInput([&taps](std::unique_ptr<InputDevice> inner) {
                 return std::make_unique<RecordingDevice>(std::move(inner), taps);
@@ -49,6 +83,8 @@ ReplayRecorder::ReplayRecorder(App& app, ReplayHeader base, RecorderHooks hooks)
 
 ReplayRecorder::~ReplayRecorder() {
     app_.RemoveFrameObserver(*this);
+    if (auto* ui = app_.CurrentScene().GetSystem<UiSystem>())
+        ui->buttonWatch = nullptr;
 }
 
 void ReplayRecorder::Start(Scene& scene) {
@@ -73,6 +109,7 @@ void ReplayRecorder::BeforeFrame(float seconds) {
         if (hooks_.records && hooks_.records(scene))
             Start(scene);
     }
+    inFrame_ = true;
     if (!recording_)
         return;
     Scene& scene = app_.CurrentScene();
@@ -90,6 +127,7 @@ void ReplayRecorder::BeforeFrame(float seconds) {
 }
 
 void ReplayRecorder::AfterFrame() {
+    inFrame_ = false;
     if (!recording_ || recording_->tape.frames.empty())
         return;
     recording_->tape.frames.back().controls = taps_->controls;
@@ -100,6 +138,12 @@ void ReplayRecorder::AfterFrame() {
             {static_cast<std::uint32_t>(recording_->tape.frames.size() - 1),
              CarsHash(app_.CurrentScene())});
     }
+}
+
+void ReplayRecorder::Note(std::string what) {
+    if (recording_)
+        recording_->tape.events.push_back(
+            {static_cast<std::uint32_t>(recording_->tape.frames.size()), std::move(what)});
 }
 
 std::optional<Replay> ReplayRecorder::Current() const {

@@ -39,6 +39,9 @@ public:
     std::optional<Replay> Current() const;
     /// Ends the recording under way, as leaving its scene would (the game is closing).
     void Finish();
+    /// Notes something done to the match before the next frame, which the replay does again
+    /// then (a ReplayEvent's text).
+    void Note(std::string what);
 
     /// Fingerprint of the cars as a replay checks it: their poses and speeds.
     static std::uint32_t CarsHash(Scene& scene);
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<Taps> taps_;
     std::optional<Replay> recording_;
     std::uint64_t watchedStream_ = ~std::uint64_t{0};
+    bool inFrame_ = false;
     long long lastCheckSecond_ = 0;
 };
 

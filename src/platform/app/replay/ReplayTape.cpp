@@ -211,6 +211,15 @@ std::string EncodeTape(const ReplayTape& tape) {
         w.Word(check.hash);
         frame = check.frame;
     }
+    w.Varint(tape.events.size());
+    frame = 0;
+    for (const ReplayEvent& event : tape.events) {
+        w.Varint(event.frame - frame);
+        w.Varint(event.what.size());
+        for (char c : event.what)
+            w.Byte(static_cast<std::uint8_t>(c));
+        frame = event.frame;
+    }
     return w.Take();
 }
 
@@ -258,6 +267,18 @@ ReplayTape DecodeTape(std::string_view bytes) {
         if (frame >= tape.frames.size())
             throw ReplayStreamError("a check in the input stream is past its last frame");
         tape.checks.push_back({static_cast<std::uint32_t>(frame), r.Word()});
+    }
+    std::uint64_t events = r.Count(2, "events");
+    frame = 0;
+    for (std::uint64_t i = 0; i < events; ++i) {
+        frame += r.Varint();
+        if (frame >= tape.frames.size())
+            throw ReplayStreamError("an event in the input stream is past its last frame");
+        std::uint64_t length = r.Count(1, "text");
+        std::string what;
+        for (std::uint64_t c = 0; c < length; ++c)
+            what.push_back(static_cast<char>(r.Byte()));
+        tape.events.push_back({static_cast<std::uint32_t>(frame), std::move(what)});
     }
     if (!r.AtEnd())
         throw ReplayStreamError("the input stream has " + std::to_string(r.Left()) +

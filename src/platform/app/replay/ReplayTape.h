@@ -28,9 +28,18 @@ struct ReplayCheck {
     std::uint32_t hash = 0;
 };
 
+/// Something done to the match between two frames: a button pressed or released by its path
+/// ("down Canvas/Hud/Mine", "up PATH", "click PATH"), or a tool's intervention the game
+/// replays itself ("wreck opponents").
+struct ReplayEvent {
+    std::uint32_t frame = 0;  ///< index of the frame it came before
+    std::string what;
+};
+
 struct ReplayTape {
     std::vector<ReplayFrame> frames;
     std::vector<ReplayCheck> checks;  ///< in order of frame, about one per second of match
+    std::vector<ReplayEvent> events;  ///< in order of frame
 };
 
 /// The stream cannot be read; the message says where and why.
