@@ -113,7 +113,7 @@ int RunReplayCommand(const ReplayRequest& request, const std::filesystem::path& 
             << request.size << "'\n";
         return 2;
     }
-    if (!request.video.empty() && !VideoEncoder::Available()) {
+    if (!request.video.empty() && !VideoEncoder::Available(environment.getenv("PATH"))) {
         err << "crumple: --video needs ffmpeg, which is not installed (on Debian: "
                "sudo apt install ffmpeg); --out DIR writes the pictures instead\n";
         return 1;

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <cstdlib>
 #include <spawn.h>
 #include <stdexcept>
 #include <string_view>
@@ -22,9 +21,8 @@ constexpr const char* Program = "ffmpeg";
 
 }  // namespace
 
-bool VideoEncoder::Available() {
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "/usr/bin:/bin";
+bool VideoEncoder::Available(const char* path) {
+    std::string_view folders = path ? path : "";
     while (!folders.empty()) {
         std::size_t colon = folders.find(':');
         std::string folder(folders.substr(0, colon));

@@ -13,8 +13,8 @@ namespace crumple::cli {
 /// arguments as they are (no shell), the pictures written raw into its standard input.
 class VideoEncoder {
 public:
-    /// Whether ffmpeg is on the PATH.
-    static bool Available();
+    /// Whether ffmpeg is in one of the folders of `path` (a PATH value; null: none).
+    static bool Available(const char* path);
 
     /// Starts ffmpeg writing `file`; throws std::runtime_error when it cannot start.
     VideoEncoder(const std::filesystem::path& file, int width, int height, int framesPerSecond);
