@@ -11,6 +11,8 @@
 #include "cli/CommandLine.h"
 #include "cli/MatchRecording.h"
 #include "cli/PlaySeed.h"
+#include "cli/ReplayCommand.h"
+#include "cli/ReplayWindow.h"
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
@@ -22,6 +24,7 @@
 #include "platform/app/InputSystem.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
+#include "platform/app/replay/ReplayPlayback.h"
 #include "platform/core/Printable.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
@@ -124,7 +127,8 @@ public:
     WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
                std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
                std::unique_ptr<platform::InputState> input, bool touchControls,
-               std::unique_ptr<MatchRecording> recording, std::ostream& out, std::ostream& err)
+               std::unique_ptr<MatchRecording> recording, std::filesystem::path assetFolder,
+               std::ostream& out, std::ostream& err)
         : colliders_(request.colliders),
           dataFolder_(std::move(dataFolder)),
           app_(std::move(app)),
@@ -133,10 +137,22 @@ public:
           inputBackend_(*input_),
           touchControls_(touchControls || inputBackend_.HasTouchScreen()),
           recording_(std::move(recording)),
+          assetFolder_(std::move(assetFolder)),
           out_(out),
           err_(err) {}
 
     bool Frame() override {
+#ifndef __EMSCRIPTEN__
+        // The match waits under its menu while its replay plays in the window.
+        if (watching_) {
+            if (!watching_->Frame()) {
+                watching_.reset();
+                app_->SetRenderBackend(screen_.get());
+                last_ = Clock::now();
+            }
+            return true;
+        }
+#endif
         platform::App& app = *app_;
         platform::InputState& input = *input_;
         if (screen_->Poll(inputBackend_).quit || app.QuitRequested())
@@ -145,6 +161,14 @@ public:
         if (&app.CurrentScene() != viewed_) {
             platform::ShowColliders(app.CurrentScene(), colliders_);
             ShowTouchControls(app.CurrentScene(), touchControls_);
+#ifdef __EMSCRIPTEN__
+            // A page has no replay viewer yet.
+            for (const char* path :
+                 {"Canvas/WinMenu/Panel/WatchReplay", "Canvas/FailMenu/Panel/WatchReplay"}) {
+                if (platform::SceneObject* button = app.CurrentScene().Find(path))
+                    button->SetActive(false);
+            }
+#endif
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
@@ -167,6 +191,8 @@ public:
         float seconds = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
         last_ = now;
         app.Frame(FrameTicks(seconds));
+        if (app.TakeReplayRequest())
+            Watch();
         if (input.WasPressed(platform::InputAction::Screenshot)) {
             auto file = ScreenshotFile(dataFolder_, ++screenshots_);
             try {
@@ -196,6 +222,22 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    /// Shows the replay of the match so far in the window, from its start.
+    void Watch() {
+#ifndef __EMSCRIPTEN__
+        std::optional<platform::Replay> replay = recording_->Latest();
+        if (!replay)
+            return;
+        try {
+            watching_ = ReplayViewer(
+                StartReplay(std::move(*replay), assetFolder_, platform::LogLevel::Warning),
+                *screen_, err_);
+        } catch (const platform::DataError& e) {
+            err_ << "crumple: cannot replay the match: " << e.what() << '\n';
+        }
+#endif
+    }
+
     /// The frame's time in whole 1/600 s, the rest carried to the next frame: the times a
     /// replay stores in a byte or two, with the clock never drifting from the wall's.
     float FrameTicks(float seconds) {
@@ -213,6 +255,8 @@ private:
     platform::SdlInputBackend inputBackend_;
     bool touchControls_;
     std::unique_ptr<MatchRecording> recording_;
+    std::filesystem::path assetFolder_;
+    std::unique_ptr<platform::FrameSource> watching_;
     std::ostream& out_;
     std::ostream& err_;
     Clock::time_point last_ = Clock::now();
@@ -292,7 +336,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     }
     return platform::RunFrames(std::make_unique<WindowGame>(
         request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        request.touchControls || settings.touchControls, std::move(recording), out, err));
+        request.touchControls || settings.touchControls, std::move(recording), assetFolder, out, err));
 }
 
 }  // namespace crumple::cli

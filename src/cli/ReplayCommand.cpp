@@ -105,6 +105,25 @@ int DrawReplay(const ReplayRequest& request, platform::App& app, platform::Repla
 
 }  // namespace
 
+ReplaySession StartReplay(platform::Replay replay, const std::filesystem::path& assetFolder,
+                          platform::LogLevel logLevel) {
+    // The replay plays on saved data of its own: the player's coins and choices stay as they are.
+    auto prefs = platform::PrefsStore::InMemory();
+    match::RestoreMatchSaves(*prefs, replay.header);
+    ReplaySession session;
+    session.app = std::make_unique<platform::App>(
+        platform::AppSettings{assetFolder, replay.header.seed}, std::move(prefs),
+        platform::Log(logLevel));
+    match::RegisterGameComponents(session.app->Registry());
+    session.play = std::make_unique<platform::ReplayPlayback>(*session.app, std::move(replay));
+    session.play->gameEvent = [](platform::Scene& scene, const std::string& event) {
+        return ReplayWreck(scene, event).value_or("nothing does '" + event + "'");
+    };
+    ConfigureAds(*session.app, session.play->GetReplay().header.ads);
+    session.play->Restart();
+    return session;
+}
+
 int RunReplayCommand(const ReplayRequest& request, const std::filesystem::path& assetFolder,
                      const Environment& environment, std::ostream& out, std::ostream& err) {
     int width = 0, height = 0;
@@ -132,28 +151,17 @@ int RunReplayCommand(const ReplayRequest& request, const std::filesystem::path& 
         err << "crumple: " << e.what() << '\n';
         return 1;
     }
-    // The replay plays on saved data of its own: the player's coins and choices stay as they are.
-    auto prefs = platform::PrefsStore::InMemory();
-    match::RestoreMatchSaves(*prefs, replay.header);
-    auto app = std::make_unique<platform::App>(
-        platform::AppSettings{assetFolder, replay.header.seed}, std::move(prefs),
-        platform::Log(request.logLevel));
-    match::RegisterGameComponents(app->Registry());
-    auto play = std::make_unique<platform::ReplayPlayback>(*app, std::move(replay));
-    play->gameEvent = [](platform::Scene& scene, const std::string& event) {
-        return ReplayWreck(scene, event).value_or("nothing does '" + event + "'");
-    };
+    ReplaySession session;
     try {
-        ConfigureAds(*app, play->GetReplay().header.ads);
-        play->Restart();
+        session = StartReplay(std::move(replay), assetFolder, request.logLevel);
     } catch (const platform::DataError& e) {
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
     if (offscreen)
-        return DrawReplay(request, *app, *play, width, height, assetFolder, out, err);
-    return WatchReplayInWindow(request, std::move(app), std::move(play), assetFolder, environment,
-                               out, err);
+        return DrawReplay(request, *session.app, *session.play, width, height, assetFolder, out,
+                          err);
+    return WatchReplayInWindow(request, std::move(session), assetFolder, environment, out, err);
 }
 
 }  // namespace crumple::cli

@@ -2,9 +2,16 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
+
+namespace crumple::platform {
+class App;
+class ReplayPlayback;
+struct Replay;
+}  // namespace crumple::platform
 
 namespace crumple::cli {
 
@@ -24,6 +31,16 @@ struct ReplayRequest {
     int framesPerSecond = 30;
     platform::LogLevel logLevel = platform::LogLevel::Warning;
 };
+
+/// A replay ready to play: its own app, on saved data of its own, with the recorded scene
+/// loaded.
+struct ReplaySession {
+    std::unique_ptr<platform::App> app;
+    std::unique_ptr<platform::ReplayPlayback> play;
+};
+/// Throws DataError for broken game data.
+ReplaySession StartReplay(platform::Replay replay, const std::filesystem::path& assetFolder,
+                          platform::LogLevel logLevel);
 
 int RunReplayCommand(const ReplayRequest& request, const std::filesystem::path& assetFolder,
                      const Environment& environment, std::ostream& out, std::ostream& err);

@@ -33,13 +33,14 @@ constexpr int MostFramesAtOnce = 2000;
 
 class ReplayWindowGame final : public platform::FrameSource {
 public:
-    ReplayWindowGame(std::unique_ptr<platform::App> app,
-                     std::unique_ptr<platform::ReplayPlayback> play,
-                     std::unique_ptr<platform::SdlWindow> screen, std::string camera,
+    /// `owned` is the window when the viewer has one of its own, else null.
+    ReplayWindowGame(ReplaySession session, platform::SdlWindow& screen,
+                     std::unique_ptr<platform::SdlWindow> owned, std::string camera,
                      std::ostream& err)
-        : app_(std::move(app)),
-          play_(std::move(play)),
-          screen_(std::move(screen)),
+        : owned_(std::move(owned)),
+          app_(std::move(session.app)),
+          play_(std::move(session.play)),
+          screen_(&screen),
           input_(std::make_unique<platform::InputState>()),
           backend_(*input_),
           camera_(std::move(camera)),
@@ -134,7 +135,7 @@ private:
         Point();
     }
 
-    void Draw(bool draw) { app_->SetRenderBackend(draw ? screen_.get() : nullptr); }
+    void Draw(bool draw) { app_->SetRenderBackend(draw ? screen_ : nullptr); }
 
     void Redraw() {
         Draw(true);
@@ -162,9 +163,10 @@ private:
         return "closeup";
     }
 
+    std::unique_ptr<platform::SdlWindow> owned_;
     std::unique_ptr<platform::App> app_;
     std::unique_ptr<platform::ReplayPlayback> play_;
-    std::unique_ptr<platform::SdlWindow> screen_;
+    platform::SdlWindow* screen_;
     std::unique_ptr<platform::InputState> input_;
     platform::SdlInputBackend backend_;
     std::string camera_;
@@ -176,10 +178,21 @@ private:
     bool told_ = false;
 };
 
+constexpr const char* KeysHelp =
+    "Space pause, Up/Down speed, Left/Right seek 5 s, 0 start, N one physics step, F follow, O "
+    "overview, C close-ups, Esc close\n";
+
 }  // namespace
 
-int WatchReplayInWindow(const ReplayRequest& request, std::unique_ptr<platform::App> app,
-                        std::unique_ptr<platform::ReplayPlayback> play,
+std::unique_ptr<platform::FrameSource> ReplayViewer(ReplaySession session,
+                                                    platform::SdlWindow& screen,
+                                                    std::ostream& err) {
+    // The first frame spawns the cars the cameras look at.
+    session.play->StepFrame();
+    return std::make_unique<ReplayWindowGame>(std::move(session), screen, nullptr, "follow", err);
+}
+
+int WatchReplayInWindow(const ReplayRequest& request, ReplaySession session,
                         const std::filesystem::path& assetFolder, const Environment& environment,
                         std::ostream& out, std::ostream& err) {
     if (!HasDisplay(environment)) {
@@ -197,12 +210,11 @@ int WatchReplayInWindow(const ReplayRequest& request, std::unique_ptr<platform::
         return 1;
     }
     screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
-    out << "Space pause, Up/Down speed, Left/Right seek 5 s, 0 start, N one physics step, "
-           "F follow, O overview, C close-ups, Esc close\n";
-    // The first frame spawns the cars the cameras look at.
-    play->StepFrame();
-    auto game = std::make_unique<ReplayWindowGame>(std::move(app), std::move(play),
-                                                   std::move(screen), request.camera, err);
+    out << KeysHelp;
+    session.play->StepFrame();
+    platform::SdlWindow& shown = *screen;
+    auto game = std::make_unique<ReplayWindowGame>(std::move(session), shown, std::move(screen),
+                                                   request.camera, err);
     return platform::RunFrames(std::move(game));
 }
 

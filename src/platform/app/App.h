@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdNetworks.h"
@@ -63,6 +64,9 @@ public:
     void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
     void OpenUrl(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
+    void WatchReplay() override { replayRequested_ = true; }
+    /// Whether the replay was asked for since the last call.
+    bool TakeReplayRequest() { return std::exchange(replayRequested_, false); }
     const std::string& ApplicationId() const override { return applicationId_; }
     /// Whether something asked the application to end; the frame loop that drives it stops.
     bool QuitRequested() const { return quitRequested_; }
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<ProcessLauncher> launcher_ = std::make_unique<RecordingLauncher>();
     std::string applicationId_;
     bool quitRequested_ = false;
+    bool replayRequested_ = false;
     AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;
