@@ -8,6 +8,7 @@
 #include "cli/ReplayCommand.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
+#include "combat/CloseUpCamera.h"
 #include "match/GameController.h"
 #include "platform/app/App.h"
 #include "platform/app/FrameLoop.h"
@@ -139,6 +140,10 @@ private:
 
     void Redraw() {
         Draw(true);
+        // A close-up moves its camera late in a frame, and no frame runs while paused; it moves
+        // nothing but the camera.
+        if (auto* closeUp = app_->CurrentScene().FindObjectOfType<combat::CloseUpCamera>())
+            closeUp->OnLateFrame();
         if (auto* render = platform::RenderSystem::Of(app_->CurrentScene()))
             render->Render();
     }
