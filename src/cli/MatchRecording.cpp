@@ -100,9 +100,8 @@ void MatchRecording::Keep(const platform::Replay& replay) {
 
 std::filesystem::path ArchiveReplay(const platform::Replay& replay,
                                     const std::filesystem::path& folder, int keep, int number) {
-    std::filesystem::path file =
-        folder / ("crumple-" + Stamp("%Y%m%d-%H%M%S", false) + "-" + std::to_string(number) +
-                  ".replay");
+    std::filesystem::path file = folder / ("crumple-" + Stamp("%Y%m%d-%H%M%S", false) + "-" +
+                                           std::to_string(number) + ".replay");
     platform::WriteReplayFile(replay, file);
     std::vector<std::filesystem::path> kept;
     std::error_code error;

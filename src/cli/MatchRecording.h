@@ -28,9 +28,9 @@ std::string ReplayVersion();
 /// setups that give the player's car its device.
 class MatchRecording {
 public:
-    MatchRecording(platform::App& app, const std::filesystem::path& assetFolder,
-                   std::uint64_t seed, std::vector<std::string> ads,
-                   std::filesystem::path dataFolder, std::string recordFile, std::ostream& err);
+    MatchRecording(platform::App& app, const std::filesystem::path& assetFolder, std::uint64_t seed,
+                   std::vector<std::string> ads, std::filesystem::path dataFolder,
+                   std::string recordFile, std::ostream& err);
     ~MatchRecording();
 
     /// The match under way so far, else the last one that ended, else nothing.

@@ -322,8 +322,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
-    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads, dataFolder,
-                                                      request.record, err);
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads,
+                                                      dataFolder, request.record, err);
     app.SetRenderBackend(screen.get());
     try {
         ConfigureAds(app, request.ads);
@@ -336,7 +336,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
     }
     return platform::RunFrames(std::make_unique<WindowGame>(
         request, dataFolder, std::move(game), std::move(screen), std::move(input),
-        request.touchControls || settings.touchControls, std::move(recording), assetFolder, out, err));
+        request.touchControls || settings.touchControls, std::move(recording), assetFolder, out,
+        err));
 }
 
 }  // namespace crumple::cli

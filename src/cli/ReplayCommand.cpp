@@ -90,8 +90,8 @@ int DrawReplay(const ReplayRequest& request, platform::App& app, platform::Repla
         return 1;
     }
     if (!play.OutOfStep().empty()) {
-        err << "crumple: replay " << platform::Printable(request.file) << ": "
-            << play.OutOfStep() << '\n';
+        err << "crumple: replay " << platform::Printable(request.file) << ": " << play.OutOfStep()
+            << '\n';
         return 1;
     }
     out << "drew " << pictures << " pictures of " << platform::Printable(request.file);
@@ -111,9 +111,9 @@ ReplaySession StartReplay(platform::Replay replay, const std::filesystem::path& 
     auto prefs = platform::PrefsStore::InMemory();
     match::RestoreMatchSaves(*prefs, replay.header);
     ReplaySession session;
-    session.app = std::make_unique<platform::App>(
-        platform::AppSettings{assetFolder, replay.header.seed}, std::move(prefs),
-        platform::Log(logLevel));
+    session.app =
+        std::make_unique<platform::App>(platform::AppSettings{assetFolder, replay.header.seed},
+                                        std::move(prefs), platform::Log(logLevel));
     match::RegisterGameComponents(session.app->Registry());
     session.play = std::make_unique<platform::ReplayPlayback>(*session.app, std::move(replay));
     session.play->gameEvent = [](platform::Scene& scene, const std::string& event) {

@@ -69,7 +69,7 @@ public:
         if (keys.WasPressed(Key::Right) || keys.WasPressed(Key::Left) ||
             keys.WasPressed(Key::Num0)) {
             double here = play_->TimeAt(play_->NextFrame());
-            double to = keys.WasPressed(Key::Num0) ? 0
+            double to = keys.WasPressed(Key::Num0)    ? 0
                         : keys.WasPressed(Key::Right) ? here + SeekSeconds
                                                       : here - SeekSeconds;
             Seek(std::max(to, 0.0));

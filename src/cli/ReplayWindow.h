@@ -26,7 +26,6 @@ int WatchReplayInWindow(const ReplayRequest& request, ReplaySession session,
 /// The same viewer in a window that is the game's, one frame per call, for the game to show
 /// until Frame answers false.
 std::unique_ptr<platform::FrameSource> ReplayViewer(ReplaySession session,
-                                                    platform::SdlWindow& screen,
-                                                    std::ostream& err);
+                                                    platform::SdlWindow& screen, std::ostream& err);
 
 }  // namespace crumple::cli

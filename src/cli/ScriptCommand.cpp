@@ -185,8 +185,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return health;
     };
     auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
-    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads, dataFolder,
-                                                      request.record, err);
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads,
+                                                      dataFolder, request.record, err);
     *recordingSlot = recording.get();
     try {
         ConfigureAds(app, request.ads);
@@ -200,11 +200,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     // The steps' own lines ("saved NAME.png") quote the script.
     auto stepLines = std::make_unique<EscapedLines>(out);
     runner->Start(std::move(script), *stepLines);
-    return platform::RunFrames(std::make_unique<ScriptPlay>(std::move(picture), std::move(game),
-                                                            std::move(stepLines), std::move(runner),
-                                                            std::move(recording),
-                                                            dataFolder / "screenshots",
-                                                            request.script, steps, err));
+    return platform::RunFrames(std::make_unique<ScriptPlay>(
+        std::move(picture), std::move(game), std::move(stepLines), std::move(runner),
+        std::move(recording), dataFolder / "screenshots", request.script, steps, err));
 }
 
 }  // namespace crumple::cli

@@ -1,12 +1,12 @@
 #include "cli/VideoEncoder.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdexcept>
-#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Texture.h"

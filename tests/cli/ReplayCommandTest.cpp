@@ -94,9 +94,9 @@ TEST_F(ReplayCommandTest, DamagedAndForeignReplaysAreRefusedAndNothingIsDrawn) {
 
 TEST_F(ReplayCommandTest, AVideoWithoutFfmpegIsRefusedSayingHowToGetIt) {
     std::filesystem::path file = Record();
-    EXPECT_EQ(Run({"replay", file.string(), "--video", (data.Path() / "a.mp4").string()},
-                  "/nonexistent"),
-              1);
+    EXPECT_EQ(
+        Run({"replay", file.string(), "--video", (data.Path() / "a.mp4").string()}, "/nonexistent"),
+        1);
     EXPECT_NE(err.str().find("--video needs ffmpeg, which is not installed"), std::string::npos)
         << err.str();
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "a.mp4"));

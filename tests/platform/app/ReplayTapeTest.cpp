@@ -53,7 +53,8 @@ TEST(ReplayTapeTest, EveryValueComesBackBitForBit) {
     tape.frames.insert(tape.frames.end(), 5000, paused);
     tape.frames.push_back(frame(1.0f / 50, {}));
     tape.checks = {{0, 7}, {3, 0xffffffffu}, {5003, 12345}};
-    tape.events = {{0, "down Canvas/Hud/Mine/Use"}, {0, "click Canvas/Hud/Mine/Use"},
+    tape.events = {{0, "down Canvas/Hud/Mine/Use"},
+                   {0, "click Canvas/Hud/Mine/Use"},
                    {5004, "wreck opponents 2"}};
     std::string bytes = EncodeTape(tape);
     ReplayTape back = DecodeTape(bytes);

@@ -99,8 +99,8 @@ Replay ParseReplay(const std::string& text, const std::string& name) {
                                     "; this game reads format " + std::to_string(FormatVersion));
         if (header.at("streamBytes").get<std::size_t>() != stream.size())
             throw Refused(name, "damaged: its input stream is " + std::to_string(stream.size()) +
-                                    " bytes, its header says " +
-                                    header.at("streamBytes").dump() + " (cut short?)");
+                                    " bytes, its header says " + header.at("streamBytes").dump() +
+                                    " (cut short?)");
         if (header.at("streamMd5").get<std::string>() != StreamMd5(stream))
             throw Refused(name, "damaged: its input stream does not match its checksum");
         ReplayHeader& h = replay.header;

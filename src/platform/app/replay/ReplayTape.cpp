@@ -59,8 +59,7 @@ bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
             return false;
     }
     return Bits(a.seconds) == Bits(b.seconds) && Bits(a.timeScale) == Bits(b.timeScale) &&
-           a.autopilot == b.autopilot && a.nitro == b.nitro && a.mine == b.mine &&
-           a.beam == b.beam;
+           a.autopilot == b.autopilot && a.nitro == b.nitro && a.mine == b.mine && a.beam == b.beam;
 }
 
 class Writer {
@@ -142,11 +141,13 @@ public:
     }
     float Control(std::size_t channel) {
         std::uint8_t q = Byte();
-        return q == RawControl ? Finite(FromBits(Word()), "a control") : ControlFromByte(channel, q);
+        return q == RawControl ? Finite(FromBits(Word()), "a control")
+                               : ControlFromByte(channel, q);
     }
     float Finite(float value, const char* what) {
         if (!std::isfinite(value))
-            throw ReplayStreamError(std::string(what) + " in the input stream is not a number (byte " +
+            throw ReplayStreamError(std::string(what) +
+                                    " in the input stream is not a number (byte " +
                                     std::to_string(at_) + ")");
         return value;
     }

@@ -13,8 +13,8 @@ namespace crumple::platform {
 /// Everything from outside that one frame of a recorded match was given: replaying the frames
 /// in order on the same seed, data and clock plays the same match.
 struct ReplayFrame {
-    float seconds = 0;    ///< wall time handed to the frame (s)
-    float timeScale = 1;  ///< the clock's scale as the frame began (0 while paused)
+    float seconds = 0;        ///< wall time handed to the frame (s)
+    float timeScale = 1;      ///< the clock's scale as the frame began (0 while paused)
     DriverControls controls;  ///< the last controls the player's car was given
     bool autopilot = false;   ///< the player's car drove itself (the game plays its weapons)
     bool nitro = false;       ///< the nitro key or button was held
