@@ -23,14 +23,13 @@ bool IsMatchScene(platform::Scene& scene) {
 }
 
 void DescribeMatch(platform::Scene& scene, platform::ReplayHeader& header) {
-    platform::PrefsStore& prefs = scene.GetEngine().Prefs();
-    header.saved[CarChoiceKey] = prefs.GetInt(CarChoiceKey, 0);
-    header.saved[garage::SavedMoney::MoneyKey] = prefs.GetInt(garage::SavedMoney::MoneyKey, 0);
-    for (const auto& entry : prefs.List()) {
-        if (entry.key.rfind(PaintKeyStart, 0) == 0) {
-            if (const int* paint = std::get_if<int>(&entry.value))
-                header.saved[entry.key] = *paint;
-        }
+    // Only what is saved: a new player's wallet starts with its own default, which a saved 0
+    // would hide.
+    for (const auto& entry : scene.GetEngine().Prefs().List()) {
+        const int* value = std::get_if<int>(&entry.value);
+        if (value && (entry.key == CarChoiceKey || entry.key == garage::SavedMoney::MoneyKey ||
+                      entry.key.rfind(PaintKeyStart, 0) == 0))
+            header.saved[entry.key] = *value;
     }
 }
 

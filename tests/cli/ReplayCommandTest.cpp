@@ -50,6 +50,8 @@ protected:
 TEST_F(ReplayCommandTest, AScriptedMatchIsKeptAndDrawnAgainIntoPictures) {
     std::filesystem::path file = Record();
     ASSERT_TRUE(std::filesystem::exists(file));
+    // A new player's: nothing saved, so the replay's wallet starts as a new player's does.
+    EXPECT_NE(Text(file).find("\"saved\":{}"), std::string::npos) << Text(file).substr(0, 400);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path() / "replays"),
                             std::filesystem::directory_iterator()),
               1);
@@ -100,6 +102,17 @@ TEST_F(ReplayCommandTest, AVideoWithoutFfmpegIsRefusedSayingHowToGetIt) {
     EXPECT_NE(err.str().find("--video needs ffmpeg, which is not installed"), std::string::npos)
         << err.str();
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "a.mp4"));
+}
+
+TEST_F(ReplayCommandTest, AFailedScriptLeavesItsReplayBesideItsScreenshots) {
+    std::filesystem::path script = data.Path() / "Failing.script";
+    std::ofstream(script) << "autopilot on\nwait 1 s\nexpect-coins = 999999\n";
+    EXPECT_EQ(Run({"play", "--script", script.string(), "--scene", "Arena", "--seed", "3"}), 1);
+    std::filesystem::path replay = data.Path() / "screenshots" / "Failing-failed.replay";
+    EXPECT_NE(err.str().find("watch it with: crumple replay " + replay.string()), std::string::npos)
+        << err.str();
+    ASSERT_TRUE(std::filesystem::exists(replay));
+    EXPECT_NE(Text(replay).find("\"scene\":\"Arena\""), std::string::npos);
 }
 
 TEST_F(ReplayCommandTest, TheReplaysFolderKeepsTheNewest) {
