@@ -9,6 +9,7 @@
 #include "cli/EscapedLines.h"
 #include "cli/PlayCommand.h"
 #include "cli/PrefsCommand.h"
+#include "cli/ReplayCommand.h"
 #include "cli/SeedNumber.h"
 #include "cli/ShotCamera.h"
 #include "cli/ShotCommand.h"
@@ -125,6 +126,31 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
     playCommand->add_flag("--offscreen", play.offscreen,
                           "Draw the script's frames offscreen (needed for its screenshots)");
     AddAdsOption(*playCommand, play.ads, "");
+    playCommand->add_option("--record", play.record,
+                            "Also write the replay of each match to this file (the last one wins)");
+
+    ReplayRequest replay;
+    auto* replayCommand = app.add_subcommand(
+        "replay", "Watch a recorded match again, in a window or drawn into pictures or a video");
+    replayCommand->add_option("FILE", replay.file, "A replay (the data folder keeps the last 20)")
+        ->required();
+    replayCommand->add_flag("--offscreen", replay.offscreen,
+                            "Draw without a window, into --out or --video");
+    replayCommand->add_option("--out", replay.out, "Folder to write one PNG per video frame into");
+    replayCommand->add_option("--video", replay.video, "MP4 file to encode with ffmpeg");
+    replayCommand->add_option("--size", replay.size, "Picture or window size, WIDTHxHEIGHT")
+        ->capture_default_str();
+    replayCommand
+        ->add_option("--camera", replay.camera, "follow, overview, or closeup[:damaged|:N]")
+        ->check(CLI::Validator([](std::string& text) { return CameraChoiceProblem(text); }, "VIEW"))
+        ->capture_default_str();
+    replayCommand->add_option("--from", replay.from, "Match seconds where the pictures start")
+        ->check(CLI::NonNegativeNumber);
+    replayCommand->add_option("--to", replay.to, "Match seconds where the pictures end")
+        ->check(CLI::NonNegativeNumber);
+    replayCommand->add_option("--fps", replay.framesPerSecond, "Pictures per second of match")
+        ->check(CLI::Range(1, 120))
+        ->capture_default_str();
 
     ShotRequest shot;
     auto* shotCommand =
@@ -183,7 +209,7 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
     platform::LogLevel logLevel = verbose ? platform::LogLevel::Info : platform::LogLevel::Warning;
     if (!logLevelName.empty())
         logLevel = *platform::LogLevelNamed(logLevelName);
-    sim.logLevel = play.logLevel = shot.logLevel = logLevel;
+    sim.logLevel = play.logLevel = shot.logLevel = replay.logLevel = logLevel;
 
     try {
         std::filesystem::path dataFolder =
@@ -196,6 +222,8 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
             assetDir = DefaultAssetFolder().string();
         if (shotCommand->parsed())
             return RunShotCommand(shot, assetDir, out, err);
+        if (replayCommand->parsed())
+            return RunReplayCommand(replay, assetDir, environment, out, err);
         if (playCommand->parsed())
             return RunPlayCommand(play, dataFolder, assetDir, environment, out, err);
         // The bare command opens the window where there is a display, else plays headless.

@@ -1,6 +1,7 @@
 #include "cli/PlayCommand.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <ostream>
@@ -8,10 +9,14 @@
 
 #include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
+#include "cli/MatchRecording.h"
 #include "cli/PlaySeed.h"
+#include "cli/ReplayCommand.h"
+#include "cli/ReplayWindow.h"
 #include "cli/ScriptCommand.h"
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
+#include "match/MatchReplay.h"
 #include "platform/app/AnalyticsSink.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
@@ -20,6 +25,7 @@
 #include "platform/app/PlayerSettings.h"
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
+#include "platform/app/replay/ReplayPlayback.h"
 #include "platform/core/Printable.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
@@ -137,8 +143,9 @@ public:
     WindowGame(const PlayRequest& request, std::filesystem::path dataFolder,
                std::unique_ptr<platform::App> app, std::unique_ptr<platform::SdlWindow> screen,
                std::unique_ptr<platform::InputState> input,
-               std::unique_ptr<platform::PlayerSettings> settings, std::ostream& out,
-               std::ostream& err)
+               std::unique_ptr<platform::PlayerSettings> settings,
+               std::unique_ptr<MatchRecording> recording, std::filesystem::path assetFolder,
+               std::ostream& out, std::ostream& err)
         : colliders_(request.colliders),
           touchControlsAsked_(request.touchControls),
           dataFolder_(std::move(dataFolder)),
@@ -147,6 +154,8 @@ public:
           screen_(std::move(screen)),
           input_(std::move(input)),
           inputBackend_(*input_),
+          recording_(std::move(recording)),
+          assetFolder_(std::move(assetFolder)),
           out_(out),
           err_(err) {
         // The command line chose the window; the options screen's changes move it from there.
@@ -155,6 +164,17 @@ public:
     }
 
     bool Frame() override {
+#ifndef __EMSCRIPTEN__
+        // The match waits under its menu while its replay plays in the window.
+        if (watching_) {
+            if (!watching_->Frame()) {
+                watching_.reset();
+                app_->SetRenderBackend(screen_.get());
+                last_ = Clock::now();
+            }
+            return true;
+        }
+#endif
         platform::App& app = *app_;
         platform::InputState& input = *input_;
         if (screen_->Poll(inputBackend_).quit || app.QuitRequested())
@@ -164,6 +184,14 @@ public:
             platform::ShowColliders(app.CurrentScene(), colliders_);
             ShowTouchControls(app.CurrentScene(), touchControls_, touchSize_);
             AllowCameraShake(app.CurrentScene(), settings_->Current().cameraShake);
+#ifdef __EMSCRIPTEN__
+            // A page has no replay viewer yet.
+            for (const char* path :
+                 {"Canvas/WinMenu/Panel/WatchReplay", "Canvas/FailMenu/Panel/WatchReplay"}) {
+                if (platform::SceneObject* button = app.CurrentScene().Find(path))
+                    button->SetActive(false);
+            }
+#endif
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {
@@ -185,7 +213,9 @@ public:
         // huge step.
         float seconds = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
         last_ = now;
-        app.Frame(seconds);
+        app.Frame(FrameTicks(seconds));
+        if (app.TakeReplayRequest())
+            Watch();
         if (input.WasPressed(platform::InputAction::Screenshot)) {
             auto file = ScreenshotFile(dataFolder_, ++screenshots_);
             try {
@@ -194,12 +224,19 @@ public:
             } catch (const platform::RenderError& e) {
                 err_ << "crumple: " << e.what() << '\n';
             }
+            // A picture of a match comes with the match, to watch what led to it.
+            if (match::IsMatchScene(app.CurrentScene())) {
+                auto replay = file;
+                if (recording_->SaveLatest(replay.replace_extension(".replay")))
+                    out_ << "saved " << platform::Printable(replay.string()) << '\n';
+            }
         }
         screen_->Present();
         return true;
     }
 
     int Finish() override {
+        recording_->Finish();
         app_->SetRenderBackend(nullptr);
         app_->Audio().Close(app_->GetLog());
         return 0;
@@ -221,6 +258,30 @@ private:
             screen_->SetMode(s.fullscreen, s.width, s.height);
             windowApplied_ = s;
         }
+
+    /// Shows the replay of the match so far in the window, from its start.
+    void Watch() {
+#ifndef __EMSCRIPTEN__
+        std::optional<platform::Replay> replay = recording_->Latest();
+        if (!replay)
+            return;
+        try {
+            watching_ = ReplayViewer(
+                StartReplay(std::move(*replay), assetFolder_, platform::LogLevel::Warning),
+                *screen_, err_);
+        } catch (const platform::DataError& e) {
+            err_ << "crumple: cannot replay the match: " << e.what() << '\n';
+        }
+#endif
+    }
+
+    /// The frame's time in whole 1/600 s, the rest carried to the next frame: the times a
+    /// replay stores in a byte or two, with the clock never drifting from the wall's.
+    float FrameTicks(float seconds) {
+        constexpr float TicksPerSecond = 600;
+        float ticks = std::floor((seconds + carried_) * TicksPerSecond);
+        carried_ = seconds + carried_ - ticks / TicksPerSecond;
+        return ticks / TicksPerSecond;
     }
 
     bool colliders_;
@@ -235,9 +296,13 @@ private:
     bool touchControls_ = false;
     float touchSize_ = 1;
     platform::Settings windowApplied_;
+    std::unique_ptr<MatchRecording> recording_;
+    std::filesystem::path assetFolder_;
+    std::unique_ptr<platform::FrameSource> watching_;
     std::ostream& out_;
     std::ostream& err_;
     Clock::time_point last_ = Clock::now();
+    float carried_ = 0;
     int screenshots_ = 0;
     const platform::Scene* viewed_ = nullptr;
 };
@@ -301,6 +366,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         if (auto* registry = platform::VehicleRegistry::Of(scene))
             registry->SetPlayerInput(PlayerControls(input));
     });
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads,
+                                                      dataFolder, request.record, err);
     app.SetRenderBackend(screen.get());
     try {
         ConfigureAds(app, request.ads);
@@ -311,9 +378,9 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         err << "crumple: " << e.what() << '\n';
         return 2;
     }
-    return platform::RunFrames(std::make_unique<WindowGame>(request, dataFolder, std::move(game),
-                                                            std::move(screen), std::move(input),
-                                                            std::move(player), out, err));
+    return platform::RunFrames(std::make_unique<WindowGame>(
+        request, dataFolder, std::move(game), std::move(screen), std::move(input), std::move(player),
+        std::move(recording), assetFolder, out, err));
 }
 
 }  // namespace crumple::cli

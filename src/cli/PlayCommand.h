@@ -42,6 +42,8 @@ struct PlayRequest {
     std::string script;
     /// Draws the script's frames offscreen (EGL), so that its screenshots work without a display.
     bool offscreen = false;
+    /// Writes the replay of each match here too, besides the data folder's replays/.
+    std::string record;
     /// Overrides of the simulated ad networks' settings, in order.
     std::vector<std::string> ads;
     /// The least level of log line written to standard error (--log-level, -v).

@@ -8,6 +8,7 @@
 #include "cli/AdsOption.h"
 #include "cli/CommandLine.h"
 #include "cli/EscapedLines.h"
+#include "cli/MatchRecording.h"
 #include "cli/PlayCommand.h"
 #include "cli/PlaySeed.h"
 #include "cli/ShotCamera.h"
@@ -47,12 +48,15 @@ public:
     ScriptPlay(ScriptPicture picture, std::unique_ptr<platform::App> app,
                std::unique_ptr<platform::PlayerSettings> settings,
                std::unique_ptr<EscapedLines> out, std::unique_ptr<platform::ScriptRunner> runner,
+               std::unique_ptr<MatchRecording> recording, std::filesystem::path screenshots,
                std::string scriptName, std::size_t steps, std::ostream& err)
         : picture_(std::move(picture)),
           settings_(std::move(settings)),
           app_(std::move(app)),
           out_(std::move(out)),
           runner_(std::move(runner)),
+          recording_(std::move(recording)),
+          screenshots_(std::move(screenshots)),
           scriptName_(std::move(scriptName)),
           steps_(steps),
           err_(err) {}
@@ -72,8 +76,16 @@ public:
         app_->Audio().Close(app_->GetLog());
         if (const std::optional<std::string>& failure = runner_->Result()) {
             err_ << "crumple: " << scriptName_ << ": " << *failure << '\n';
+            // Beside the screenshots, so that the failure can be watched as it happened.
+            std::filesystem::path replay =
+                screenshots_ /
+                (std::filesystem::path(scriptName_).stem().string() + "-failed.replay");
+            if (recording_->Latest() && recording_->SaveLatest(replay))
+                err_ << "crumple: watch it with: crumple replay " << replay.string() << '\n';
+            recording_->Finish();
             return 1;
         }
+        recording_->Finish();
         if (app_->QuitRequested())
             *out_ << scriptName_ << ": every step passed up to the game's quit\n";
         else
@@ -90,6 +102,8 @@ private:
     // The runner writes its steps' lines here until it goes.
     std::unique_ptr<EscapedLines> out_;
     std::unique_ptr<platform::ScriptRunner> runner_;
+    std::unique_ptr<MatchRecording> recording_;
+    std::filesystem::path screenshots_;
     std::string scriptName_;
     std::size_t steps_;
     std::ostream& err_;
@@ -161,7 +175,14 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return link->CarHullDeformable->StructuralDamage();
     };
     options.camera = PointCamera;
-    options.wreck = WreckCars;
+    // A wreck is noted in the match's replay, which wrecks the same cars at the same moment.
+    auto recordingSlot = std::make_shared<MatchRecording*>(nullptr);
+    options.wreck = [recordingSlot](platform::Scene& scene, const std::vector<std::string>& words) {
+        std::string problem = WreckCars(scene, words);
+        if (problem.empty() && *recordingSlot)
+            (*recordingSlot)->Note(WreckEvent(words));
+        return problem;
+    };
     options.opponentHealth = [](platform::Scene& scene) {
         std::map<std::string, int> health;
         auto* registry = platform::VehicleRegistry::Of(scene);
@@ -178,6 +199,9 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
         return health;
     };
     auto runner = std::make_unique<platform::ScriptRunner>(app, std::move(options));
+    auto recording = std::make_unique<MatchRecording>(app, assetFolder, seed, request.ads,
+                                                      dataFolder, request.record, err);
+    *recordingSlot = recording.get();
     try {
         ConfigureAds(app, request.ads);
         app.LoadSceneNow(request.scene);
@@ -192,7 +216,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     runner->Start(std::move(script), *stepLines);
     return platform::RunFrames(std::make_unique<ScriptPlay>(
         std::move(picture), std::move(game), std::move(settings), std::move(stepLines),
-        std::move(runner), request.script, steps, err));
+        std::move(runner), std::move(recording), dataFolder / "screenshots", request.script, steps,
+        err));
 }
 
 }  // namespace crumple::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 
 #include "combat/CarHealth.h"
 #include "match/GameController.h"
@@ -80,6 +81,25 @@ std::string WreckCars(platform::Scene& scene, const std::vector<std::string>& wo
     if (!isInPlay(car))
         return what + " is out of the match already";
     return Wreck(*car);
+}
+
+std::string WreckEvent(const std::vector<std::string>& words) {
+    std::string event = "wreck";
+    for (const auto& word : words)
+        event += " " + word;
+    return event;
+}
+
+std::optional<std::string> ReplayWreck(platform::Scene& scene, const std::string& event) {
+    std::istringstream text(event);
+    std::string word;
+    text >> word;
+    if (word != "wreck")
+        return std::nullopt;
+    std::vector<std::string> words;
+    while (text >> word)
+        words.push_back(word);
+    return WreckCars(scene, words);
 }
 
 }  // namespace crumple::cli

@@ -48,6 +48,10 @@ void Utils::Quit() {
     GetScene().GetEngine().Quit();
 }
 
+void Utils::WatchReplay() {
+    GetScene().GetEngine().WatchReplay();
+}
+
 std::string Utils::RateGameAddress() const {
     return StorePageAddress + platform::PercentEncoded(GetScene().GetEngine().ApplicationId());
 }
@@ -80,6 +84,7 @@ void Utils::DescribeOperations(platform::OperationList<Utils>& operations) {
         .Operation("OpenUrl", &Utils::OpenUrl)
         .Operation("Analytics", &Utils::Analytics)
         .Operation("Quit", &Utils::Quit)
+        .Operation("WatchReplay", &Utils::WatchReplay)
         .Operation("RateGame", &Utils::RateGame)
         .Operation("GuiOff", &Utils::GuiOff)
         .Operation("ShowAds", &Utils::ShowAds)

@@ -40,6 +40,8 @@ public:
     void Analytics(const std::string& name);
     /// Ends the game.
     void Quit();
+    /// Shows the replay of this match (the win and fail menus).
+    void WatchReplay();
     /// Opens this application's page in the store.
     void RateGame();
     /// The store page RateGame opens.

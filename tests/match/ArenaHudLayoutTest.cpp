@@ -116,8 +116,8 @@ TEST_P(ArenaHudLayoutTest, MenusAreCentredAndTheirControlsAreTheTopmostButtons) 
         std::vector<std::string> controls;
     };
     for (const Menu& menu :
-         {Menu{"Canvas/WinMenu", {"Panel/DoubleReward", "Panel/Continue"}},
-          Menu{"Canvas/FailMenu", {"Panel/DoubleReward", "Panel/Continue"}},
+         {Menu{"Canvas/WinMenu", {"Panel/DoubleReward", "Panel/Continue", "Panel/WatchReplay"}},
+          Menu{"Canvas/FailMenu", {"Panel/DoubleReward", "Panel/Continue", "Panel/WatchReplay"}},
           Menu{"Canvas/PauseMenu",
                {"Panel/Resume", "Panel/Restart", "Panel/Options", "Panel/Garage"}}}) {
         Show(menu.path);

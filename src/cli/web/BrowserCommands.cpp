@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "cli/ReplayCommand.h"
 #include "cli/ShotCommand.h"
 #include "cli/SimCommand.h"
 #include "platform/render/window/SdlWindow.h"
@@ -19,6 +20,12 @@ int RunShotCommand(const ShotRequest&, const std::filesystem::path&, std::ostrea
 int RunSimCommand(const SimRequest&, const std::filesystem::path&, const std::filesystem::path&,
                   std::ostream&, std::ostream& err) {
     err << "crumple: sim plays headless matches, which need the desktop build\n";
+    return 2;
+}
+
+int RunReplayCommand(const ReplayRequest&, const std::filesystem::path&, const Environment&,
+                     std::ostream&, std::ostream& err) {
+    err << "crumple: replay is a desktop command for now\n";
     return 2;
 }
 

@@ -73,10 +73,18 @@ void App::SetRenderBackend(RenderBackend* backend) {
         render->SetBackend(backend);
 }
 
+void App::RemoveFrameObserver(FrameObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
 void App::Frame(float seconds) {
+    for (FrameObserver* observer : observers_)
+        observer->BeforeFrame(seconds);
     int steps = time_.BeginFrame(seconds);
     ads_.Update(*scene_, time_.UnscaledDeltaTime());
     scene_->RunFrame(steps);
+    for (FrameObserver* observer : observers_)
+        observer->AfterFrame();
     if (pendingScene_) {
         std::string name = std::move(*pendingScene_);
         pendingScene_.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdNetworks.h"
@@ -24,6 +25,16 @@ namespace crumple::platform {
 
 class PrefsStore;
 class RenderBackend;
+
+/// Sees every frame of the app from outside, around the scene's own work (a replay recorder).
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    /// Before the frame's clock starts, with the wall seconds it was given.
+    virtual void BeforeFrame(float seconds) = 0;
+    /// After the scene ran the frame, before a scene load it asked for.
+    virtual void AfterFrame() = 0;
+};
 
 struct AppSettings {
     std::filesystem::path assetRoot;
@@ -53,6 +64,9 @@ public:
     void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
     void OpenUrl(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
+    void WatchReplay() override { replayRequested_ = true; }
+    /// Whether the replay was asked for since the last call.
+    bool TakeReplayRequest() { return std::exchange(replayRequested_, false); }
     const std::string& ApplicationId() const override { return applicationId_; }
     /// Whether something asked the application to end; the frame loop that drives it stops.
     bool QuitRequested() const { return quitRequested_; }
@@ -68,6 +82,8 @@ public:
     /// of a run is 1, the empty scene at start 0), so that a match plays alike whichever loads
     /// came before it.
     void SetNextSceneStream(std::uint64_t loadNumber) { scenesLoaded_ = loadNumber; }
+    /// The load number of the current scene (its random stream).
+    std::uint64_t CurrentSceneStream() const { return scenesLoaded_ - 1; }
     /// An empty scene, for tests and tools that build objects in code.
     Scene& LoadEmptyScene(const std::string& name = "Empty");
     Scene& CurrentScene() { return *scene_; }
@@ -79,6 +95,9 @@ public:
 
     /// Runs one frame of `seconds` wall time; a scene load asked for during it happens after it.
     void Frame(float seconds);
+    /// `observer` sees every frame from now on; it must outlive its use here, or be removed.
+    void AddFrameObserver(FrameObserver& observer) { observers_.push_back(&observer); }
+    void RemoveFrameObserver(FrameObserver& observer);
 
 private:
     Scene& ReplaceScene(const std::string& name, const SceneData* data);
@@ -92,6 +111,7 @@ private:
     std::unique_ptr<ProcessLauncher> launcher_ = std::make_unique<RecordingLauncher>();
     std::string applicationId_;
     bool quitRequested_ = false;
+    bool replayRequested_ = false;
     AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;
@@ -101,6 +121,7 @@ private:
     std::optional<std::string> pendingScene_;
     std::uint64_t scenesLoaded_ = 0;
     RenderBackend* renderBackend_ = nullptr;
+    std::vector<FrameObserver*> observers_;
 };
 
 }  // namespace crumple::platform

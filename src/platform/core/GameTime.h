@@ -30,6 +30,15 @@ public:
     void EndFixedStep();
     void MarkSceneLoaded() { sceneLoadTime_ = time_; }
 
+    /// Scaled time up to which physics has stepped (s): with Time(), it decides how many steps
+    /// the next frames owe.
+    double FixedTime() const { return fixedTime_; }
+    /// Puts the clock where a recorded match found it, so that its frames step physics alike.
+    void SetClock(double time, double fixedTime) {
+        time_ = time;
+        fixedTime_ = fixedTime;
+    }
+
 private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;

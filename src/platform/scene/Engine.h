@@ -39,6 +39,9 @@ public:
     virtual const std::string& ApplicationId() const = 0;
     /// The simulated rewarded-video networks, kept across scenes.
     virtual AdNetworks& Ads() = 0;
+    /// Asks the application to show the replay of the match being played; an application
+    /// that cannot (a script, a page) leaves it be.
+    virtual void WatchReplay() = 0;
 };
 
 }  // namespace crumple::platform

@@ -3,6 +3,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ButtonFeedback.h"
+#include "platform/ui/UiSystem.h"
 
 namespace crumple::platform {
 
@@ -18,9 +19,20 @@ Color Button::Tint() const {
     return IsPressed() ? pressedColor : normalColor;
 }
 
+namespace {
+
+void Tell(Button& button, UiSystem::ButtonEvent event) {
+    auto* ui = button.GetScene().GetSystem<UiSystem>();
+    if (ui && ui->buttonWatch)
+        ui->buttonWatch(button, event);
+}
+
+}  // namespace
+
 void Button::PointerDown() {
     if (!interactable || !IsActiveAndEnabled())
         return;
+    Tell(*this, UiSystem::ButtonEvent::Down);
     if (holders_++ == 0)
         onPress.Invoke();
 }
@@ -28,6 +40,7 @@ void Button::PointerDown() {
 void Button::PointerUp(bool click) {
     if (holders_ == 0)
         return;
+    Tell(*this, click ? UiSystem::ButtonEvent::UpClick : UiSystem::ButtonEvent::Up);
     if (--holders_ == 0)
         onRelease.Invoke();
     if (click && interactable) {

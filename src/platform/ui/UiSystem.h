@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     /// This frame's touches, then the menu keys and pad buttons on the focus (which consumes
     /// the presses it acts on), or the keys to a key capture that listens.
     void HandleInput(InputState& input);
+    /// What a button went through, for a recorder: a press, a release, a release that clicks.
+    enum class ButtonEvent { Down, Up, UpClick };
+    /// Called for every press and release of the scene's buttons, whoever made it.
+    std::function<void(Button&, ButtonEvent)> buttonWatch;
+
     /// The button the keys and pad act on while its focus shows, else null.
     Button* FocusedButton() const { return navigator_.Shown(); }
 

@@ -38,6 +38,11 @@ InputDevice& VehicleRegistry::SetPlayerInput(std::unique_ptr<InputDevice> device
     return *input_;
 }
 
+void VehicleRegistry::WrapPlayerInput(
+    const std::function<std::unique_ptr<InputDevice>(std::unique_ptr<InputDevice>)>& wrap) {
+    SetPlayerInput(wrap(std::move(input_)));
+}
+
 void VehicleRegistry::AnnounceAIDriver(Component& driver) {
     std::erase_if(aiDrivers_, [](const Ref<Component>& r) { return !r; });
     bool known = std::any_of(aiDrivers_.begin(), aiDrivers_.end(),

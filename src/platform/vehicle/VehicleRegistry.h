@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     InputDevice& PlayerInput() const { return *input_; }
     /// Replaces the player's device (e.g. when a gamepad connects); returns the new one.
     InputDevice& SetPlayerInput(std::unique_ptr<InputDevice> device);
+    /// Puts `wrap(the current device)` in its place, so that a recorder sees every control the
+    /// player's car is given.
+    void WrapPlayerInput(
+        const std::function<std::unique_ptr<InputDevice>(std::unique_ptr<InputDevice>)>& wrap);
 
     /// A place the autopilot drives to instead of ramming the nearest car (a repair lying in
     /// the arena, say); game code sets it each frame it wants the detour and clears it after.
