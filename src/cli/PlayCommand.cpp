@@ -258,6 +258,7 @@ private:
             screen_->SetMode(s.fullscreen, s.width, s.height);
             windowApplied_ = s;
         }
+    }
 
     /// Shows the replay of the match so far in the window, from its start.
     void Watch() {
