@@ -17,5 +17,7 @@ Buffer MineBoom();
 Buffer BeamCrackle();
 /// A short bright two-note chime.
 Buffer CoinChime();
+/// Under the logo: an engine revving up into a crash, and a bright chord ringing out of it.
+Buffer LogoSting();
 
 }  // namespace crumple::soundgen
