@@ -133,6 +133,7 @@ public:
                 q.corners[3] = centre - right * half + up * half;
                 q.color = ps->ColorAt(p);
                 q.shape = QuadDraw::Shape::SoftDisc;
+                q.softness = ps->edgeSoftness;
                 q.additive = ps->additive;
                 q.distance = Distance(centre, list_.frame.cameraPosition);
                 AddQuad(q, 0);

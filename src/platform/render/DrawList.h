@@ -55,6 +55,9 @@ struct QuadDraw {
     Vec3 corners[4];  ///< in order around the quad, world space
     Color color;
     Shape shape = Shape::Flat;
+    /// Of a soft disc: the outer part of its radius over which it fades out (0 to 1; 1 fades
+    /// from the centre, smaller values keep a denser middle).
+    float softness = 0.8f;
     bool additive = false;
     bool onGround = false;  ///< pulled toward the camera in depth, so it never fights the floor
     float distance = 0;

@@ -77,11 +77,13 @@ TEST_F(DrawListTest, ParticlesBecomeCameraFacingDiscs) {
     ps.rate = 0;
     ps.burstCount = 5;
     ps.additive = true;
+    ps.edgeSoftness = 0.3f;
     auto list = Build();
     ASSERT_EQ(list.quads.size(), 5u);
     const auto& q = list.quads[0];
     EXPECT_EQ(q.shape, platform::QuadDraw::Shape::SoftDisc);
     EXPECT_TRUE(q.additive);
+    EXPECT_FLOAT_EQ(q.softness, 0.3f) << "a dense puff keeps its solid middle";
     // Facing a camera that looks along +z: the quad's corners share one depth.
     EXPECT_NEAR(q.corners[0].z, q.corners[2].z, 1e-4f);
 }

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/DrawList.h"
@@ -178,7 +179,9 @@ void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t 
     for (std::size_t k = 0; k < count; ++k) {
         const QuadDraw& q = list.quads[list.blended[first + k].index];
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        float shape = q.shape == QuadDraw::Shape::SoftDisc ? 1.0f : 0.0f;
+        // 0 is a flat quad; a soft disc carries how much of its radius fades.
+        float shape =
+            q.shape == QuadDraw::Shape::SoftDisc ? std::clamp(q.softness, 0.05f, 1.0f) : 0.0f;
         for (int corner : {0, 1, 2, 0, 2, 3}) {
             const Vec3& p = q.corners[corner];
             quadVertices_.push_back({{p.x, p.y, p.z},
@@ -226,7 +229,9 @@ void GlRenderer::SetBlend(bool blended, bool additive) {
         return;
     }
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // The frame's own alpha stays as cleared (opaque): a page composites the canvas by it and a
+    // screenshot keeps it, so blended pieces must not thin it into see-through pale patches.
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace crumple::platform::gl

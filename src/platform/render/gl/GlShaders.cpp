@@ -141,10 +141,10 @@ uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (vUvShape.z > 0.5) {
-        // A soft disc: full in the middle, fading to nothing at the rim.
+    if (vUvShape.z > 0.0) {
+        // A soft disc: full in the middle, fading to nothing over the outer part of its radius.
         float r = length(vUvShape.xy * 2.0 - 1.0);
-        color.a *= 1.0 - smoothstep(0.2, 1.0, r);
+        color.a *= 1.0 - smoothstep(1.0 - vUvShape.z, 1.0, r);
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(color.rgb, uFogColor, fog), color.a * (1.0 - fog));
