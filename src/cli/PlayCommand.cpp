@@ -244,6 +244,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return cannotOpen(e.what());
     }
     screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+    screen->SetShadowMaps(settings.graphicsQuality != "low");
     // On the heap: in the browser the frames run after this function has given up its stack.
     auto input = std::make_unique<platform::InputState>();
     input->bindings = settings.keys;

@@ -125,7 +125,10 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
                                                 std::move(prefs), log);
     platform::App& app = *game;
     match::RegisterGameComponents(app.Registry());
-    ApplyVolumes(app, ReadSettings(environment, app.GetLog()));
+    platform::Settings settings = ReadSettings(environment, app.GetLog());
+    ApplyVolumes(app, settings);
+    if (picture.renderer)
+        picture.renderer->SetShadowMaps(settings.graphicsQuality != "low");
     // The reason is logged; the script does not run unheard when its sound was asked for.
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;

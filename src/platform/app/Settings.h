@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/input/KeyBindings.h"
 
@@ -15,7 +16,7 @@ class Log;
 ///     {"resolution": [1920, 1080], "fullscreen": true, "vsync": true,
 ///      "masterVolume": 1, "musicVolume": 0.6, "effectsVolume": 0.9,
 ///      "keys": {"Throttle": ["Up", "W"], "Nitro": ["LeftShift"]},
-///      "touchControls": false}
+///      "touchControls": false, "graphicsQuality": "high"}
 ///
 /// Every field may be left out; an action left out of "keys" keeps its default keys. The menu
 /// actions ("MenuUp", "MenuConfirm", "MenuBack", ...) may take keys the driving actions have.
@@ -30,6 +31,8 @@ struct Settings {
     KeyBindings keys;
     /// Shows the on-screen driving controls even without a touch screen.
     bool touchControls = false;
+    /// "high" draws the sun's shadow map; "low" keeps the cheaper blob shadows under the cars.
+    std::string graphicsQuality = "high";
 
     bool operator==(const Settings&) const = default;
 };

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/render/ShadowView.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -196,13 +197,20 @@ private:
 }  // namespace
 
 DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, int height,
-                         const GroundProbe& ground) {
+                         const GroundProbe& ground, bool shadowMap) {
     DrawList list;
     list.frame = ViewOf(&scene, &camera, width, height);
     Frustum frustum(list.frame.viewProjection);
     Builder builder(list, frustum);
     builder.AddMeshes(scene);
-    builder.AddShadows(scene, ground);
+    if (shadowMap && Light::Find(scene)) {
+        ShadowView sun = ShadowView::Fit(list.frame, ShadowMapSize);
+        list.frame.shadowMap = true;
+        list.frame.shadowViewProjection = sun.viewProjection;
+        list.frame.shadowDepthRange = sun.depthRange;
+    } else {
+        builder.AddShadows(scene, ground);
+    }
     builder.AddSprites(scene);
     builder.AddParticles(scene);
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {

@@ -38,6 +38,11 @@ struct FrameView {
     Color skyTop, skyHorizon, background;
     Color fogColor;
     float fogStart = 1e6f, fogEnd = 2e6f;  ///< (m)
+    /// The sun casts a shadow map this frame: world to the map's clip space, and the depth the
+    /// map spans along the light (m).
+    bool shadowMap = false;
+    Matrix4 shadowViewProjection;
+    float shadowDepthRange = 1;
 };
 
 /// One sub-mesh drawn with one material.
@@ -79,9 +84,13 @@ struct DrawList {
     std::vector<QuadDraw> quads;
     std::vector<Blended> blended;  ///< far to near
 
-    /// Collects what `camera` sees of the scene, culled to its frustum.
+    /// The side of the sun's shadow map (texels).
+    static constexpr int ShadowMapSize = 2048;
+
+    /// Collects what `camera` sees of the scene, culled to its frustum. With `shadowMap` the
+    /// sun's view for a shadow map comes with it and the blob shadows are left out.
     static DrawList Build(const Scene& scene, const Camera& camera, int width, int height,
-                          const GroundProbe& ground = {});
+                          const GroundProbe& ground = {}, bool shadowMap = false);
     /// A frame with no camera: the default sky and nothing else.
     static DrawList Empty(int width, int height);
 };

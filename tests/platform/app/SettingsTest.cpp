@@ -58,7 +58,7 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaultsQuietly) {
 TEST_F(SettingsTest, EveryFieldIsRead) {
     Settings s = Load(R"({"resolution": [2340, 1080], "fullscreen": true, "vsync": false,
         "masterVolume": 0.5, "musicVolume": 0, "effectsVolume": 1, "touchControls": true,
-        "keys": {"Throttle": ["T"], "Mine": ["Space"], "Pause": []}})");
+        "graphicsQuality": "low", "keys": {"Throttle": ["T"], "Mine": ["Space"], "Pause": []}})");
     EXPECT_TRUE(sink->lines.empty());
     EXPECT_EQ(s.width, 2340);
     EXPECT_EQ(s.height, 1080);
@@ -67,6 +67,7 @@ TEST_F(SettingsTest, EveryFieldIsRead) {
     EXPECT_FLOAT_EQ(s.masterVolume, 0.5f);
     EXPECT_FLOAT_EQ(s.musicVolume, 0);
     EXPECT_TRUE(s.touchControls);
+    EXPECT_EQ(s.graphicsQuality, "low");
     EXPECT_EQ(s.keys.KeysFor(InputAction::Throttle), std::vector<Key>{Key::T});
     // Space now drops mines, so the handbrake lost it; Q, the default mine key, is free.
     EXPECT_EQ(s.keys.KeysFor(InputAction::Mine), std::vector<Key>{Key::Space});
@@ -89,6 +90,7 @@ TEST_F(SettingsTest, AWrongFieldWarnsOnceNamingFileAndFieldAndKeepsTheRest) {
         {R"("musicVolume": 1.5)", "musicVolume"},
         {R"("masterVolume": -0.1)", "masterVolume"},
         {R"("touchControls": 1)", "touchControls"},
+        {R"("graphicsQuality": "ultra")", "graphicsQuality"},
         {R"("fulscreen": true)", "fulscreen: unknown field"},
         {R"("keys": ["Up"])", "keys"},
         {R"("keys": {"Fly": ["F"]})", "keys/Fly: unknown action"},

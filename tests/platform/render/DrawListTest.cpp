@@ -118,5 +118,30 @@ TEST_F(DrawListTest, AShadowLandsOnTheGroundOnlyWhenEnabledAndInReach) {
     EXPECT_TRUE(Build().quads.empty()) << "the ground is beyond its far clip";
 }
 
+TEST_F(DrawListTest, WithAShadowMapTheSunCastsAndTheBlobsStayOut) {
+    auto& camera = fixture.AddCamera({0, 8, -10}, {0, 0, 0});
+    scene.CreateObject("Projector").AddComponent<platform::ShadowProjector>();
+    scene.Find("Projector")->GetTransform().SetPosition({0, 3, 0});
+    platform::GroundProbe ground = [](Vec3 origin, float, int) {
+        return std::optional<platform::GroundHit>{{{origin.x, 0, origin.z}, Vec3::Up(), origin.y}};
+    };
+    app.Frames(1);
+    auto build = [&](bool shadowMap) {
+        return platform::DrawList::Build(scene, camera, 320, 180, ground, shadowMap);
+    };
+    // No sun, nothing to cast with: the blobs stay.
+    EXPECT_FALSE(build(true).frame.shadowMap);
+    EXPECT_EQ(build(true).quads.size(), 1u);
+
+    fixture.AddSun();
+    auto mapped = build(true);
+    EXPECT_TRUE(mapped.frame.shadowMap);
+    EXPECT_TRUE(mapped.quads.empty()) << "no blob under the real shadow";
+    EXPECT_GT(mapped.frame.shadowDepthRange, 10);
+    auto blobs = build(false);
+    EXPECT_FALSE(blobs.frame.shadowMap);
+    EXPECT_EQ(blobs.quads.size(), 1u) << "the low quality keeps the blob";
+}
+
 }  // namespace
 }  // namespace crumple::testing

@@ -18,7 +18,7 @@ void SetColor3(int location, Color c) {
 }  // namespace
 
 GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
-    : width_(width), height_(height) {
+    : dialect_(dialect), width_(width), height_(height) {
     lit_ = LinkProgram(dialect, LitVertex, LitFragment, "lit");
     quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
     sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
@@ -30,7 +30,9 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
           at("uLightDirection"), at("uLightColor"),
           at("uAmbient"),        at("uCameraPosition"),
           at("uFogColor"),       at("uFog"),
-          at("uUvOffset")};
+          at("uUvOffset"),       at("uShadows"),
+          at("uShadowMatrix"),   at("uShadowMap"),
+          at("uShadowBias")};
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
     quadCamera_ = glGetUniformLocation(quad_, "uCameraPosition");
     quadFogColor_ = glGetUniformLocation(quad_, "uFogColor");
@@ -56,6 +58,7 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
 
 GlRenderer::~GlRenderer() {
     overlay_.reset();
+    shadowMap_.reset();
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
@@ -71,6 +74,7 @@ void GlRenderer::Resize(int width, int height) {
 
 void GlRenderer::Draw(const DrawList& list) {
     meshes_.BeginFrame();
+    DrawShadowMap(list);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     const Color& clear = list.frame.skyGradient ? list.frame.skyHorizon : list.frame.background;
@@ -115,6 +119,20 @@ void GlRenderer::Draw(const DrawList& list) {
         overlay_->DrawOver(*list.scene, width_, height_);
 }
 
+void GlRenderer::DrawShadowMap(const DrawList& list) {
+    if (!shadowsWanted_)
+        shadowMap_.reset();
+    if (!list.frame.shadowMap || !shadowsWanted_)
+        return;
+    if (!shadowMap_)
+        shadowMap_ = std::make_unique<GlShadowMap>(dialect_, DrawList::ShadowMapSize);
+    // Into whatever framebuffer the caller bound, once the map is drawn.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    shadowMap_->Render(list.frame.shadowViewProjection, list.opaque, meshes_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
 void GlRenderer::DrawSky(const DrawList& list) {
     const Matrix4& v = list.frame.view;
     const Matrix4& p = list.frame.projection;
@@ -142,6 +160,17 @@ void GlRenderer::BeginLit(const DrawList& list) {
     SetColor3(u_.fogColor, f.fogColor);
     glUniform2f(u_.fog, f.fogStart, f.fogEnd);
     glUniform1i(u_.texture, 0);
+    bool shadows = f.shadowMap && shadowMap_;
+    glUniform1i(u_.shadows, shadows ? 1 : 0);
+    glUniform1i(u_.shadowMap, 1);
+    if (shadows) {
+        glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, f.shadowViewProjection.m);
+        // 8 cm along the light, in the map's depth units: enough for the back faces it holds.
+        glUniform1f(u_.shadowBias, 2 * 0.08f / f.shadowDepthRange);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw) {

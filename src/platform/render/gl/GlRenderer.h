@@ -6,6 +6,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlShadowMap.h"
 
 namespace crumple::platform {
 struct DrawList;
@@ -34,11 +35,15 @@ public:
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override {
         overlay_ = std::move(overlay);
     }
+    bool DrawsShadowMaps() const override { return shadowsWanted_; }
+    /// The map itself is made on the first frame that needs it and kept until switched off.
+    void SetShadowMaps(bool on) override { shadowsWanted_ = on; }
 
 private:
     struct LitUniforms {
         int model, viewProjection, normalMatrix, baseColor, useTexture, useVertexColor, unlit,
-            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset;
+            texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset,
+            shadows, shadowMatrix, shadowMap, shadowBias;
     };
     struct QuadCorner {
         float position[3];
@@ -46,18 +51,22 @@ private:
         float uvShape[3];
     };
 
+    void DrawShadowMap(const DrawList& list);
     void DrawSky(const DrawList& list);
     void BeginLit(const DrawList& list);
     void DrawMesh(const MeshDraw& draw);
     void DrawQuads(const DrawList& list, std::size_t first, std::size_t count);
     void SetBlend(bool blended, bool additive);
 
+    GlslDialect dialect_;
     int width_, height_;
     unsigned lit_ = 0, quad_ = 0, sky_ = 0;
     LitUniforms u_{};
     int quadViewProjection_ = 0, quadCamera_ = 0, quadFogColor_ = 0, quadFog_ = 0;
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
     GlMeshCache meshes_;
+    bool shadowsWanted_ = true;
+    std::unique_ptr<GlShadowMap> shadowMap_;
     std::vector<QuadCorner> quadVertices_;
     std::unique_ptr<ScreenOverlay> overlay_;
 };

@@ -11,7 +11,8 @@ namespace {
 std::string Header(GlslDialect dialect) {
     return dialect == GlslDialect::Core330
                ? "#version 330 core\n"
-               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+               : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                 "precision highp sampler2DShadow;\n";
 }
 
 GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
@@ -93,7 +94,19 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uShadows;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowBias;
 out vec4 fragColor;
+// 1 where the sun reaches this point, 0 in shadow, between at the soft edge.
+float Sunlit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    // Pushed a little out along the normal, so a surface never shades itself.
+    vec3 s = (uShadowMatrix * vec4(vWorld + n * 0.05, 1.0)).xyz * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    return texture(uShadowMap, vec3(s.xy, s.z - uShadowBias));
+}
 void main() {
     vec4 color = uBaseColor;
     if (uUseVertexColor == 1) color *= vColor;
@@ -108,7 +121,9 @@ void main() {
         vec3 toEye = normalize(uCameraPosition - vWorld);
         vec3 halfway = normalize(toEye - uLightDirection);
         float shine = pow(max(dot(n, halfway), 0.0), 48.0) * 0.1 * step(0.0, diffuse);
-        rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * shine;
+        float sun = diffuse > 0.0 ? Sunlit(n) : 1.0;
+        rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse * sun) +
+              uLightColor * shine * sun;
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog), color.a);

@@ -176,6 +176,25 @@ TEST_F(OffscreenRenderTest, BlendedPiecesLeaveThePictureOpaque) {
     }
 }
 
+TEST_F(OffscreenRenderTest, ABoxShadowsTheGroundUnderItOnlyWithShadowMaps) {
+    fixture.AddCamera({0, 10, -10}, {0, 0, 0});
+    fixture.AddSun({0, -1, 0.05f});
+    fixture.AddBox("Ground", {0, -0.1f, 0}, {30, 0.2f, 30}, Color::White());
+    fixture.AddBox("Crate", {0, 2, 0}, {1.5f, 1.5f, 1.5f}, Color::Red());
+    ASSERT_TRUE(renderer->DrawsShadowMaps()) << "on unless the settings ask for low quality";
+    app.Frames(1);
+    // The middle of the picture is the ground right under the crate; a quarter across, open
+    // ground in the sun.
+    Pixel under = At(0.5f, 0.5f), open = At(0.25f, 0.5f);
+    EXPECT_LT(under.r + under.g + under.b, (open.r + open.g + open.b) * 3 / 4)
+        << "the crate's shadow";
+    renderer->SetShadowMaps(false);
+    app.Frames(1);
+    under = At(0.5f, 0.5f);
+    open = At(0.25f, 0.5f);
+    EXPECT_NEAR(under.r + under.g + under.b, open.r + open.g + open.b, 6) << "without the map";
+}
+
 TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     fixture.AddCamera({0, 0, -8}, {0, 0, 0});
     auto& a = RedBox({-1.5f, 0, 0});
