@@ -100,19 +100,21 @@ public:
     }
 
     void AddSprites(const Scene& scene) {
+        const Matrix4& v = list_.frame.view;
+        Vec3 forward{v.At(2, 0), v.At(2, 1), v.At(2, 2)};
         for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>()) {
             if (!s->IsActiveAndEnabled() || !frustum_.Intersects(s->WorldBounds()))
                 continue;
             const Transform& t = s->GetTransform();
-            float hw = s->width * 0.5f, hh = s->height * 0.5f;
-            QuadDraw q;
-            q.corners[0] = t.TransformPoint({-hw, -hh, 0});
-            q.corners[1] = t.TransformPoint({hw, -hh, 0});
-            q.corners[2] = t.TransformPoint({hw, hh, 0});
-            q.corners[3] = t.TransformPoint({-hw, hh, 0});
-            q.color = s->color;
-            q.distance = Distance(t.Position(), list_.frame.cameraPosition);
-            AddQuad(q, s->sortingOrder * 64 + Depth(t));
+            // Sorted by depth along the view: the pieces of a bar facing the camera (its frame,
+            // its back and a fill shifted sideways) keep their order however far off centre.
+            float distance = std::max(0.0f, Dot(t.Position() - list_.frame.cameraPosition, forward));
+            int order = s->sortingOrder * 64 + Depth(t);
+            if (s->border > 0) {
+                float bw = s->width * 0.5f + s->border, bh = s->height * 0.5f + s->border;
+                AddQuad(SpriteQuad(t, bw, bh, s->borderColor, distance), order - 1);
+            }
+            AddQuad(SpriteQuad(t, s->width * 0.5f, s->height * 0.5f, s->color, distance), order);
         }
     }
 
@@ -177,6 +179,18 @@ public:
     }
 
 private:
+    static QuadDraw SpriteQuad(const Transform& t, float hw, float hh, Color color,
+                               float distance) {
+        QuadDraw q;
+        q.corners[0] = t.TransformPoint({-hw, -hh, 0});
+        q.corners[1] = t.TransformPoint({hw, -hh, 0});
+        q.corners[2] = t.TransformPoint({hw, hh, 0});
+        q.corners[3] = t.TransformPoint({-hw, hh, 0});
+        q.color = color;
+        q.distance = distance;
+        return q;
+    }
+
     void AddQuad(const QuadDraw& q, int order) {
         list_.blended.push_back(
             {true, SortKey(q.distance, order), static_cast<std::uint32_t>(list_.quads.size())});

@@ -71,6 +71,35 @@ TEST_F(DrawListTest, AChildSpriteLiesOverItsParentAtTheSameDistance) {
     EXPECT_EQ(list.quads[list.blended[1].index].color, Color::Green()) << "drawn last";
 }
 
+TEST_F(DrawListTest, AFloatingBarDrawsItsFrameThenItsBackThenItsFillOffCentreToo) {
+    // The arrangement of a car's floating bar, left of the view's centre with the fill at half:
+    // the fill's centre lies farther from the camera than the bar's, yet must stay on top.
+    fixture.AddCamera({0, 2, -10}, {0, 2, 0});
+    auto& bar = scene.CreateObject("Bar");
+    bar.GetTransform().SetPosition({-4, 2, 0});
+    auto& back = bar.AddComponent<platform::SpriteRenderer>();
+    back.color = {0.05f, 0.06f, 0.1f, 0.6f};
+    back.width = 1.2f;
+    back.height = 0.12f;
+    back.border = 0.02f;
+    back.borderColor = Color::White();
+    auto& fill = scene.CreateObject("Fill", &bar.GetTransform());
+    fill.GetTransform().localPosition = {-0.6f, 0, 0};
+    fill.GetTransform().localScale = {0.5f, 1, 1};
+    auto& sprite = scene.CreateObject("Sprite", &fill.GetTransform());
+    sprite.GetTransform().localPosition = {0.6f, 0, 0};
+    sprite.AddComponent<platform::SpriteRenderer>().color = Color::Green();
+
+    auto list = Build();
+    ASSERT_EQ(list.blended.size(), 3u);
+    const auto& frame = list.quads[list.blended[0].index];
+    EXPECT_EQ(frame.color, Color::White()) << "the frame first";
+    EXPECT_NEAR(Distance(frame.corners[0], frame.corners[1]), 1.24f, 1e-4f);
+    EXPECT_NEAR(Distance(frame.corners[1], frame.corners[2]), 0.16f, 1e-4f);
+    EXPECT_EQ(list.quads[list.blended[1].index].color, back.color) << "then the back";
+    EXPECT_EQ(list.quads[list.blended[2].index].color, Color::Green()) << "the fill last";
+}
+
 TEST_F(DrawListTest, ParticlesBecomeCameraFacingDiscs) {
     fixture.AddCamera({0, 0, -10}, {0, 0, 0});
     auto& ps = scene.CreateObject("Smoke").AddComponent<platform::ParticleSystem>();
