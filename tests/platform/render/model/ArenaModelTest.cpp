@@ -60,7 +60,7 @@ TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
         ExpectNear(filter->sharedMesh->GetBounds().Size(), box->size, 0.025f, name + " size");
         ++checked;
     }
-    EXPECT_EQ(checked, 11);
+    EXPECT_EQ(checked, 18);
     EXPECT_EQ(corners, 12);
     EXPECT_TRUE(Find("Arena/Visual/TyreStacks"));
 }
