@@ -1,7 +1,7 @@
 // The arena with six cars drawn at 1280×720 offscreen on the software renderer (Mesa llvmpipe).
 // Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
-// the difference is what drawing costs. "cull_and_list" times the CPU side alone: visibility
+// the difference is what drawing costs; against the low quality run, what the shadow map costs. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
 // the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
 // they come into view), and one hull's vertices per frame while a hull is dented every frame.
@@ -48,7 +48,7 @@ struct Arena {
     std::vector<platform::SceneObject*> hulls;
 };
 
-void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent) {
+void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool shadowMap = true) {
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     if (draw) {
         try {
@@ -58,6 +58,8 @@ void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent) {
             return;
         }
     }
+    if (renderer)
+        renderer->SetShadowMaps(shadowMap);
     Arena arena;
     arena.app.SetRenderBackend(renderer.get());
     platform::MeshPtr dented = arena.hulls.front()->GetComponent<platform::MeshFilter>()->GetMesh();
@@ -86,6 +88,10 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, headless_baseline, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The low graphics quality: blob shadows instead of the sun's shadow map.
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality, true, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)

@@ -85,7 +85,7 @@ struct DrawList {
     std::vector<Blended> blended;  ///< far to near
 
     /// The side of the sun's shadow map (texels).
-    static constexpr int ShadowMapSize = 2048;
+    static constexpr int ShadowMapSize = 1024;
 
     /// Collects what `camera` sees of the scene, culled to its frustum. With `shadowMap` the
     /// sun's view for a shadow map comes with it and the blob shadows are left out.

@@ -63,9 +63,9 @@ TEST(ShadowViewTest, TheMapCoversWhatTheCameraSeesNearby) {
             EXPECT_LT(m.z, 1) << c.name << " depth of " << p.x << ", " << p.z;
         }
     }
-    // The low camera's map is sharp enough for a car: under 10 cm a texel.
+    // The low camera's map is sharp enough for a car: a dozen texels across its width.
     ShadowView follow = ShadowView::Fit(Looking({0, 3.4f, -61.5f}, {0, 2.1f, -55}), MapSize);
-    EXPECT_LT(2 * follow.radius / MapSize, 0.1f);
+    EXPECT_LT(2 * follow.radius / MapSize, 0.15f);
 }
 
 TEST(ShadowViewTest, AMovingCameraMovesTheMapInWholeTexels) {
