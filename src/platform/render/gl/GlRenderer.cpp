@@ -32,7 +32,7 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
           at("uFogColor"),       at("uFog"),
           at("uUvOffset"),       at("uShadows"),
           at("uShadowMatrix"),   at("uShadowMap"),
-          at("uShadowBias")};
+          at("uShadowBias"),     at("uShadowTexel")};
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
     quadCamera_ = glGetUniformLocation(quad_, "uCameraPosition");
     quadFogColor_ = glGetUniformLocation(quad_, "uFogColor");
@@ -167,6 +167,7 @@ void GlRenderer::BeginLit(const DrawList& list) {
         glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, f.shadowViewProjection.m);
         // 8 cm along the light, in the map's depth units: enough for the back faces it holds.
         glUniform1f(u_.shadowBias, 2 * 0.08f / f.shadowDepthRange);
+        glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
         glActiveTexture(GL_TEXTURE0);

@@ -43,7 +43,7 @@ private:
     struct LitUniforms {
         int model, viewProjection, normalMatrix, baseColor, useTexture, useVertexColor, unlit,
             texture, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset,
-            shadows, shadowMatrix, shadowMap, shadowBias;
+            shadows, shadowMatrix, shadowMap, shadowBias, shadowTexel;
     };
     struct QuadCorner {
         float position[3];

@@ -98,6 +98,7 @@ uniform int uShadows;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;
+uniform float uShadowTexel;
 out vec4 fragColor;
 // 1 where the sun reaches this point, 0 in shadow, between at the soft edge.
 float Sunlit(vec3 n) {
@@ -105,7 +106,12 @@ float Sunlit(vec3 n) {
     // Pushed a little out along the normal, so a surface never shades itself.
     vec3 s = (uShadowMatrix * vec4(vWorld + n * 0.05, 1.0)).xyz * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    return texture(uShadowMap, vec3(s.xy, s.z - uShadowBias));
+    // Four filtered reads a texel apart: sixteen comparisons blended, no stairs along the edge.
+    float d = s.z - uShadowBias, t = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-t, -t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(t, -t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(-t, t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(t, t), d)));
 }
 void main() {
     vec4 color = uBaseColor;
