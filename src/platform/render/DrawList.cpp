@@ -65,6 +65,9 @@ class Builder {
 public:
     Builder(DrawList& list, const Frustum& frustum) : list_(list), frustum_(frustum) {}
 
+    /// Opaque meshes out of view but in the sun's box go to the shadow casters.
+    void CastShadowsWithin(const Frustum& sun) { sun_ = &sun; }
+
     void AddMeshes(const Scene& scene) {
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->IsActiveAndEnabled())
@@ -74,7 +77,8 @@ public:
             if (!mesh || mesh->Triangles().empty())
                 continue;
             Bounds box = r->WorldBounds();
-            if (!frustum_.Intersects(box))
+            bool seen = frustum_.Intersects(box);
+            if (!seen && !(sun_ && sun_->Intersects(box)))
                 continue;
             const Transform& t = r->GetTransform();
             Matrix4 model = Matrix4::TRS(t.Position(), t.Rotation(), t.LossyScale());
@@ -87,7 +91,11 @@ public:
                 if (!material)
                     material = Fallback();
                 MeshDraw draw{mesh, i, material, model, distance};
-                if (material->IsTransparent()) {
+                if (!seen) {
+                    // Out of view, it only throws its shadow into it.
+                    if (!material->IsTransparent())
+                        list_.shadowCasters.push_back(std::move(draw));
+                } else if (material->IsTransparent()) {
                     list_.blended.push_back(
                         {false, SortKey(distance, 0),
                          static_cast<std::uint32_t>(list_.transparentMeshes.size())});
@@ -205,6 +213,7 @@ private:
 
     DrawList& list_;
     const Frustum& frustum_;
+    const Frustum* sun_ = nullptr;
     MaterialPtr fallback_;
 };
 
@@ -216,15 +225,19 @@ DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, in
     list.frame = ViewOf(&scene, &camera, width, height);
     Frustum frustum(list.frame.viewProjection);
     Builder builder(list, frustum);
-    builder.AddMeshes(scene);
-    if (shadowMap && Light::Find(scene)) {
+    bool sunCasts = shadowMap && Light::Find(scene);
+    std::optional<Frustum> sunBox;
+    if (sunCasts) {
         ShadowView sun = ShadowView::Fit(list.frame, ShadowMapSize);
         list.frame.shadowMap = true;
         list.frame.shadowViewProjection = sun.viewProjection;
         list.frame.shadowDepthRange = sun.depthRange;
-    } else {
-        builder.AddShadows(scene, ground);
+        sunBox.emplace(sun.viewProjection);
+        builder.CastShadowsWithin(*sunBox);
     }
+    builder.AddMeshes(scene);
+    if (!sunCasts)
+        builder.AddShadows(scene, ground);
     builder.AddSprites(scene);
     builder.AddParticles(scene);
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {

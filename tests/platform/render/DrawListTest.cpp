@@ -162,14 +162,19 @@ TEST_F(DrawListTest, WithAShadowMapTheSunCastsAndTheBlobsStayOut) {
     EXPECT_FALSE(build(true).frame.shadowMap);
     EXPECT_EQ(build(true).quads.size(), 1u);
 
+    // A wall just behind the camera, out of its view: its shadow may still fall into it.
+    fixture.AddBox("Behind", {0, 2, -14}, {6, 4, 1}, Color::White());
     fixture.AddSun();
     auto mapped = build(true);
     EXPECT_TRUE(mapped.frame.shadowMap);
     EXPECT_TRUE(mapped.quads.empty()) << "no blob under the real shadow";
     EXPECT_GT(mapped.frame.shadowDepthRange, 10);
+    EXPECT_TRUE(mapped.opaque.empty());
+    ASSERT_EQ(mapped.shadowCasters.size(), 1u) << "the wall casts from out of view";
     auto blobs = build(false);
     EXPECT_FALSE(blobs.frame.shadowMap);
     EXPECT_EQ(blobs.quads.size(), 1u) << "the low quality keeps the blob";
+    EXPECT_TRUE(blobs.shadowCasters.empty());
 }
 
 }  // namespace

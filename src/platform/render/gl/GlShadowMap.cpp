@@ -75,8 +75,8 @@ GlShadowMap::~GlShadowMap() {
     glDeleteProgram(program_);
 }
 
-void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& casters,
-                         GlMeshCache& meshes) {
+void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& seen,
+                         const std::vector<MeshDraw>& unseen, GlMeshCache& meshes) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
@@ -88,20 +88,25 @@ void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<M
     glCullFace(GL_FRONT);
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, lightViewProjection.m);
-    for (const MeshDraw& draw : casters) {
-        const Matrix4& t = draw.model;
-        glUniformMatrix4fv(model_, 1, GL_FALSE, t.m);
-        // The same winding rule as the camera's pass: a mirroring scale turns it around.
-        float determinant = t.At(0, 0) * (t.At(1, 1) * t.At(2, 2) - t.At(1, 2) * t.At(2, 1)) -
-                            t.At(0, 1) * (t.At(1, 0) * t.At(2, 2) - t.At(1, 2) * t.At(2, 0)) +
-                            t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
-        glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
-        meshes.Bind(draw.mesh);
-        const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    for (const auto* casters : {&seen, &unseen}) {
+        for (const MeshDraw& draw : *casters)
+            Draw(draw, meshes);
     }
     glCullFace(GL_BACK);
+}
+
+void GlShadowMap::Draw(const MeshDraw& draw, GlMeshCache& meshes) {
+    const Matrix4& t = draw.model;
+    glUniformMatrix4fv(model_, 1, GL_FALSE, t.m);
+    // The same winding rule as the camera's pass: a mirroring scale turns it around.
+    float determinant = t.At(0, 0) * (t.At(1, 1) * t.At(2, 2) - t.At(1, 2) * t.At(2, 1)) -
+                        t.At(0, 1) * (t.At(1, 0) * t.At(2, 2) - t.At(1, 2) * t.At(2, 0)) +
+                        t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
+    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
+    meshes.Bind(draw.mesh);
+    const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
 }
 
 }  // namespace crumple::platform::gl

@@ -23,15 +23,17 @@ public:
     GlShadowMap(const GlShadowMap&) = delete;
     GlShadowMap& operator=(const GlShadowMap&) = delete;
 
-    /// Draws the depth of `casters` into the map. Leaves its own framebuffer bound and the
-    /// viewport at the map's size: the caller binds its own again.
-    void Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& casters,
-                GlMeshCache& meshes);
+    /// Draws the depth of both lists of casters into the map. Leaves its own framebuffer bound
+    /// and the viewport at the map's size: the caller binds its own again.
+    void Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& seen,
+                const std::vector<MeshDraw>& unseen, GlMeshCache& meshes);
     /// The depth texture, set up for comparison (a `sampler2DShadow` reads it).
     unsigned Texture() const { return depth_; }
     int Size() const { return size_; }
 
 private:
+    void Draw(const MeshDraw& draw, GlMeshCache& meshes);
+
     int size_;
     unsigned program_ = 0, framebuffer_ = 0, depth_ = 0;
     int model_ = -1, viewProjection_ = -1;
