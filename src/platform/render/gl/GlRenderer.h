@@ -16,9 +16,10 @@ struct QuadDraw;
 
 namespace crumple::platform::gl {
 
-/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: the sky,
-/// lit opaque meshes, then blended meshes and quads from far to near. Its context must be current
-/// whenever it is made, used or destroyed.
+/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: the sun's
+/// shadow map first when the list asks for one (shadow maps are on until switched off), then the
+/// sky, lit opaque meshes, then blended meshes and quads from far to near. Its context must be
+/// current whenever it is made, used or destroyed.
 class GlRenderer final : public RenderBackend {
 public:
     GlRenderer(GlslDialect dialect, int width, int height);
