@@ -66,7 +66,7 @@ readme-shot: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target crumple
 	./build/release/src/crumple shot --camera follow --time 8 --seed 3 --out docs/arena.png
-	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 27 --out docs/dents.png
+	./build/release/src/crumple shot --camera closeup:1 --time 9 --seed 19 --out docs/dents.png
 
 # The browser build into build/web/: scripts/setup-web installs Emscripten and Chromium and
 # compiles the libraries once into a cache outside the tree (CRUMPLE_WEB_CACHE moves it).

@@ -1,8 +1,9 @@
 // The arena with six cars drawn at 1280×720 offscreen on the software renderer (Mesa llvmpipe).
 // Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
-// the difference is what drawing costs; "hud" draws the interface over it, as the game does.
-// On one core of llvmpipe (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone: visibility
+// the difference is what drawing costs; "hud" draws the interface over it, as the game does;
+// against the low quality run, what the shadow map costs. On one core of llvmpipe
+// (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
 // the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
 // they come into view), and one hull's vertices per frame while a hull is dented every frame.
@@ -50,7 +51,8 @@ struct Arena {
     std::vector<platform::SceneObject*> hulls;
 };
 
-void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = false) {
+void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = false,
+                   bool shadowMap = true) {
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     if (draw) {
         try {
@@ -62,6 +64,8 @@ void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = fal
         if (hud)
             renderer->SetOverlay(std::make_unique<platform::ImGuiPainter>(CRUMPLE_ASSET_DIR));
     }
+    if (renderer)
+        renderer->SetShadowMaps(shadowMap);
     Arena arena;
     arena.app.SetRenderBackend(renderer.get());
     platform::MeshPtr dented = arena.hulls.front()->GetComponent<platform::MeshFilter>()->GetMesh();
@@ -93,6 +97,10 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_hud, true, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The low graphics quality: blob shadows instead of the sun's shadow map.
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality, true, false, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)

@@ -245,7 +245,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    /// Puts the settings to work at once: sound, keys, touch controls and the window.
+    /// Puts the settings to work at once: sound, keys, touch controls, shadows and the window.
     void Apply(const platform::Settings& s) {
         ApplyVolumes(*app_, s);
         input_->bindings = s.keys;
@@ -253,6 +253,7 @@ private:
         touchSize_ = s.touchControlsSize;
         ShowTouchControls(app_->CurrentScene(), touchControls_, touchSize_);
         AllowCameraShake(app_->CurrentScene(), s.cameraShake);
+        screen_->SetShadowMaps(s.graphicsQuality != "low");
         const platform::Settings& was = windowApplied_;
         if (s.fullscreen != was.fullscreen || s.width != was.width || s.height != was.height) {
             screen_->SetMode(s.fullscreen, s.width, s.height);
@@ -354,6 +355,7 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return cannotOpen(e.what());
     }
     screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+    screen->SetShadowMaps(settings.graphicsQuality != "low");
     // On the heap: in the browser the frames run after this function has given up its stack.
     auto input = std::make_unique<platform::InputState>();
     input->bindings = settings.keys;

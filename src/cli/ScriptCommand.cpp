@@ -152,6 +152,8 @@ int RunScriptCommand(const PlayRequest& request, const std::filesystem::path& da
     app.AddSceneSetup([&player = *settings](platform::Scene& scene) {
         scene.AddSystem<platform::SettingsSystem>(player);
     });
+    if (picture.renderer)
+        picture.renderer->SetShadowMaps(settings->Current().graphicsQuality != "low");
     // The reason is logged; the script does not run unheard when its sound was asked for.
     if (!request.audioOut.empty() && !RecordSound(app, request.audioOut))
         return 1;

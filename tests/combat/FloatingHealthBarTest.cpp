@@ -18,7 +18,7 @@ protected:
     TestApp app;
 };
 
-TEST_P(FloatingHealthBarTest, TheFillShrinksFromTheRightAndDrawsOverItsBackground) {
+TEST_P(FloatingHealthBarTest, TheFillShrinksFromTheRightInsideItsFramedBackground) {
     std::string name = std::string("templates/cars/") + GetParam();
     auto& car = app.Scene().Instantiate({name, app.app.Assets().LoadTemplate(name)}, {}, {});
     platform::Transform* bar = car.GetTransform().Find("HealthBar");
@@ -28,16 +28,21 @@ TEST_P(FloatingHealthBarTest, TheFillShrinksFromTheRightAndDrawsOverItsBackgroun
     ASSERT_TRUE(back && fill);
     EXPECT_FLOAT_EQ(back->width, 1.2f);
     EXPECT_FLOAT_EQ(back->height, 0.12f);
+    EXPECT_GT(back->border, 0) << "framed";
     EXPECT_GT(fill->sortingOrder, back->sortingOrder);
 
+    auto frame = back->WorldBounds(), full = fill->WorldBounds();
+    EXPECT_GT(full.Min().x, frame.Min().x + back->border) << "the fill sits inside the back";
+    EXPECT_LT(full.Max().x, frame.Max().x - back->border);
+    EXPECT_LT(full.Size().y, back->height);
     auto* health = car.GetComponent<combat::CarHealth>();
     ASSERT_TRUE(health);
     health->Damage(health->MaxHealth() / 2);
-    auto full = back->WorldBounds(), left = fill->WorldBounds();
+    auto left = fill->WorldBounds();
     EXPECT_NEAR(left.Min().x, full.Min().x, 1e-4f) << "the left end stays put";
     float fraction = static_cast<float>(health->CurrentHealth()) / health->MaxHealth();
     ASSERT_LT(fraction, 0.9f);
-    EXPECT_NEAR(left.Max().x - left.Min().x, (full.Max().x - full.Min().x) * fraction, 1e-3f);
+    EXPECT_NEAR(left.Size().x, full.Size().x * fraction, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, FloatingHealthBarTest,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ bool Overlap(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
-/// The arena's interface as laid out on a phone's 19.5:9, a 16:9 monitor and a 4:3 tablet.
+/// The arena's interface as laid out on a phone's 19.5:9 held either way, a 16:9 monitor and a
+/// 4:3 tablet.
 class ArenaHudLayoutTest : public ::testing::TestWithParam<Vec2> {
 protected:
     ArenaHudLayoutTest() {
@@ -43,8 +45,11 @@ protected:
         game.Scene().Find(path)->SetActive(true);
         Ui().Layout();
     }
+    /// Screen pixels per reference pixel: an upright screen scales as if held sideways.
     float Scale() const {
-        return GetParam().y / 720 < GetParam().x / 1280 ? GetParam().y / 720 : GetParam().x / 1280;
+        float longSide = std::max(GetParam().x, GetParam().y);
+        float shortSide = std::min(GetParam().x, GetParam().y);
+        return std::min(longSide / 1280, shortSide / 720);
     }
 
     TestApp game;
@@ -82,13 +87,13 @@ TEST_P(ArenaHudLayoutTest, TheHudKeepsToItsCornersInsideTheSafeMarginsWithoutOve
         rects.push_back(r);
     }
     // Where a player looks for them: health top left, the counter centred, coins top right,
-    // steering bottom left and the pedals bottom right.
+    // steering bottom left and the pedals bottom right (in the right half of an upright phone).
     EXPECT_LT(RectOf("Canvas/Hud/HealthBar").x, screen.x / 4);
     EXPECT_NEAR(RectOf("Canvas/Hud/LiveTargets").Center().x, screen.x / 2, 1);
     EXPECT_GT(RectOf("Canvas/Hud/Coins").x, screen.x / 2);
     EXPECT_GT(RectOf("Canvas/Hud/RewardText").y, RectOf("Canvas/Hud/Coins").y);
     EXPECT_LT(RectOf("Canvas/Hud/TouchControls/SteerRight").x, screen.x / 3);
-    EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Brake").x, screen.x * 2 / 3);
+    EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Brake").x, screen.x / 2);
     EXPECT_GT(RectOf("Canvas/Hud/TouchControls/Throttle").height,
               RectOf("Canvas/Hud/TouchControls/Brake").height);
     // The boost indicators under the health bar; the nitro and the weapons within the right
@@ -100,7 +105,7 @@ TEST_P(ArenaHudLayoutTest, TheHudKeepsToItsCornersInsideTheSafeMarginsWithoutOve
     }
     for (const char* use : {"Nitro", "Mine", "StunBeam"}) {
         Rect r = RectOf(std::string("Canvas/Hud/Upgrades/") + use);
-        EXPECT_GT(r.x, screen.x * 2 / 3) << use;
+        EXPECT_GT(r.x, screen.x / 2) << use;
         EXPECT_GT(r.y, screen.y / 3) << use;
         EXPECT_LT(r.y + r.height, RectOf("Canvas/Hud/TouchControls/Brake").y) << use;
         EXPECT_GE(r.width, 100 * Scale() - 0.5f) << use;
@@ -169,7 +174,8 @@ TEST(ArenaTouchControlsTest, AHeldControlLightsUpAndGoesBackWhenReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ArenaHudLayoutTest,
-                         ::testing::Values(Vec2{1280, 720}, Vec2{2340, 1080}, Vec2{1024, 768}),
+                         ::testing::Values(Vec2{1280, 720}, Vec2{2340, 1080}, Vec2{1024, 768},
+                                           Vec2{1080, 2340}),
                          [](const auto& screen) {
                              return std::to_string(int(screen.param.x)) + "x" +
                                     std::to_string(int(screen.param.y));

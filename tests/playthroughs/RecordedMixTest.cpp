@@ -133,5 +133,32 @@ TEST(RecordedMixTest, EnginePitchFollowsTheThrottleAndTheCrashIsALoudPeak) {
     EXPECT_LT(loudest, 0.95f);
 }
 
+TEST(RecordedMixTest, TheLogoRevsIntoACrashAndRingsOut) {
+    std::filesystem::path data = std::filesystem::path(CRUMPLE_PLAYTHROUGH_OUT) / "LogoSting";
+    std::filesystem::remove_all(data);
+    std::filesystem::path wav = data / "logo.wav";
+    Environment noDisplay{[](const char*) -> const char* { return nullptr; }};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"--data-dir", data.string(), "play", "--script",
+                              std::string(CRUMPLE_PLAYTHROUGH_DIR) + "/LogoSting.script",
+                              "--scene", "Logo", "--audio-out", wav.string()},
+                             out, err, noDisplay),
+              0)
+        << err.str();
+    Recording mix = Recording::Read(wav);
+    constexpr double Window = 0.1;
+    std::vector<double> rms = mix.Rms(Window);
+    ASSERT_GE(rms.size(), 22u);
+    // The engine climbs toward the crash just before one second, which is the loudest moment;
+    // the chord then dies away but is still heard a second later.
+    auto peak = std::max_element(rms.begin(), rms.end());
+    double peakAt = static_cast<double>(peak - rms.begin()) * Window;
+    EXPECT_NEAR(peakAt, 1.0, 0.25);
+    EXPECT_GT(*peak, 0.1) << "clearly heard";
+    EXPECT_GT(rms[9], rms[2]) << "the rev grows";
+    EXPECT_GT(rms[20], 0.05 * *peak) << "the chord still rings at two seconds";
+    EXPECT_LT(rms[20], 0.5 * *peak) << "and has faded";
+}
+
 }  // namespace
 }  // namespace crumple::cli

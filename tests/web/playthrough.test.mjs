@@ -44,7 +44,7 @@ describe('scripted playthroughs in the browser', () => {
     const { page, problems } = await openGame(session, scriptQuery('TouchControlsShown', { seed: 3, scene: 'Arena' }),
                                               { holdAt: 'touch-controls.png' });
     const picture = await heldPicture(page, 'arena-touch-controls.png');
-    // The steering buttons bottom left and the pedals bottom right: dark panels with white marks.
+    // The steering buttons bottom left and the pedals bottom right: dark glass with white icons.
     for (const [what, region] of [['left', [0.02, 0.78, 0.12, 0.96]], ['right', [0.14, 0.78, 0.25, 0.96]],
                                   ['brake', [0.75, 0.78, 0.86, 0.96]], ['gas', [0.87, 0.67, 0.98, 0.96]]]) {
       assert.ok(share(picture, region, panel) > 0.5, `${what} is a panel`);

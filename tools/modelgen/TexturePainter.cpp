@@ -161,4 +161,69 @@ DraftTexture BeamBolt(int width, int height) {
     return t;
 }
 
+DraftTexture Concrete(int size) {
+    DraftTexture t = Blank("Concrete.png", size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+            float grain = 0.6f * TilingNoise(u, v, 48, 11) + 0.4f * TilingNoise(u, v, 160, 12);
+            float stain = std::max(0.0f, TilingNoise(u, v, 5, 13) - 0.55f) * 0.5f;
+            // Rain runs down from the top of each panel.
+            float streak = std::max(0.0f, TilingNoise(u * 7, v * 0.5f, 9, 14) - 0.6f) * 0.35f;
+            float shade = 0.9f + 0.1f * grain - stain - streak;
+            if (Hash(x, y, 15) > 0.992f)
+                shade -= 0.12f;  // air holes
+            float seam = std::min(u, v) * size;
+            if (seam < 3)
+                shade *= 0.72f + 0.09f * seam;
+            Put(t, x, y, {shade, shade * 0.99f, shade * 0.96f, 1});
+        }
+    }
+    return t;
+}
+
+DraftTexture Banners(int width) {
+    const int height = width / 2;  // four rows of 8 : 1
+    DraftTexture t = Blank("Banners.png", width, height);
+    const Color orange{0.98f, 0.45f, 0.07f, 1}, blue{0.12f, 0.3f, 0.78f, 1},
+        yellow{0.99f, 0.8f, 0.1f, 1}, white{0.96f, 0.96f, 0.94f, 1}, black{0.08f, 0.08f, 0.1f, 1},
+        red{0.86f, 0.1f, 0.08f, 1};
+    const int row = height / 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int board = y / row;
+            // Board coordinates: s along the board (0 to 8), r across it (0 to 1).
+            float s = (x + 0.5f) / width * 8, r = (y % row + 0.5f) / row;
+            Color c = white;
+            if (board == 0) {
+                float band = s - std::fabs(r - 0.5f) * 0.8f;
+                c = (static_cast<int>(std::floor(band * 2)) % 2 == 0) ? orange : white;
+                if (std::fabs(s - 4) < 1.3f)
+                    c = orange;
+            } else if (board == 1) {
+                bool chequer = r > 0.3f && r < 0.7f &&
+                               (static_cast<int>(s * 5) + static_cast<int>((r - 0.3f) * 12.5f)) % 2;
+                c = chequer ? white : blue;
+                if (r < 0.12f || r > 0.88f)
+                    c = white;
+            } else if (board == 2) {
+                c = static_cast<int>(std::floor((s + r) * 3)) % 2 == 0 ? yellow : black;
+                if (std::fabs(s - 4) < 1.6f && r > 0.18f && r < 0.82f)
+                    c = yellow;
+            } else {
+                for (float centre : {1.0f, 4.0f, 7.0f}) {
+                    float d = std::hypot((s - centre) * 2.0f, (r - 0.5f) * 2.0f) / 0.8f;
+                    if (d < 1)
+                        c = static_cast<int>(d * 3) % 2 == 0 ? red : white;
+                }
+            }
+            // A dark edge frames each board.
+            if (r < 0.05f || r > 0.95f || s < 0.04f || s > 7.96f)
+                c = black;
+            Put(t, x, y, c);
+        }
+    }
+    return t;
+}
+
 }  // namespace crumple::modelgen

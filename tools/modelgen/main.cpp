@@ -11,6 +11,7 @@
 #include "DiscPainter.h"
 #include "GarageBuilder.h"
 #include "GltfWriter.h"
+#include "HudIconPainter.h"
 #include "IconPainter.h"
 #include "LogoPainter.h"
 #include "PickupBuilder.h"
@@ -147,6 +148,11 @@ void WriteHudShapes(const std::filesystem::path& assets) {
     std::filesystem::path file = assets / "ui" / "disc.png";
     WritePng(Disc(128), file);
     std::cout << "wrote " << file.string() << "\n";
+    for (const DraftTexture& image : HudImages()) {
+        file = assets / "ui" / image.file;
+        WritePng(image, file);
+        std::cout << "wrote " << file.string() << "\n";
+    }
 }
 
 }  // namespace

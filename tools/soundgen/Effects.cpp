@@ -221,4 +221,45 @@ Buffer EmptyClick() {
     return out;
 }
 
+Buffer LogoSting() {
+    Buffer out(3.2, 2);
+    Noise noise(53);
+    LowPass rumble(900), body(2400), crunchTone(1500);
+    constexpr double Hit = 0.95;  // (s) the rev ends in a crash here
+    double enginePhase = 0;
+    // A major chord after the crash, spread a little left and right: E4, G#4, B4, E5.
+    const double chord[] = {MidiToHz(64), MidiToHz(68), MidiToHz(71), MidiToHz(76)};
+    const double pan[] = {-0.4, 0.3, -0.15, 0.45};
+    for (std::size_t i = 0; i < out.Frames(); ++i) {
+        double t = static_cast<double>(i) / SampleRate;
+        // The rev: firing pulses climbing from idle to a scream, cut off by the hit.
+        double rpm = 900 + 5200 * std::pow(std::min(t / Hit, 1.0), 1.6);
+        enginePhase += rpm / 60 * 2 / SampleRate;
+        double rev = t < Hit ? body(FiringPulse(enginePhase) + 0.3 * Saw(enginePhase * 2)) *
+                                   Pluck(t, 0.15, 10) * (0.5 + 0.5 * t / Hit)
+                             : 0;
+        double crashTime = t - Hit;
+        double crash = 0;
+        if (crashTime >= 0) {
+            double n = noise.White();
+            crash = 1.6 * rumble(n) * Pluck(crashTime, 0.003, 0.35) +
+                    0.8 * crunchTone(n) * Pluck(crashTime, 0.001, 0.06) +
+                    1.2 * std::sin(2 * Pi * (45 + 60 * Decay(crashTime, 0.08)) * crashTime) *
+                        Pluck(crashTime, 0.002, 0.3);
+        }
+        double left = 0.4 * rev + crash, right = 0.4 * rev + crash;
+        double chordTime = crashTime - 0.12;
+        for (int k = 0; k < 4; ++k) {
+            double env = Pluck(chordTime - 0.03 * k, 0.01, 0.9);
+            double tone = Triangle(chord[k] * chordTime) + 0.3 * std::sin(4 * Pi * chord[k] * t);
+            left += 0.22 * tone * env * (1 - pan[k]);
+            right += 0.22 * tone * env * (1 + pan[k]);
+        }
+        out.Add(i, left, right);
+    }
+    out.Saturate(1.5);
+    out.Normalize(0.85);
+    return out;
+}
+
 }  // namespace crumple::soundgen

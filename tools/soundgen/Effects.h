@@ -23,5 +23,7 @@ Buffer CountdownBeep(bool go);
 Buffer ButtonPress();
 /// A dry, dull click: a control pressed with nothing to use.
 Buffer EmptyClick();
+/// Under the logo: an engine revving up into a crash, and a bright chord ringing out of it.
+Buffer LogoSting();
 
 }  // namespace crumple::soundgen

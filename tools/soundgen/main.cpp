@@ -1,6 +1,8 @@
 // Makes the game's sounds and music. Run by hand; its output is committed, so builds never
 // need it, espeak-ng or sox:
 //     soundgen assets/resources
+// or one sound alone (the others left as they are):
+//     soundgen assets/resources logo_sting
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -44,13 +46,20 @@ std::vector<TrackStyle> Tracks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: soundgen OUTPUT_FOLDER [logo_sting]\n");
         return 2;
     }
     fs::path out = argv[1];
+    if (argc == 3 && std::string(argv[2]) != "logo_sting") {
+        std::fprintf(stderr, "soundgen: no sound named %s\n", argv[2]);
+        return 2;
+    }
     try {
         fs::create_directories(out);
+        Write(out, "logo_sting", LogoSting());
+        if (argc == 3)
+            return 0;
         fs::path scratch = fs::temp_directory_path() / "crumple-soundgen";
         fs::create_directories(scratch);
 

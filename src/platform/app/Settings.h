@@ -34,7 +34,7 @@ struct Settings {
     bool touchControls = false;
     float touchControlsSize = 1;  ///< scale of the on-screen driving controls, 0.5 to 2
     bool cameraShake = true;      ///< big crashes shake the follow camera a little
-    /// "low" keeps the blob shadows under the cars; "high" draws real shadows.
+    /// "high" draws the sun's shadow map; "low" keeps the cheaper blob shadows under the cars.
     std::string graphicsQuality = "high";
 
     bool operator==(const Settings&) const = default;

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShadowProjector.h"
+#include "platform/render/ShadowView.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -64,6 +65,9 @@ class Builder {
 public:
     Builder(DrawList& list, const Frustum& frustum) : list_(list), frustum_(frustum) {}
 
+    /// Opaque meshes out of view but in the sun's box go to the shadow casters.
+    void CastShadowsWithin(const Frustum& sun) { sun_ = &sun; }
+
     void AddMeshes(const Scene& scene) {
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
             if (!r->IsActiveAndEnabled())
@@ -73,7 +77,8 @@ public:
             if (!mesh || mesh->Triangles().empty())
                 continue;
             Bounds box = r->WorldBounds();
-            if (!frustum_.Intersects(box))
+            bool seen = frustum_.Intersects(box);
+            if (!seen && !(sun_ && sun_->Intersects(box)))
                 continue;
             const Transform& t = r->GetTransform();
             Matrix4 model = Matrix4::TRS(t.Position(), t.Rotation(), t.LossyScale());
@@ -86,7 +91,11 @@ public:
                 if (!material)
                     material = Fallback();
                 MeshDraw draw{mesh, i, material, model, distance};
-                if (material->IsTransparent()) {
+                if (!seen) {
+                    // Out of view, it only throws its shadow into it.
+                    if (!material->IsTransparent())
+                        list_.shadowCasters.push_back(std::move(draw));
+                } else if (material->IsTransparent()) {
                     list_.blended.push_back(
                         {false, SortKey(distance, 0),
                          static_cast<std::uint32_t>(list_.transparentMeshes.size())});
@@ -99,19 +108,21 @@ public:
     }
 
     void AddSprites(const Scene& scene) {
+        const Matrix4& v = list_.frame.view;
+        Vec3 forward{v.At(2, 0), v.At(2, 1), v.At(2, 2)};
         for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>()) {
             if (!s->IsActiveAndEnabled() || !frustum_.Intersects(s->WorldBounds()))
                 continue;
             const Transform& t = s->GetTransform();
-            float hw = s->width * 0.5f, hh = s->height * 0.5f;
-            QuadDraw q;
-            q.corners[0] = t.TransformPoint({-hw, -hh, 0});
-            q.corners[1] = t.TransformPoint({hw, -hh, 0});
-            q.corners[2] = t.TransformPoint({hw, hh, 0});
-            q.corners[3] = t.TransformPoint({-hw, hh, 0});
-            q.color = s->color;
-            q.distance = Distance(t.Position(), list_.frame.cameraPosition);
-            AddQuad(q, s->sortingOrder * 64 + Depth(t));
+            // Sorted by depth along the view: the pieces of a bar facing the camera (its frame,
+            // its back and a fill shifted sideways) keep their order however far off centre.
+            float distance = std::max(0.0f, Dot(t.Position() - list_.frame.cameraPosition, forward));
+            int order = s->sortingOrder * 64 + Depth(t);
+            if (s->border > 0) {
+                float bw = s->width * 0.5f + s->border, bh = s->height * 0.5f + s->border;
+                AddQuad(SpriteQuad(t, bw, bh, s->borderColor, distance), order - 1);
+            }
+            AddQuad(SpriteQuad(t, s->width * 0.5f, s->height * 0.5f, s->color, distance), order);
         }
     }
 
@@ -133,6 +144,7 @@ public:
                 q.corners[3] = centre - right * half + up * half;
                 q.color = ps->ColorAt(p);
                 q.shape = QuadDraw::Shape::SoftDisc;
+                q.softness = ps->edgeSoftness;
                 q.additive = ps->additive;
                 q.distance = Distance(centre, list_.frame.cameraPosition);
                 AddQuad(q, 0);
@@ -175,6 +187,18 @@ public:
     }
 
 private:
+    static QuadDraw SpriteQuad(const Transform& t, float hw, float hh, Color color,
+                               float distance) {
+        QuadDraw q;
+        q.corners[0] = t.TransformPoint({-hw, -hh, 0});
+        q.corners[1] = t.TransformPoint({hw, -hh, 0});
+        q.corners[2] = t.TransformPoint({hw, hh, 0});
+        q.corners[3] = t.TransformPoint({-hw, hh, 0});
+        q.color = color;
+        q.distance = distance;
+        return q;
+    }
+
     void AddQuad(const QuadDraw& q, int order) {
         list_.blended.push_back(
             {true, SortKey(q.distance, order), static_cast<std::uint32_t>(list_.quads.size())});
@@ -189,19 +213,31 @@ private:
 
     DrawList& list_;
     const Frustum& frustum_;
+    const Frustum* sun_ = nullptr;
     MaterialPtr fallback_;
 };
 
 }  // namespace
 
 DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, int height,
-                         const GroundProbe& ground) {
+                         const GroundProbe& ground, bool shadowMap) {
     DrawList list;
     list.frame = ViewOf(&scene, &camera, width, height);
     Frustum frustum(list.frame.viewProjection);
     Builder builder(list, frustum);
+    bool sunCasts = shadowMap && Light::Find(scene);
+    std::optional<Frustum> sunBox;
+    if (sunCasts) {
+        ShadowView sun = ShadowView::Fit(list.frame, ShadowMapSize);
+        list.frame.shadowMap = true;
+        list.frame.shadowViewProjection = sun.viewProjection;
+        list.frame.shadowDepthRange = sun.depthRange;
+        sunBox.emplace(sun.viewProjection);
+        builder.CastShadowsWithin(*sunBox);
+    }
     builder.AddMeshes(scene);
-    builder.AddShadows(scene, ground);
+    if (!sunCasts)
+        builder.AddShadows(scene, ground);
     builder.AddSprites(scene);
     builder.AddParticles(scene);
     // Near to far: what is hidden behind a nearer mesh fails the depth test before it is shaded.

@@ -38,6 +38,11 @@ struct FrameView {
     Color skyTop, skyHorizon, background;
     Color fogColor;
     float fogStart = 1e6f, fogEnd = 2e6f;  ///< (m)
+    /// The sun casts a shadow map this frame: world to the map's clip space, and the depth the
+    /// map spans along the light (m).
+    bool shadowMap = false;
+    Matrix4 shadowViewProjection;
+    float shadowDepthRange = 1;
 };
 
 /// One sub-mesh drawn with one material.
@@ -55,6 +60,9 @@ struct QuadDraw {
     Vec3 corners[4];  ///< in order around the quad, world space
     Color color;
     Shape shape = Shape::Flat;
+    /// Of a soft disc: the outer part of its radius over which it fades out (0 to 1; 1 fades
+    /// from the centre, smaller values keep a denser middle).
+    float softness = 0.8f;
     bool additive = false;
     bool onGround = false;  ///< pulled toward the camera in depth, so it never fights the floor
     float distance = 0;
@@ -73,12 +81,18 @@ struct DrawList {
     const Scene* scene = nullptr;  ///< whose frame it is, for the overlay drawn over it
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparentMeshes;
+    /// Opaque meshes out of the camera's view whose shadows may fall into it (shadow map only).
+    std::vector<MeshDraw> shadowCasters;
     std::vector<QuadDraw> quads;
     std::vector<Blended> blended;  ///< far to near
 
-    /// Collects what `camera` sees of the scene, culled to its frustum.
+    /// The side of the sun's shadow map (texels).
+    static constexpr int ShadowMapSize = 1024;
+
+    /// Collects what `camera` sees of the scene, culled to its frustum. With `shadowMap` the
+    /// sun's view for a shadow map comes with it and the blob shadows are left out.
     static DrawList Build(const Scene& scene, const Camera& camera, int width, int height,
-                          const GroundProbe& ground = {});
+                          const GroundProbe& ground = {}, bool shadowMap = false);
     /// A frame with no camera: the default sky and nothing else.
     static DrawList Empty(int width, int height);
 };

@@ -124,6 +124,7 @@ void ParticleSystem::DescribeFields(FieldList<ParticleSystem>& fields) {
         .Field("gravity", &ParticleSystem::gravity)
         .Field("worldSpace", &ParticleSystem::worldSpace)
         .Field("additive", &ParticleSystem::additive)
+        .Field("edgeSoftness", &ParticleSystem::edgeSoftness)
         .Field("maxParticles", &ParticleSystem::maxParticles);
 }
 

@@ -35,6 +35,9 @@ public:
     float gravity = -0.1f;   ///< times the downward 9.81 m/s² (negative rises, like smoke)
     bool worldSpace = true;  ///< particles stay where they were born, or move with the object
     bool additive = false;   ///< glow (fire, sparks) instead of covering (smoke)
+    /// The outer part of each disc's radius over which it fades out (0.05 to 1): lower makes
+    /// dense puffs (a fireball), higher soft haze.
+    float edgeSoftness = 0.8f;
     int maxParticles = 300;
 
     const std::vector<Particle>& Particles() const { return particles_; }

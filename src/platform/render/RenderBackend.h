@@ -29,6 +29,12 @@ public:
     /// Draws `overlay` over every frame from now on (null: none). Backends that draw no
     /// picture drop it, except the null backend, which builds it alone.
     virtual void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) { (void)overlay; }
+    /// Whether the sun casts real shadows (a shadow map) in the frames drawn; while it does,
+    /// the draw lists leave out the blob shadows under the cars.
+    virtual bool DrawsShadowMaps() const { return false; }
+    /// Shadow maps on (the "high" graphics quality) or off, back to the blobs; backends that
+    /// draw no picture ignore it.
+    virtual void SetShadowMaps(bool on) { (void)on; }
 };
 
 }  // namespace crumple::platform

@@ -13,7 +13,8 @@ RenderSystem* RenderSystem::Of(const Scene& scene) {
 DrawList RenderSystem::BuildDrawList() const {
     RenderBackend& out = Backend();
     const Camera* camera = Camera::Main(scene_);
-    DrawList list = camera ? DrawList::Build(scene_, *camera, out.Width(), out.Height(), ground_)
+    DrawList list = camera ? DrawList::Build(scene_, *camera, out.Width(), out.Height(), ground_,
+                                             out.DrawsShadowMaps())
                            : DrawList::Empty(out.Width(), out.Height());
     list.scene = &scene_;
     return list;

@@ -16,6 +16,8 @@ public:
     float height = 1;  ///< along the object's y axis (m)
     /// Among sprites at the same distance, higher orders are drawn over lower ones.
     int sortingOrder = 0;
+    float border = 0;  ///< a frame this wide around the quad, drawn just under it (m)
+    Color borderColor = Color::White();
 
     Bounds WorldBounds() const override;
 
@@ -23,7 +25,9 @@ public:
         fields.Field("color", &SpriteRenderer::color)
             .Field("width", &SpriteRenderer::width)
             .Field("height", &SpriteRenderer::height)
-            .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+            .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+            .Field("border", &SpriteRenderer::border)
+            .Field("borderColor", &SpriteRenderer::borderColor);
     }
 };
 

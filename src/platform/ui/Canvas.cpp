@@ -10,7 +10,12 @@ namespace crumple::platform {
 float Canvas::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1;
-    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    // A portrait screen is measured as if turned on its side: its shorter side sets the scale,
+    // so that labels keep the size they have on the same phone held in landscape.
+    float longRef = std::max(referenceResolution.x, referenceResolution.y);
+    float shortRef = std::min(referenceResolution.x, referenceResolution.y);
+    float longSide = std::max(screen.x, screen.y), shortSide = std::min(screen.x, screen.y);
+    return std::min(longSide / longRef, shortSide / shortRef);
 }
 
 Rect Canvas::CanvasRect(Vec2 screen) const {

@@ -71,17 +71,48 @@ TEST_F(DrawListTest, AChildSpriteLiesOverItsParentAtTheSameDistance) {
     EXPECT_EQ(list.quads[list.blended[1].index].color, Color::Green()) << "drawn last";
 }
 
+TEST_F(DrawListTest, AFloatingBarDrawsItsFrameThenItsBackThenItsFillOffCentreToo) {
+    // The arrangement of a car's floating bar, left of the view's centre with the fill at half:
+    // the fill's centre lies farther from the camera than the bar's, yet must stay on top.
+    fixture.AddCamera({0, 2, -10}, {0, 2, 0});
+    auto& bar = scene.CreateObject("Bar");
+    bar.GetTransform().SetPosition({-4, 2, 0});
+    auto& back = bar.AddComponent<platform::SpriteRenderer>();
+    back.color = {0.05f, 0.06f, 0.1f, 0.6f};
+    back.width = 1.2f;
+    back.height = 0.12f;
+    back.border = 0.02f;
+    back.borderColor = Color::White();
+    auto& fill = scene.CreateObject("Fill", &bar.GetTransform());
+    fill.GetTransform().localPosition = {-0.6f, 0, 0};
+    fill.GetTransform().localScale = {0.5f, 1, 1};
+    auto& sprite = scene.CreateObject("Sprite", &fill.GetTransform());
+    sprite.GetTransform().localPosition = {0.6f, 0, 0};
+    sprite.AddComponent<platform::SpriteRenderer>().color = Color::Green();
+
+    auto list = Build();
+    ASSERT_EQ(list.blended.size(), 3u);
+    const auto& frame = list.quads[list.blended[0].index];
+    EXPECT_EQ(frame.color, Color::White()) << "the frame first";
+    EXPECT_NEAR(Distance(frame.corners[0], frame.corners[1]), 1.24f, 1e-4f);
+    EXPECT_NEAR(Distance(frame.corners[1], frame.corners[2]), 0.16f, 1e-4f);
+    EXPECT_EQ(list.quads[list.blended[1].index].color, back.color) << "then the back";
+    EXPECT_EQ(list.quads[list.blended[2].index].color, Color::Green()) << "the fill last";
+}
+
 TEST_F(DrawListTest, ParticlesBecomeCameraFacingDiscs) {
     fixture.AddCamera({0, 0, -10}, {0, 0, 0});
     auto& ps = scene.CreateObject("Smoke").AddComponent<platform::ParticleSystem>();
     ps.rate = 0;
     ps.burstCount = 5;
     ps.additive = true;
+    ps.edgeSoftness = 0.3f;
     auto list = Build();
     ASSERT_EQ(list.quads.size(), 5u);
     const auto& q = list.quads[0];
     EXPECT_EQ(q.shape, platform::QuadDraw::Shape::SoftDisc);
     EXPECT_TRUE(q.additive);
+    EXPECT_FLOAT_EQ(q.softness, 0.3f) << "a dense puff keeps its solid middle";
     // Facing a camera that looks along +z: the quad's corners share one depth.
     EXPECT_NEAR(q.corners[0].z, q.corners[2].z, 1e-4f);
 }
@@ -114,6 +145,36 @@ TEST_F(DrawListTest, AShadowLandsOnTheGroundOnlyWhenEnabledAndInReach) {
     shadow.SetEnabled(true);
     projector.GetTransform().SetPosition({0, 6, 0});
     EXPECT_TRUE(Build().quads.empty()) << "the ground is beyond its far clip";
+}
+
+TEST_F(DrawListTest, WithAShadowMapTheSunCastsAndTheBlobsStayOut) {
+    auto& camera = fixture.AddCamera({0, 8, -10}, {0, 0, 0});
+    scene.CreateObject("Projector").AddComponent<platform::ShadowProjector>();
+    scene.Find("Projector")->GetTransform().SetPosition({0, 3, 0});
+    platform::GroundProbe ground = [](Vec3 origin, float, int) {
+        return std::optional<platform::GroundHit>{{{origin.x, 0, origin.z}, Vec3::Up(), origin.y}};
+    };
+    app.Frames(1);
+    auto build = [&](bool shadowMap) {
+        return platform::DrawList::Build(scene, camera, 320, 180, ground, shadowMap);
+    };
+    // No sun, nothing to cast with: the blobs stay.
+    EXPECT_FALSE(build(true).frame.shadowMap);
+    EXPECT_EQ(build(true).quads.size(), 1u);
+
+    // A wall just behind the camera, out of its view: its shadow may still fall into it.
+    fixture.AddBox("Behind", {0, 2, -14}, {6, 4, 1}, Color::White());
+    fixture.AddSun();
+    auto mapped = build(true);
+    EXPECT_TRUE(mapped.frame.shadowMap);
+    EXPECT_TRUE(mapped.quads.empty()) << "no blob under the real shadow";
+    EXPECT_GT(mapped.frame.shadowDepthRange, 10);
+    EXPECT_TRUE(mapped.opaque.empty());
+    ASSERT_EQ(mapped.shadowCasters.size(), 1u) << "the wall casts from out of view";
+    auto blobs = build(false);
+    EXPECT_FALSE(blobs.frame.shadowMap);
+    EXPECT_EQ(blobs.quads.size(), 1u) << "the low quality keeps the blob";
+    EXPECT_TRUE(blobs.shadowCasters.empty());
 }
 
 }  // namespace

@@ -10,14 +10,15 @@ using platform::Rect;
 using platform::Vec2;
 
 // The corners, the top centre and a stretched panel of a HUD, as the art direction places them
-// (24 px safe margins in the 1280 × 720 reference).
+// (24 px safe margins in the 1280 × 720 reference), narrow enough at the top to share a phone
+// held upright.
 constexpr const char* Hud = R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
     {"name": "Health", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
         "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [24, 24],
-        "sizeDelta": [320, 24]}]},
+        "sizeDelta": [256, 24]}]},
     {"name": "Counter", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0],
         "anchorMax": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 24],
-        "sizeDelta": [200, 60]}]},
+        "sizeDelta": [150, 60]}]},
     {"name": "Throttle", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
         "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-24, -24],
         "sizeDelta": [140, 220]}]},
@@ -52,8 +53,8 @@ TEST_P(CanvasLayoutTest, CornersCentreAndStretchedPanelsFollowTheScreen) {
     float s = screen.scale;
     float w = screen.size.x, h = screen.size.y;
 
-    ExpectRect(ui.RectOf("Hud/Health"), {24 * s, 24 * s, 320 * s, 24 * s});
-    ExpectRect(ui.RectOf("Hud/Counter"), {w / 2 - 100 * s, 24 * s, 200 * s, 60 * s});
+    ExpectRect(ui.RectOf("Hud/Health"), {24 * s, 24 * s, 256 * s, 24 * s});
+    ExpectRect(ui.RectOf("Hud/Counter"), {w / 2 - 75 * s, 24 * s, 150 * s, 60 * s});
     ExpectRect(ui.RectOf("Hud/Throttle"), {w - 164 * s, h - 244 * s, 140 * s, 220 * s});
     ExpectRect(ui.RectOf("Hud/Panel"), {24 * s, 24 * s, w - 48 * s, h - 48 * s});
     ExpectRect(ui.RectOf("Hud/Panel/Title"), {w / 2 - 200 * s, 34 * s, 400 * s, 80 * s});
@@ -88,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(AspectRatios, CanvasLayoutTest,
                          ::testing::Values(Screen{"Reference", {1280, 720}, 1.0f},
                                            Screen{"FullHd", {1920, 1080}, 1.5f},
                                            Screen{"Phone19_5by9", {2340, 1080}, 1.5f},
-                                           Screen{"Tablet4by3", {1024, 768}, 0.8f}),
+                                           Screen{"Tablet4by3", {1024, 768}, 0.8f},
+                                           // Upright, the canvas scales as the screen turned on
+                                           // its side: labels keep their landscape size.
+                                           Screen{"Phone19_5by9Portrait", {1080, 2340}, 1.5f},
+                                           Screen{"WindowPortrait", {720, 1280}, 1.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CanvasOrderTest, InactiveObjectsAreLeftOutAndLaterCanvasesDrawOnTop) {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -18,18 +19,20 @@ void SetColor3(int location, Color c) {
 }  // namespace
 
 GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
-    : width_(width), height_(height) {
+    : dialect_(dialect), width_(width), height_(height) {
     for (bool textured : {false, true}) {
         LitProgram& lit = lit_[textured];
         std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + LitFragment;
         lit.program =
             LinkProgram(dialect, LitVertex, fragment.c_str(), textured ? "textured lit" : "lit");
         auto at = [&lit](const char* name) { return glGetUniformLocation(lit.program, name); };
-        lit.u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"),
-                 at("uBaseColor"), at("uUseVertexColor"), at("uUnlit"),
-                 at("uTexture"),   at("uLightDirection"), at("uLightColor"),
-                 at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),
-                 at("uFog"),       at("uUvOffset")};
+        lit.u = {at("uModel"),        at("uViewProjection"), at("uNormalMatrix"),
+                 at("uBaseColor"),    at("uUseVertexColor"), at("uUnlit"),
+                 at("uTexture"),      at("uLightDirection"), at("uLightColor"),
+                 at("uAmbient"),      at("uCameraPosition"), at("uFogColor"),
+                 at("uFog"),          at("uUvOffset"),       at("uShadows"),
+                 at("uShadowMatrix"), at("uShadowMap"),      at("uShadowBias"),
+                 at("uShadowTexel")};
     }
     quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
     sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
@@ -58,6 +61,7 @@ GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
 
 GlRenderer::~GlRenderer() {
     overlay_.reset();
+    shadowMap_.reset();
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
@@ -74,6 +78,7 @@ void GlRenderer::Resize(int width, int height) {
 
 void GlRenderer::Draw(const DrawList& list) {
     meshes_.BeginFrame();
+    DrawShadowMap(list);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     const Color& clear = list.frame.skyGradient ? list.frame.skyHorizon : list.frame.background;
@@ -120,6 +125,20 @@ void GlRenderer::Draw(const DrawList& list) {
         overlay_->DrawOver(*list.scene, width_, height_);
 }
 
+void GlRenderer::DrawShadowMap(const DrawList& list) {
+    if (!shadowsWanted_)
+        shadowMap_.reset();
+    if (!list.frame.shadowMap || !shadowsWanted_)
+        return;
+    if (!shadowMap_)
+        shadowMap_ = std::make_unique<GlShadowMap>(dialect_, DrawList::ShadowMapSize);
+    // Into whatever framebuffer the caller bound, once the map is drawn.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    shadowMap_->Render(list.frame.shadowViewProjection, list.opaque, list.shadowCasters, meshes_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
 void GlRenderer::DrawSky(const DrawList& list) {
     const Matrix4& v = list.frame.view;
     const Matrix4& p = list.frame.projection;
@@ -136,6 +155,7 @@ void GlRenderer::DrawSky(const DrawList& list) {
 
 void GlRenderer::BeginLit(const DrawList& list) {
     const FrameView& f = list.frame;
+    bool shadows = f.shadowMap && shadowMap_;
     for (const LitProgram& lit : lit_) {
         const LitUniforms& u = lit.u;
         glUseProgram(lit.program);
@@ -147,8 +167,21 @@ void GlRenderer::BeginLit(const DrawList& list) {
         SetColor3(u.fogColor, f.fogColor);
         glUniform2f(u.fog, f.fogStart, f.fogEnd);
         glUniform1i(u.texture, 0);
+        glUniform1i(u.shadows, shadows ? 1 : 0);
+        glUniform1i(u.shadowMap, 1);
+        if (shadows) {
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, f.shadowViewProjection.m);
+            // 8 cm along the light, in the map's depth units: enough for the back faces it holds.
+            glUniform1f(u.shadowBias, 2 * 0.08f / f.shadowDepthRange);
+            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
+        }
     }
     litInUse_ = &lit_[1];
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void GlRenderer::DrawMesh(const MeshDraw& draw) {
@@ -190,7 +223,9 @@ void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t 
     for (std::size_t k = 0; k < count; ++k) {
         const QuadDraw& q = list.quads[list.blended[first + k].index];
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        float shape = q.shape == QuadDraw::Shape::SoftDisc ? 1.0f : 0.0f;
+        // 0 is a flat quad; a soft disc carries how much of its radius fades.
+        float shape =
+            q.shape == QuadDraw::Shape::SoftDisc ? std::clamp(q.softness, 0.05f, 1.0f) : 0.0f;
         for (int corner : {0, 1, 2, 0, 2, 3}) {
             const Vec3& p = q.corners[corner];
             quadVertices_.push_back({{p.x, p.y, p.z},
@@ -238,7 +273,9 @@ void GlRenderer::SetBlend(bool blended, bool additive) {
         return;
     }
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // The frame's own alpha stays as cleared (opaque): a page composites the canvas by it and a
+    // screenshot keeps it, so blended pieces must not thin it into see-through pale patches.
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace crumple::platform::gl

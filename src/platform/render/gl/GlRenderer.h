@@ -6,6 +6,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlShadowMap.h"
 
 namespace crumple::platform {
 struct DrawList;
@@ -15,7 +16,8 @@ struct QuadDraw;
 
 namespace crumple::platform::gl {
 
-/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: lit
+/// Draws draw lists with OpenGL 3.3 core (or ES 3.0) into whatever framebuffer is bound: the sun's
+/// shadow map first when the list asks for one (shadow maps are on until switched off), then lit
 /// opaque meshes from near to far, the sky where they left the far plane, then blended meshes and
 /// quads from far to near. Its context must be current whenever it is made, used or destroyed.
 class GlRenderer final : public RenderBackend {
@@ -34,11 +36,15 @@ public:
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override {
         overlay_ = std::move(overlay);
     }
+    bool DrawsShadowMaps() const override { return shadowsWanted_; }
+    /// The map itself is made on the first frame that needs it and kept until switched off.
+    void SetShadowMaps(bool on) override { shadowsWanted_ = on; }
 
 private:
     struct LitUniforms {
         int model, viewProjection, normalMatrix, baseColor, useVertexColor, unlit, texture,
-            lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset;
+            lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, uvOffset, shadows,
+            shadowMatrix, shadowMap, shadowBias, shadowTexel;
     };
     struct LitProgram {
         unsigned program = 0;
@@ -50,12 +56,14 @@ private:
         float uvShape[3];
     };
 
+    void DrawShadowMap(const DrawList& list);
     void DrawSky(const DrawList& list);
     void BeginLit(const DrawList& list);
     void DrawMesh(const MeshDraw& draw);
     void DrawQuads(const DrawList& list, std::size_t first, std::size_t count);
     void SetBlend(bool blended, bool additive);
 
+    GlslDialect dialect_;
     int width_, height_;
     /// The lit shaders without and with a texture. Two programs rather than one with a switch:
     /// a software GL runs both sides of a branch, so every untextured pixel would pay for a
@@ -66,6 +74,8 @@ private:
     int quadViewProjection_ = 0, quadCamera_ = 0, quadFogColor_ = 0, quadFog_ = 0;
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
     GlMeshCache meshes_;
+    bool shadowsWanted_ = true;
+    std::unique_ptr<GlShadowMap> shadowMap_;
     std::vector<QuadCorner> quadVertices_;
     std::unique_ptr<ScreenOverlay> overlay_;
 };

@@ -11,7 +11,8 @@ namespace {
 std::string Header(GlslDialect dialect) {
     return dialect == GlslDialect::Core330
                ? "#version 330 core\n"
-               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+               : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                 "precision highp sampler2DShadow;\n";
 }
 
 GLuint Compile(GLenum stage, const std::string& source, const std::string& name) {
@@ -92,7 +93,25 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uShadows;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowBias;
+uniform float uShadowTexel;
 out vec4 fragColor;
+// 1 where the sun reaches this point, 0 in shadow, between at the soft edge.
+float Sunlit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    // Pushed a little out along the normal, so a surface never shades itself.
+    vec3 s = (uShadowMatrix * vec4(vWorld + n * 0.05, 1.0)).xyz * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    // Four filtered reads a texel apart: sixteen comparisons blended, no stairs along the edge.
+    float d = s.z - uShadowBias, t = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-t, -t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(t, -t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(-t, t), d)) +
+                   texture(uShadowMap, vec3(s.xy + vec2(t, t), d)));
+}
 void main() {
     vec4 color = uBaseColor;
     if (uUseVertexColor == 1) color *= vColor;
@@ -115,7 +134,9 @@ void main() {
         float h8 = h4 * h4;
         float h16 = h8 * h8;
         float shine = h16 * h16 * h16 * 0.1 * step(0.0, diffuse);
-        rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse) + uLightColor * shine;
+        float sun = diffuse > 0.0 ? Sunlit(n) : 1.0;
+        rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse * sun) +
+              uLightColor * shine * sun;
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog), color.a);
@@ -148,10 +169,10 @@ uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (vUvShape.z > 0.5) {
-        // A soft disc: full in the middle, fading to nothing at the rim.
+    if (vUvShape.z > 0.0) {
+        // A soft disc: full in the middle, fading to nothing over the outer part of its radius.
         float r = length(vUvShape.xy * 2.0 - 1.0);
-        color.a *= 1.0 - smoothstep(0.2, 1.0, r);
+        color.a *= 1.0 - smoothstep(1.0 - vUvShape.z, 1.0, r);
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(color.rgb, uFogColor, fog), color.a * (1.0 - fog));

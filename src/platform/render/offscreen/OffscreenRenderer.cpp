@@ -139,6 +139,14 @@ void OffscreenRenderer::SetOverlay(std::unique_ptr<ScreenOverlay> overlay) {
     c.renderer->SetOverlay(std::move(overlay));
 }
 
+bool OffscreenRenderer::DrawsShadowMaps() const {
+    return context_->renderer->DrawsShadowMaps();
+}
+
+void OffscreenRenderer::SetShadowMaps(bool on) {
+    context_->renderer->SetShadowMaps(on);
+}
+
 void OffscreenRenderer::Finish() const {
     eglMakeCurrent(context_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_->context);
     glFinish();

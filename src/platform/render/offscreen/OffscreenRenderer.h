@@ -27,6 +27,8 @@ public:
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
+    bool DrawsShadowMaps() const override;
+    void SetShadowMaps(bool on) override;
 
     /// Waits until the GPU has finished every frame drawn so far (for timing).
     void Finish() const;

@@ -183,6 +183,14 @@ void SdlWindow::SetOverlay(std::unique_ptr<ScreenOverlay> overlay) {
     h.renderer->SetOverlay(std::move(overlay));
 }
 
+bool SdlWindow::DrawsShadowMaps() const {
+    return handles_->renderer->DrawsShadowMaps();
+}
+
+void SdlWindow::SetShadowMaps(bool on) {
+    handles_->renderer->SetShadowMaps(on);
+}
+
 std::size_t SdlWindow::MeshBytesUploaded() const {
     return handles_->renderer->MeshBytesUploaded();
 }

@@ -50,6 +50,8 @@ public:
     void Draw(const DrawList& list) override;
     std::size_t MeshBytesUploaded() const override;
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
+    bool DrawsShadowMaps() const override;
+    void SetShadowMaps(bool on) override;
 
 private:
     struct Handles;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "match/MatchComponents.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,9 +62,40 @@ TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
         ExpectNear(filter->sharedMesh->GetBounds().Size(), box->size, 0.025f, name + " size");
         ++checked;
     }
-    EXPECT_EQ(checked, 11);
+    EXPECT_EQ(checked, 18);
     EXPECT_EQ(corners, 12);
     EXPECT_TRUE(Find("Arena/Visual/TyreStacks"));
+}
+
+TEST_F(ArenaModelTest, EveryYardDrawingTheModelHasTheCollidersItWasBuiltOn) {
+    // The model is built over the arena's colliders; another scene that draws it without the
+    // same colliders would show props cars drive through.
+    struct Box {
+        Vec3 position, size;
+        Quat rotation;
+    };
+    auto collidersOf = [](Scene& yard) {
+        std::map<std::string, Box> boxes;
+        for (Transform* child : yard.Find("Arena")->GetTransform().Children()) {
+            if (auto* box = child->Object().GetComponent<BoxCollider>())
+                boxes[child->Object().name] = {child->Position(), box->size, child->Rotation()};
+        }
+        return boxes;
+    };
+    auto built = collidersOf(*scene);
+    testing::TestApp other;
+    match::RegisterGameComponents(other.app.Registry());
+    Scene& yard = other.app.LoadSceneNow("PickupYard");
+    ASSERT_TRUE(yard.Find("Arena/Visual"));
+    auto drawn = collidersOf(yard);
+    EXPECT_EQ(drawn.size(), built.size());
+    for (const auto& [name, box] : built) {
+        auto found = drawn.find(name);
+        ASSERT_NE(found, drawn.end()) << "PickupYard has no " << name;
+        ExpectNear(found->second.position, box.position, 1e-4f, name + " position");
+        ExpectNear(found->second.size, box.size, 1e-4f, name + " size");
+        EXPECT_LT(Angle(found->second.rotation, box.rotation), 0.01f) << name;
+    }
 }
 
 TEST_F(ArenaModelTest, GroundIsTexturedDirtLevelWithTheFloorAndRampsCarryChevrons) {

@@ -194,6 +194,50 @@ TEST_F(OffscreenRenderTest, SpritesAndParticlesDraw) {
     EXPECT_EQ(glow.r + glow.g + glow.b > sky.r + sky.g + sky.b, true);
 }
 
+TEST_F(OffscreenRenderTest, BlendedPiecesLeaveThePictureOpaque) {
+    // A page composites a canvas by its alpha, and a screenshot keeps it: smoke, glass and glow
+    // must not punch see-through holes into the frame.
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    fixture.AddBox("Glass", {0, 0, 0}, {3, 3, 0.05f}, {0.1f, 0.1f, 0.9f, 0.35f},
+                   Blend::Transparent)
+        .GetMaterial()
+        .unlit = true;
+    for (bool additive : {false, true}) {
+        auto& puff = scene.CreateObject("Puff").AddComponent<platform::ParticleSystem>();
+        puff.rate = 0;
+        puff.startSpeed = 0;
+        puff.burstCount = 3;
+        puff.startSize = puff.endSize = 2;
+        puff.startColor = puff.endColor = {0.3f, 0.3f, 0.3f, 0.5f};
+        puff.additive = additive;
+    }
+    app.Frames(1);
+    auto picture = renderer->ReadPixels();
+    for (float x : {0.5f, 0.45f, 0.6f}) {
+        auto px = static_cast<std::size_t>(x * Width);
+        EXPECT_EQ(picture.rgba[((Height / 2) * Width + px) * 4 + 3], 255) << "at " << x;
+    }
+}
+
+TEST_F(OffscreenRenderTest, ABoxShadowsTheGroundUnderItOnlyWithShadowMaps) {
+    fixture.AddCamera({0, 10, -10}, {0, 0, 0});
+    fixture.AddSun({0, -1, 0.05f});
+    fixture.AddBox("Ground", {0, -0.1f, 0}, {30, 0.2f, 30}, Color::White());
+    fixture.AddBox("Crate", {0, 2, 0}, {1.5f, 1.5f, 1.5f}, Color::Red());
+    ASSERT_TRUE(renderer->DrawsShadowMaps()) << "on unless the settings ask for low quality";
+    app.Frames(1);
+    // The middle of the picture is the ground right under the crate; a quarter across, open
+    // ground in the sun.
+    Pixel under = At(0.5f, 0.5f), open = At(0.25f, 0.5f);
+    EXPECT_LT(under.r + under.g + under.b, (open.r + open.g + open.b) * 3 / 4)
+        << "the crate's shadow";
+    renderer->SetShadowMaps(false);
+    app.Frames(1);
+    under = At(0.5f, 0.5f);
+    open = At(0.25f, 0.5f);
+    EXPECT_NEAR(under.r + under.g + under.b, open.r + open.g + open.b, 6) << "without the map";
+}
+
 TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     fixture.AddCamera({0, 0, -8}, {0, 0, 0});
     auto& a = RedBox({-1.5f, 0, 0});
