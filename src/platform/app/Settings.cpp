@@ -50,8 +50,6 @@ public:
                 Volume(name, value, out_.effectsVolume);
             else if (name == "keys")
                 Keys(value);
-            else if (name == "graphicsQuality")
-                Quality(value);
             else
                 Problem(name, "unknown field");
         }
@@ -107,13 +105,6 @@ private:
             Problem("resolution", "expected [width, height], whole numbers from " +
                                       std::to_string(MinSize) + " to " + std::to_string(MaxSize));
         }
-    }
-
-    void Quality(const Json& v) {
-        if (v.is_string() && (v.get<std::string>() == "low" || v.get<std::string>() == "high"))
-            out_.graphicsQuality = v.get<std::string>();
-        else
-            Problem("graphicsQuality", "expected \"low\" or \"high\"");
     }
 
     void Keys(const Json& v) {
