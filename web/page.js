@@ -39,7 +39,7 @@
     : matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
   // The command line: `play`, and for a tester ?script=NAME (one of the preloaded scripts),
-  // ?seed=N, ?scene=NAME and ?ads=OVERRIDE (repeatable). Anything else in the address, or a
+  // ?seed=N, ?scene=NAME, ?frameTime=SECONDS and ?ads=OVERRIDE (repeatable). Anything else in the address, or a
   // value that does not look like one, is never passed on.
   const args = ['play'];
   const script = query.get('script');
@@ -53,6 +53,8 @@
   }
   const seed = query.get('seed');
   if (seed !== null && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
+  const frameTime = query.get('frameTime');
+  if (frameTime !== null && /^0\.[0-9]{1,6}$/.test(frameTime)) args.push('--frame-time', frameTime);
   const scene = query.get('scene');
   if (scene !== null && /^[A-Za-z0-9_]+$/.test(scene)) args.push('--scene', scene);
   for (const ads of query.getAll('ads'))

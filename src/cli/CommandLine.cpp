@@ -128,6 +128,12 @@ int RunCommands(const std::vector<std::string>& args, std::ostream& out, std::os
     AddAdsOption(*playCommand, play.ads, "");
     playCommand->add_option("--record", play.record,
                             "Also write the replay of each match to this file (the last one wins)");
+    playCommand
+        ->add_option_function<float>(
+            "--frame-time", [&play](float seconds) { play.frameTime = seconds; },
+            "Seconds of game time each drawn frame advances, whatever the clock says "
+            "(for tests on a busy machine; default: the clock's)")
+        ->check(CLI::Range(0.001, 0.1));
 
     ReplayRequest replay;
     auto* replayCommand = app.add_subcommand(

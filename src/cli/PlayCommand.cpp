@@ -154,6 +154,7 @@ public:
           screen_(std::move(screen)),
           input_(std::move(input)),
           inputBackend_(*input_),
+          frameTime_(request.frameTime),
           recording_(std::move(recording)),
           assetFolder_(std::move(assetFolder)),
           out_(out),
@@ -211,7 +212,8 @@ public:
         auto now = Clock::now();
         // A long stall (a dragged window, a breakpoint, a hidden tab) must not turn into one
         // huge step.
-        float seconds = std::min(std::chrono::duration<float>(now - last_).count(), 0.1f);
+        float seconds =
+            frameTime_.value_or(std::min(std::chrono::duration<float>(now - last_).count(), 0.1f));
         last_ = now;
         app.Frame(FrameTicks(seconds));
         if (app.TakeReplayRequest())
@@ -298,6 +300,7 @@ private:
     bool touchControls_ = false;
     float touchSize_ = 1;
     platform::Settings windowApplied_;
+    std::optional<float> frameTime_;
     std::unique_ptr<MatchRecording> recording_;
     std::filesystem::path assetFolder_;
     std::unique_ptr<platform::FrameSource> watching_;
@@ -382,8 +385,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return 2;
     }
     return platform::RunFrames(std::make_unique<WindowGame>(
-        request, dataFolder, std::move(game), std::move(screen), std::move(input), std::move(player),
-        std::move(recording), assetFolder, out, err));
+        request, dataFolder, std::move(game), std::move(screen), std::move(input),
+        std::move(player), std::move(recording), assetFolder, out, err));
 }
 
 }  // namespace crumple::cli

@@ -36,6 +36,9 @@ struct PlayRequest {
     /// Draw every box collider and wheel as a flat box; without it only those of trees that
     /// have no model of their own.
     bool colliders = false;
+    /// --frame-time: each window frame advances the game this many seconds; unset follows the
+    /// clock. A test on a loaded machine then sees the same game time per frame as an idle one.
+    std::optional<float> frameTime;
     /// Records the mix into this WAV file instead of playing it on the sound card.
     std::string audioOut;
     /// A playthrough script to run in fixed frames instead of playing by hand.

@@ -67,7 +67,11 @@ describe('driving from the page', () => {
       const page = await session.newPage();
       await page.setViewport({ width, height, hasTouch: touch, isMobile: touch, isLandscape: true });
       if (pad) await page.evaluateOnNewDocument(plugInPad);
-      const { problems } = await openGame(session, '?scene=PickupYard&seed=1', { page });
+      // A sixtieth of a second of game per frame: a busy machine's long frames would otherwise
+      // give the opponents time to reach the standing car.
+      const { problems } = await openGame(session, '?scene=PickupYard&seed=1&frameTime=0.016667', {
+        page,
+      });
       // Once the car has settled on its wheels and the camera behind it.
       await framesPass(page, 20);
       const standing = await canvasPicture(page, `${name}-before.png`);
