@@ -1,12 +1,12 @@
 #include "pickups/ArmorUpgrade.h"
 
-#include "combat/CarHealth.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::pickups {
 
 void ArmorUpgrade::OnCreate() {
-    upgradable = Object().GetComponentInParent<combat::CarHealth>();
+    upgradable = Object().GetComponentInParent<UpgradableHealth>();
 }
 
 }  // namespace crumple::pickups

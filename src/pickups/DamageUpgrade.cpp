@@ -1,12 +1,12 @@
 #include "pickups/DamageUpgrade.h"
 
-#include "combat/CarDamage.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::pickups {
 
 void DamageUpgrade::OnCreate() {
-    upgradable = Object().GetComponentInParent<combat::CarDamage>();
+    upgradable = Object().GetComponentInParent<UpgradableDamage>();
 }
 
 }  // namespace crumple::pickups

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "combat/CarHealth.h"
-#include "combat/DeformableMesh.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::pickups {
 
 void FixUpgrade::OnCreate() {
-    carHealth = Object().GetComponentInParent<combat::CarHealth>();
+    carHealth = Object().GetComponentInParent<UpgradableHealth>();
     deformables.clear();
     platform::SceneObject& car = carHealth ? carHealth->Object() : Object();
-    for (combat::DeformableMesh* mesh : car.GetComponentsInChildren<combat::DeformableMesh>()) {
+    for (RepairablePart* mesh : car.GetComponentsInChildren<RepairablePart>()) {
         if (mesh->Object().ActiveInHierarchy() && mesh->IsEnabled())
             deformables.emplace_back(mesh);
     }
@@ -49,7 +48,7 @@ platform::Routine FixUpgrade::Repair() {
     fixValue = 0;
     for (auto& mesh : deformables) {
         if (mesh)
-            mesh->Repair(0.5f);
+            mesh->RepairAll(0.5f);
     }
 }
 
