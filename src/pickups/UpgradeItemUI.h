@@ -22,7 +22,6 @@ public:
     /// Takes back the owner's latest subscription; nothing when it has none.
     void Remove(const void* owner);
     bool HasHandlers() const { return !handlers_.empty(); }
-    int HandlerCount() const { return static_cast<int>(handlers_.size()); }
     /// Calls every handler in subscription order; a handler may add or remove others.
     void Raise() const;
 

@@ -18,8 +18,6 @@ public:
     ModelRef model;
 
     void OnCreate() override;
-    /// Whether the tree has been built under this object.
-    bool IsBuilt() const { return built_; }
 
     /// Builds `node`'s children under `parent`, on `parent`'s layer.
     static void BuildChildren(const ModelNode& node, SceneObject& parent);
