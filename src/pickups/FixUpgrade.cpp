@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pickups/UpgradeTargets.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::pickups {
@@ -50,6 +51,10 @@ platform::Routine FixUpgrade::Repair() {
         if (mesh)
             mesh->RepairAll(0.5f);
     }
+}
+
+void FixUpgrade::DescribeFields(platform::FieldList<FixUpgrade>& fields) {
+    DescribeUpgradeFields(fields);
 }
 
 }  // namespace crumple::pickups

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "pickups/Upgrade.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 
@@ -29,9 +28,7 @@ public:
     /// Finds the car's health and deformable parts; one pickup heals MaxHealth / HealDivisor.
     void OnCreate() override;
 
-    static void DescribeFields(platform::FieldList<FixUpgrade>& fields) {
-        DescribeUpgradeFields(fields);
-    }
+    static void DescribeFields(platform::FieldList<FixUpgrade>& fields);
 
 private:
     platform::Routine Repair();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Transform.h"
 
 namespace crumple::platform {
@@ -13,6 +14,13 @@ Bounds SpriteRenderer::WorldBounds() const {
     Vec3 extents{std::fabs(halfX.x) + std::fabs(halfY.x), std::fabs(halfX.y) + std::fabs(halfY.y),
                  std::fabs(halfX.z) + std::fabs(halfY.z)};
     return {t.Position(), extents};
+}
+
+void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& fields) {
+    fields.Field("color", &SpriteRenderer::color)
+        .Field("width", &SpriteRenderer::width)
+        .Field("height", &SpriteRenderer::height)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 }  // namespace crumple::platform

@@ -2,7 +2,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {
@@ -20,11 +19,7 @@ public:
     /// Off leaves left and right to the scene (the garage's car choice): only up and down move.
     bool horizontal = true;
 
-    static void DescribeFields(FieldList<MenuPanel>& fields) {
-        fields.Field("firstSelected", &MenuPanel::firstSelected)
-            .Field("backButton", &MenuPanel::backButton)
-            .Field("horizontal", &MenuPanel::horizontal);
-    }
+    static void DescribeFields(FieldList<MenuPanel>& fields);
 };
 
 }  // namespace crumple::platform
