@@ -59,7 +59,6 @@ public:
     void OnUpgrade(bool isUpgrade) override;
     /// Removes the floating bar; the player's car shows its health on the HUD instead.
     void DestroyHealthBar();
-    /// The colour of the bar at the current health.
     platform::Color HealthColor() const;
 
     void OnCreate() override;

@@ -34,7 +34,6 @@ public:
 
     /// Whether the car is stopped or waiting to restart.
     bool IsStopped() const { return stopped_; }
-    /// How many times the car was stopped.
     int StopCount() const { return stops_; }
 
     void OnCreate() override;
