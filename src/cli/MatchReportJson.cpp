@@ -1,6 +1,6 @@
 #include "cli/MatchReportJson.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/scene/Json.h"
 
 namespace crumple::cli {
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "match/MatchRunner.h"
+#include "platform/scene/JsonFwd.h"
 
 namespace crumple::cli {
 

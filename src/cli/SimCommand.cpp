@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iomanip>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -22,6 +21,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Json.h"
 
 namespace crumple::cli {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
@@ -17,6 +16,7 @@
 #include "platform/app/App.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Json.h"
 
 namespace crumple::cli {
 

@@ -4,9 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "match/MatchRunner.h"
+#include "platform/scene/JsonFwd.h"
 
 namespace crumple::platform {
 class PrefsStore;

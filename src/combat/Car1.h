@@ -2,7 +2,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::combat {
@@ -15,9 +14,7 @@ class Car1 : public platform::Component {
 public:
     platform::Ref<DeformableMesh> CarHullDeformable;
 
-    static void DescribeFields(platform::FieldList<Car1>& fields) {
-        fields.Field("CarHullDeformable", &Car1::CarHullDeformable);
-    }
+    static void DescribeFields(platform::FieldList<Car1>& fields);
 };
 
 }  // namespace crumple::combat

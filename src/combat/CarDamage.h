@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "pickups/IInstantUpgradable.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,7 +19,7 @@ class CarHealth;
 
 /// Turns a car's collisions into health loss: hitting the arena hurts this car, hitting another
 /// car hurts that one, by the closing speed up to a cap, with a half-second cooldown.
-class CarDamage : public platform::Component, public pickups::IInstantUpgradable {
+class CarDamage : public pickups::UpgradableDamage {
 public:
     static constexpr float DownSpeedRatio = 10;
     static constexpr float ForwardDamageRatio = 0.6f;

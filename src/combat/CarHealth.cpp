@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/CombatReferee.h"
 #include "combat/HealthGui.h"
-#include "match/GameController.h"
 #include "pickups/UpgradeItemUI.h"
 #include "pickups/UpgradeUI.h"
 #include "platform/core/Saturate.h"
@@ -85,11 +85,9 @@ void CarHealth::Eliminate() {
     }
     if (fire)
         fire->Object().SetActive(true);
-    auto* controller = match::GameController::Instance();
-    if (controller && carController) {
-        std::erase(controller->targets, carController);
-        StartRoutine(controller->Failed(carController));
-    }
+    auto* referee = GetScene().FindObjectOfType<CombatReferee>();
+    if (referee && carController)
+        StartRoutine(referee->TakeOut(carController));
     if (healthBar)
         healthBar->Object().SetActive(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pickups/IInstantUpgradable.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -24,7 +24,7 @@ class HealthGui;
 /// A car's hit points: takes damage (scaled by its armour ratio) and healing, shows the health
 /// on the car's floating bar or on the HUD, smokes below a quarter, and at zero stops the car,
 /// sets it on fire and takes it off the match roster.
-class CarHealth : public platform::Component, public pickups::IInstantUpgradable {
+class CarHealth : public pickups::UpgradableHealth {
 public:
     static constexpr float LowHealthRatio = 0.25f;
     static constexpr float VeryLowHealthRatio = 0.1f;
@@ -49,18 +49,16 @@ public:
     bool isDead = false;
     float currentDamageRatio = 1;
 
-    int MaxHealth() const { return maxHealth; }
-    int CurrentHealth() const { return currentHealth; }
+    int MaxHealth() const override { return maxHealth; }
+    int CurrentHealth() const override { return currentHealth; }
 
     /// Takes `value` hit points scaled by the armour ratio in force.
     void Damage(int value);
-    /// Adds `value` hit points (negative for damage) without scaling.
-    void ChangeHealth(int value);
+    void ChangeHealth(int value) override;
     /// Switches to the armour ratio while the armour boost runs.
     void OnUpgrade(bool isUpgrade) override;
     /// Removes the floating bar; the player's car shows its health on the HUD instead.
     void DestroyHealthBar();
-    /// The colour of the bar at the current health.
     platform::Color HealthColor() const;
 
     void OnCreate() override;

@@ -7,6 +7,7 @@
 
 #include "combat/DentNormals.h"
 #include "combat/VertexGrid.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/core/Color.h"
 #include "platform/core/Event.h"
 #include "platform/core/Vec3.h"
@@ -52,7 +53,7 @@ struct ContactRecord {
 /// One deformable part of a car (the hull, a glass pane): contacts dent its own copy of the
 /// mesh where they land, by the closing speed over its hardness. Dents of one frame reach the
 /// visible mesh once, at the end of that frame. The rest data live in the shared MeshCache.
-class DeformableMesh : public platform::Component {
+class DeformableMesh : public pickups::RepairablePart {
 public:
     static constexpr float DamageRate = 0.13f;  ///< player's hull damage that earns the bonus
 
@@ -108,6 +109,7 @@ public:
     /// (local units) of the world `point` when both are given. Applied at once.
     void Repair(float percentual, std::optional<platform::Vec3> point = std::nullopt,
                 std::optional<float> radius = std::nullopt);
+    void RepairAll(float fraction) override { Repair(fraction); }
     /// Mean displacement from rest of the mesh as last applied, scaled to the mesh's shape.
     float StructuralDamage();
     /// Mean StructuralDamage of the active parts with a mesh holder on this object and below.

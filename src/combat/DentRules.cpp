@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "combat/Car1.h"
+#include "combat/CombatReferee.h"
 #include "combat/DeformableMesh.h"
 #include "combat/FxParticles.h"
-#include "match/Anouncer.h"
-#include "match/GameController.h"
-#include "match/Reward.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/Scene.h"
 
@@ -39,8 +37,8 @@ void DentRules::ShowHitEffect(DeformableMesh& part, platform::Vec3 p, platform::
 }
 
 void DentRules::PayDentRewards(DeformableMesh& part, float r) {
-    match::GameController* controller = match::GameController::Instance();
-    if (!part.LastContact || !controller || !controller->reward)
+    auto* referee = part.GetScene().FindObjectOfType<CombatReferee>();
+    if (!part.LastContact || !referee || !referee->PaysRewards())
         return;
     platform::SceneObject* other = part.LastContact->otherBody.Get();
     Car1* otherCar = other ? other->GetComponent<Car1>() : nullptr;
@@ -51,16 +49,15 @@ void DentRules::PayDentRewards(DeformableMesh& part, float r) {
         if (rho2 < PlayerHullMinRadius2)
             return;
         int coins = static_cast<int>(std::ceil(rho2 * 10)) * 100;
-        part.coinsPaid += controller->reward->AddReward(coins);
-        if (controller->anouncer)
-            controller->anouncer->Play();
+        part.coinsPaid += referee->AddReward(coins);
+        referee->CheerHit();
         return;
     }
     DeformableMesh* playerHull = otherCar->CarHullDeformable.Get();
     if (rho2 < OpponentMinRadius2 || !playerHull || !playerHull->isPlayer)
         return;
     if (playerHull->StructuralDamage() / DeformableMesh::DamageRate >= 1) {
-        part.coinsPaid += controller->reward->AddReward(BonusForDamagedPlayer);
+        part.coinsPaid += referee->AddReward(BonusForDamagedPlayer);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 
@@ -20,9 +19,7 @@ public:
         healthBar->color = color;
     }
 
-    static void DescribeFields(platform::FieldList<HealthGui>& fields) {
-        fields.Field("healthBar", &HealthGui::healthBar).Required();
-    }
+    static void DescribeFields(platform::FieldList<HealthGui>& fields);
 };
 
 }  // namespace crumple::combat

@@ -2,7 +2,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::garage {
 
@@ -14,12 +13,7 @@ public:
     bool carLocked = false;  ///< cleared once the car is found owned or is bought
     int carPrice = 0;        ///< coins
 
-    static void DescribeFields(platform::FieldList<CarLocked>& fields) {
-        fields.Field("carId", &CarLocked::carId)
-            .Field("carLocked", &CarLocked::carLocked)
-            .Field("carPrice", &CarLocked::carPrice)
-            .Min(0);
-    }
+    static void DescribeFields(platform::FieldList<CarLocked>& fields);
 };
 
 }  // namespace crumple::garage

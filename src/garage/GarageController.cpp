@@ -18,8 +18,6 @@
 
 namespace crumple::garage {
 
-GarageController* GarageController::instance_ = nullptr;
-
 namespace {
 
 std::string OpenKey(int position) {
@@ -41,11 +39,6 @@ void GarageController::OnCreate() {
     for (int i = 0; i < 4; ++i)
         prefs.SetInt("ColorState_0_" + std::to_string(i), 0);
     transaction.Commit();
-}
-
-void GarageController::OnDestroy() {
-    if (instance_ == this)
-        instance_ = nullptr;
 }
 
 void GarageController::OnStart() {

@@ -29,7 +29,7 @@ class PlayerMoney;
 class GarageController : public platform::Component, public ads::GarageRewardReceiver {
 public:
     /// The garage of the loaded scene, or null outside the garage.
-    static GarageController* Instance() { return instance_; }
+    static GarageController* Instance() { return instance_.Get(); }
 
     int freeCoinsReward = 1000;
     std::vector<platform::Ref<platform::SceneObject>> cars;  ///< in the arena's order of cars
@@ -90,7 +90,6 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
-    void OnDestroy() override;
 
     static void DescribeFields(platform::FieldList<GarageController>& fields);
     static void DescribeOperations(platform::OperationList<GarageController>& operations);
@@ -105,7 +104,7 @@ private:
     CarSettingsLevel* DisplayedPaint() const;
     int CarCount() const { return static_cast<int>(cars.size()); }
 
-    static GarageController* instance_;
+    inline static platform::Ref<GarageController> instance_;
 };
 
 }  // namespace crumple::garage

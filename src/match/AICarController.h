@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
+#include "weapons/ComputerDriver.h"
 
 namespace crumple::platform {
 class NavMeshAgent;
@@ -19,7 +19,7 @@ enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
 /// The driver of an opponent car: every physics step it steers, throttles and brakes its car
 /// toward the car it chases, along the navigation mesh, and backs out when it is stuck. Its
 /// target is a random live car, changed every 10 seconds.
-class AICarController : public platform::Component {
+class AICarController : public weapons::ComputerDriver {
 public:
     platform::Ref<platform::VehicleController> carController;
     AIType _AIType = AIType::FollowWaypoints;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "garage/PlayerMoney.h"
 #include "match/Anouncer.h"
@@ -76,6 +77,20 @@ platform::Transform* GameController::GetRandomEnemy(
             return &car->GetTransform();
     }
     return nullptr;
+}
+
+platform::Routine GameController::TakeOut(platform::Ref<platform::VehicleController> car) {
+    std::erase(targets, car);
+    return Failed(std::move(car));
+}
+
+int GameController::AddReward(int coins) {
+    return reward->AddReward(coins);
+}
+
+void GameController::CheerHit() {
+    if (anouncer)
+        anouncer->Play();
 }
 
 platform::Routine GameController::Failed(platform::Ref<platform::VehicleController> carController) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ads/RewardReceivers.h"
+#include "combat/CombatReferee.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"
@@ -28,7 +29,9 @@ class Reward;
 /// The referee of one battle: the roster of cars still in the fight, the live counter, the
 /// result of each elimination with its placing reward, and the random enemy the AI drivers
 /// chase. One per arena scene.
-class GameController : public platform::Component, public ads::MatchRewardReceiver {
+class GameController : public platform::Component,
+                       public ads::MatchRewardReceiver,
+                       public combat::CombatReferee {
 public:
     /// The controller of the loaded arena, set when one is created; empty once it is destroyed.
     static GameController* Instance() { return instance_.Get(); }
@@ -63,6 +66,14 @@ public:
     /// Pays the shown reward once more (after a rewarded video), shows it doubled and hides the
     /// controls that offer it; does nothing before a result is shown or once it has paid.
     void DoubleScore() override;
+
+    const std::vector<platform::Ref<platform::VehicleController>>& Roster() const override {
+        return targets;
+    }
+    platform::Routine TakeOut(platform::Ref<platform::VehicleController> car) override;
+    bool PaysRewards() const override { return static_cast<bool>(reward); }
+    int AddReward(int coins) override;
+    void CheerHit() override;
 
     void OnCreate() override;
     void OnStart() override;

@@ -4,7 +4,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -15,9 +14,7 @@ class WaypointsContainer : public platform::Component {
 public:
     std::vector<platform::Ref<platform::Transform>> waypoints;
 
-    static void DescribeFields(platform::FieldList<WaypointsContainer>& fields) {
-        fields.Field("waypoints", &WaypointsContainer::waypoints);
-    }
+    static void DescribeFields(platform::FieldList<WaypointsContainer>& fields);
 };
 
 }  // namespace crumple::match

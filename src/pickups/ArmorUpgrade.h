@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pickups/InstantUpgrade.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 
@@ -10,9 +9,7 @@ class ArmorUpgrade : public InstantUpgrade {
 public:
     ArmorUpgrade() { type = PickUpType::Armor; }
     void OnCreate() override;
-    static void DescribeFields(platform::FieldList<ArmorUpgrade>& fields) {
-        DescribeBoostFields(fields);
-    }
+    static void DescribeFields(platform::FieldList<ArmorUpgrade>& fields);
 };
 
 }  // namespace crumple::pickups

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pickups/InstantUpgrade.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 
@@ -10,9 +9,7 @@ class DamageUpgrade : public InstantUpgrade {
 public:
     DamageUpgrade() { type = PickUpType::Damage; }
     void OnCreate() override;
-    static void DescribeFields(platform::FieldList<DamageUpgrade>& fields) {
-        DescribeBoostFields(fields);
-    }
+    static void DescribeFields(platform::FieldList<DamageUpgrade>& fields);
 };
 
 }  // namespace crumple::pickups

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "combat/CarHealth.h"
-#include "combat/DeformableMesh.h"
+#include "pickups/UpgradeTargets.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 
 namespace crumple::pickups {
 
 void FixUpgrade::OnCreate() {
-    carHealth = Object().GetComponentInParent<combat::CarHealth>();
+    carHealth = Object().GetComponentInParent<UpgradableHealth>();
     deformables.clear();
     platform::SceneObject& car = carHealth ? carHealth->Object() : Object();
-    for (combat::DeformableMesh* mesh : car.GetComponentsInChildren<combat::DeformableMesh>()) {
+    for (RepairablePart* mesh : car.GetComponentsInChildren<RepairablePart>()) {
         if (mesh->Object().ActiveInHierarchy() && mesh->IsEnabled())
             deformables.emplace_back(mesh);
     }
@@ -49,8 +49,12 @@ platform::Routine FixUpgrade::Repair() {
     fixValue = 0;
     for (auto& mesh : deformables) {
         if (mesh)
-            mesh->Repair(0.5f);
+            mesh->RepairAll(0.5f);
     }
+}
+
+void FixUpgrade::DescribeFields(platform::FieldList<FixUpgrade>& fields) {
+    DescribeUpgradeFields(fields);
 }
 
 }  // namespace crumple::pickups

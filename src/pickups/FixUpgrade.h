@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "pickups/Upgrade.h"
-#include "platform/scene/FieldCodec.h"
-
-namespace crumple::combat {
-class CarHealth;
-class DeformableMesh;
-}  // namespace crumple::combat
 
 namespace crumple::pickups {
+
+class RepairablePart;
+class UpgradableHealth;
 
 /// The repair: one pickup pays back half of the car's maximum health in chunks over about five
 /// seconds, then smooths out half of every dent.
@@ -20,8 +17,8 @@ public:
     static constexpr float HealTime = 5.0f;  ///< (s) nominal length; full scale of the indicator
     static constexpr float TimeStep = 0.1f;  ///< (s) period of the repair
 
-    platform::Ref<combat::CarHealth> carHealth;
-    std::vector<platform::Ref<combat::DeformableMesh>> deformables;
+    platform::Ref<UpgradableHealth> carHealth;
+    std::vector<platform::Ref<RepairablePart>> deformables;
     int fixValue = 0;  ///< health still owed; 0 while idle
 
     FixUpgrade() { type = PickUpType::Fix; }
@@ -31,9 +28,7 @@ public:
     /// Finds the car's health and deformable parts; one pickup heals MaxHealth / HealDivisor.
     void OnCreate() override;
 
-    static void DescribeFields(platform::FieldList<FixUpgrade>& fields) {
-        DescribeUpgradeFields(fields);
-    }
+    static void DescribeFields(platform::FieldList<FixUpgrade>& fields);
 
 private:
     platform::Routine Repair();

@@ -1,11 +1,11 @@
 #include "pickups/PickUpStyle.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Json.h"
 
 namespace crumple::pickups {
 

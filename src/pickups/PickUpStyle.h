@@ -7,7 +7,9 @@
 
 #include "pickups/PickUpType.h"
 #include "platform/core/Vec2.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodecFwd.h"
+#include "platform/scene/JsonFwd.h"
 #include "platform/scene/Template.h"
 
 namespace crumple::platform {

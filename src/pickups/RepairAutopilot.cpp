@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "combat/CarHealth.h"
 #include "pickups/PickUp.h"
+#include "pickups/UpgradeTargets.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
@@ -17,7 +17,7 @@ void RepairAutopilot::OnFrame() {
     platform::VehicleController* player = registry ? registry->PlayerVehicle() : nullptr;
     if (!player || &player->Object() != &Object())
         return;
-    const auto* health = Object().GetComponent<combat::CarHealth>();
+    const auto* health = Object().GetComponent<UpgradableHealth>();
     std::optional<platform::Vec3> errand;
     if (health && player->canControl && registry->PlayerInput().IsAutopilot() &&
         static_cast<float>(health->CurrentHealth()) <

@@ -3,7 +3,6 @@
 #include "platform/core/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::pickups {
 
@@ -17,9 +16,7 @@ public:
     void OnStart() override { cashedSpeed = axis * speed; }
     void OnFrame() override;
 
-    static void DescribeFields(platform::FieldList<Rotator>& fields) {
-        fields.Field("speed", &Rotator::speed).Field("axis", &Rotator::axis);
-    }
+    static void DescribeFields(platform::FieldList<Rotator>& fields);
 };
 
 }  // namespace crumple::pickups

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 
@@ -51,6 +52,10 @@ void UpgradeItemUI::ShowRewarded() {
 void UpgradeItemUI::Reward() {
     if (OnReward.HasHandlers())
         OnReward.Raise();
+}
+
+void UpgradeItemUI::DescribeFields(platform::FieldList<UpgradeItemUI>& fields) {
+    DescribeItemFields(fields);
 }
 
 }  // namespace crumple::pickups

@@ -6,7 +6,6 @@
 #include "pickups/PickUpType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -22,7 +21,6 @@ public:
     /// Takes back the owner's latest subscription; nothing when it has none.
     void Remove(const void* owner);
     bool HasHandlers() const { return !handlers_.empty(); }
-    int HandlerCount() const { return static_cast<int>(handlers_.size()); }
     /// Calls every handler in subscription order; a handler may add or remove others.
     void Raise() const;
 
@@ -59,9 +57,7 @@ public:
             .Field("adsButton", &UpgradeItemUI::adsButton)
             .Field("pickUpType", &UpgradeItemUI::type);
     }
-    static void DescribeFields(platform::FieldList<UpgradeItemUI>& fields) {
-        DescribeItemFields(fields);
-    }
+    static void DescribeFields(platform::FieldList<UpgradeItemUI>& fields);
     template <class T>
     static platform::OperationList<T>& DescribeItemOperations(
         platform::OperationList<T>& operations) {

@@ -1,12 +1,11 @@
 #include "shell/MusicPlayer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/scene/CheckContext.h"
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Json.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

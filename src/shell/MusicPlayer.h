@@ -3,11 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/JsonFwd.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {

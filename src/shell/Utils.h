@@ -26,7 +26,6 @@ public:
     static constexpr float HiddenAlpha = 0.004f;
     static constexpr float ShownAlpha = 0.75f;
 
-    /// True while the interface is hidden.
     bool hide = false;
 
     /// Restores normal speed, then changes to the scene `name` after SceneChangeDelay, unless
@@ -38,7 +37,6 @@ public:
     void OpenUrl(const std::string& url);
     /// Sends the analytics custom event `name`, without parameters.
     void Analytics(const std::string& name);
-    /// Ends the game.
     void Quit();
     /// Shows the replay of this match (the win and fail menus).
     void WatchReplay();

@@ -1,10 +1,10 @@
 #include "weapons/CarStopper.h"
 
-#include "match/AICarController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
+#include "weapons/ComputerDriver.h"
 
 namespace crumple::weapons {
 
@@ -21,14 +21,14 @@ void Show(const platform::Ref<platform::SceneObject>& object, bool shown) {
 
 void CarStopper::OnCreate() {
     carController = Object().GetComponent<platform::VehicleController>();
-    aiCarController = Object().GetComponent<match::AICarController>();
+    aiCarController = Object().GetComponent<ComputerDriver>();
 }
 
 void CarStopper::StopCar() {
     StopRoutine(reactivate_);
     carController->KillEngine();
     carController->brakeInput = 1;
-    if (match::AICarController* driver = aiCarController.Get())
+    if (ComputerDriver* driver = aiCarController.Get())
         driver->SetEnabled(false);
     stopped_ = true;
     ++stops_;
@@ -60,7 +60,7 @@ void CarStopper::Reactivate() {
     if (carController->canControl)
         carController->StartEngine();
     carController->brakeInput = 0;
-    if (match::AICarController* driver = aiCarController.Get())
+    if (ComputerDriver* driver = aiCarController.Get())
         driver->SetEnabled(true);
     Show(localEffect, false);
     stopped_ = false;

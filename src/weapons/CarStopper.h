@@ -12,11 +12,9 @@ class SceneObject;
 class VehicleController;
 }  // namespace crumple::platform
 
-namespace crumple::match {
-class AICarController;
-}
-
 namespace crumple::weapons {
+
+class ComputerDriver;
 
 /// The stun on every car: a hit by the stun beam kills the engine, holds the brake and switches
 /// the AI driver off; once the car has stood still for StopTime everything comes back on.
@@ -29,14 +27,13 @@ public:
     platform::Ref<platform::SceneObject> localEffect;      ///< shown while the car is stopped
     std::shared_ptr<const platform::AudioClip> audioClip;  ///< played once at each stop, if set
     platform::Ref<platform::VehicleController> carController;
-    platform::Ref<match::AICarController> aiCarController;  ///< none on the player's car
+    platform::Ref<ComputerDriver> aiCarController;  ///< none on the player's car
 
     /// Stops this car now; a stop under way starts over.
     void StopCar();
 
     /// Whether the car is stopped or waiting to restart.
     bool IsStopped() const { return stopped_; }
-    /// How many times the car was stopped.
     int StopCount() const { return stops_; }
 
     void OnCreate() override;

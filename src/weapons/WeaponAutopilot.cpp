@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "match/AICarController.h"
-#include "match/GameController.h"
+#include "combat/CombatReferee.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "weapons/ComputerDriver.h"
 #include "weapons/UsableUpgrade.h"
 
 namespace crumple::weapons {
@@ -27,7 +27,7 @@ UsableUpgrade* Ready(const platform::SceneObject& car, pickups::PickUpType type)
 
 bool WeaponAutopilot::Driving(const platform::VehicleController& car) const {
     // Opponents never use weapons; only the player's car, and only while it drives itself.
-    if (Object().GetComponent<match::AICarController>() || !car.canControl)
+    if (Object().GetComponent<ComputerDriver>() || !car.canControl)
         return false;
     platform::VehicleRegistry* registry = platform::VehicleRegistry::Of(GetScene());
     return registry && registry->PlayerVehicle() == &car && registry->PlayerInput().IsAutopilot();
@@ -40,7 +40,7 @@ void WeaponAutopilot::OnFrame() {
     if (!player || &player->Object() != &Object())
         return;
     auto* car = Object().GetComponent<platform::VehicleController>();
-    match::GameController* referee = match::GameController::Instance();
+    auto* referee = GetScene().FindObjectOfType<combat::CombatReferee>();
     if (!car || !referee || !Driving(*car))
         return;
     UsableUpgrade* mine = Ready(Object(), pickups::PickUpType::Mine);
@@ -48,7 +48,7 @@ void WeaponAutopilot::OnFrame() {
     if (!mine && !beam)
         return;
     const platform::Transform& self = GetTransform();
-    for (const auto& ref : referee->targets) {
+    for (const auto& ref : referee->Roster()) {
         platform::VehicleController* other = ref.Get();
         if (!other || other == car || !other->canControl)
             continue;

@@ -50,6 +50,13 @@ TEST_F(GarageControllerTest, FirstLaunchOwnsAndShowsTheFirstCarAndWritesTheGarag
     EXPECT_FALSE(app.Prefs().HasKey("SelectedCarIndex"));  // browsing alone stores nothing
 }
 
+TEST_F(GarageControllerTest, InstanceIsEmptyOnceTheGarageIsDestroyed) {
+    Build(FourCars());
+    ASSERT_EQ(GarageController::Instance(), controller);
+    app.Scene().DestroyImmediate(controller->Object());
+    EXPECT_EQ(GarageController::Instance(), nullptr);
+}
+
 TEST_F(GarageControllerTest, NextAndPreviousWrapAroundAndShowTheRightButtons) {
     app.Prefs().SetInt("Car2Open", 1);
     app.Prefs().SetInt("Car1Open", 2);  // only 1 means owned

@@ -27,7 +27,6 @@ public:
         : SimulatedAdNetwork(AdNetworkId::ZoneNetwork, runtime) {}
 
     void Configure(const std::string& appId, const std::vector<std::string>& zoneIds);
-    bool IsConfigured() const { return configured_; }
     /// Asks for an ad for a configured zone; a network without videos never fills.
     void RequestInterstitialAd(const std::string& zoneId);
     /// Plays a filled ad once; an ad already shown or never filled ends as failed at once.

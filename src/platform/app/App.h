@@ -91,7 +91,6 @@ public:
     /// Where the scenes' frames are drawn (kept across scene loads); null draws nothing, as in
     /// headless runs. The backend must outlive its use here.
     void SetRenderBackend(RenderBackend* backend);
-    RenderBackend* GetRenderBackend() const { return renderBackend_; }
 
     /// Runs one frame of `seconds` wall time; a scene load asked for during it happens after it.
     void Frame(float seconds);

@@ -21,7 +21,6 @@ public:
     /// Scaled time since the current scene was loaded (s).
     double TimeSinceSceneLoad() const { return time_ - sceneLoadTime_; }
     std::int64_t FrameCount() const { return frameCount_; }
-    bool InFixedStep() const { return inFixedStep_; }
 
     /// Starts a frame of `unscaledSeconds` wall time; returns how many physics steps it owes.
     int BeginFrame(float unscaledSeconds);

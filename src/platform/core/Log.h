@@ -52,7 +52,6 @@ public:
     void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-    void SetSink(std::shared_ptr<LogSink> sink) { sink_ = std::move(sink); }
     void SetMinimumLevel(LogLevel level) { minimum_ = level; }
 
 private:

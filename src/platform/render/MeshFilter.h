@@ -16,7 +16,6 @@ public:
     const MeshPtr& GetMesh();
     /// What the object draws: its own copy when it has one, else the shared mesh.
     const MeshPtr& DrawnMesh() const { return ownMesh_ ? ownMesh_ : sharedMesh; }
-    bool HasOwnMesh() const { return ownMesh_ != nullptr; }
 
 private:
     MeshPtr ownMesh_;

@@ -2,7 +2,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::platform {
 
@@ -15,11 +14,7 @@ public:
     float opacity = 0.6f;  ///< 0 to 1, right under the projector
     float farClip = 6.0f;  ///< how far below the projector the shadow still lands (m)
 
-    static void DescribeFields(FieldList<ShadowProjector>& f) {
-        f.Field("size", &ShadowProjector::size)
-            .Field("opacity", &ShadowProjector::opacity)
-            .Field("farClip", &ShadowProjector::farClip);
-    }
+    static void DescribeFields(FieldList<ShadowProjector>& f);
 };
 
 }  // namespace crumple::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Transform.h"
 
 namespace crumple::platform {
@@ -15,6 +16,15 @@ Bounds SpriteRenderer::WorldBounds() const {
     Vec3 extents{std::fabs(halfX.x) + std::fabs(halfY.x), std::fabs(halfX.y) + std::fabs(halfY.y),
                  std::fabs(halfX.z) + std::fabs(halfY.z)};
     return {t.Position(), extents};
+}
+
+void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& fields) {
+    fields.Field("color", &SpriteRenderer::color)
+        .Field("width", &SpriteRenderer::width)
+        .Field("height", &SpriteRenderer::height)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("border", &SpriteRenderer::border)
+        .Field("borderColor", &SpriteRenderer::borderColor);
 }
 
 }  // namespace crumple::platform

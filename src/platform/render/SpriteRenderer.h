@@ -3,7 +3,6 @@
 #include "platform/core/Color.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::platform {
 
@@ -21,14 +20,7 @@ public:
 
     Bounds WorldBounds() const override;
 
-    static void DescribeFields(FieldList<SpriteRenderer>& fields) {
-        fields.Field("color", &SpriteRenderer::color)
-            .Field("width", &SpriteRenderer::width)
-            .Field("height", &SpriteRenderer::height)
-            .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-            .Field("border", &SpriteRenderer::border)
-            .Field("borderColor", &SpriteRenderer::borderColor);
-    }
+    static void DescribeFields(FieldList<SpriteRenderer>& fields);
 };
 
 }  // namespace crumple::platform

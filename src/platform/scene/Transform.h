@@ -52,7 +52,6 @@ public:
 
     /// Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
-    Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
 

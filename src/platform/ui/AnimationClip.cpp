@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/UiCodecs.h"
 
 namespace crumple::platform {

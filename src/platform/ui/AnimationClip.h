@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Vec2.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodecFwd.h"
 
 namespace crumple::platform {
 

@@ -2,7 +2,6 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {
@@ -18,10 +17,7 @@ public:
     Ref<Button> firstSelected;  ///< focused when the panel shows; empty: its first button
     Ref<Button> backButton;     ///< pressed by back (Escape, the pad's east); empty: back is free
 
-    static void DescribeFields(FieldList<MenuPanel>& fields) {
-        fields.Field("firstSelected", &MenuPanel::firstSelected)
-            .Field("backButton", &MenuPanel::backButton);
-    }
+    static void DescribeFields(FieldList<MenuPanel>& fields);
 };
 
 }  // namespace crumple::platform

@@ -4,6 +4,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneData.h"
 

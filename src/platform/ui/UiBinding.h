@@ -2,8 +2,13 @@
 
 #include <string>
 
-#include "platform/scene/FieldCodec.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodecFwd.h"
 #include "platform/scene/OperationList.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace crumple::platform {
 

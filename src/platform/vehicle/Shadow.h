@@ -3,7 +3,6 @@
 #include "platform/render/ShadowProjector.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {
@@ -14,7 +13,7 @@ class Shadow : public Component {
 public:
     Ref<ShadowProjector> projShadow;  ///< on a child object; may be destroyed at any time
 
-    static void DescribeFields(FieldList<Shadow>& f) { f.Field("projShadow", &Shadow::projShadow); }
+    static void DescribeFields(FieldList<Shadow>& f);
 };
 
 }  // namespace crumple::platform

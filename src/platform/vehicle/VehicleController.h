@@ -102,7 +102,6 @@ public:
     float DriveForce() const { return driveForce_; }  ///< total drive at the tyres last step (N)
     int StartSoundCount() const { return startSounds_; }  ///< start sounds played or due so far
     int OverturnResets() const { return resets_; }        ///< times the car was set upright
-    float TiltSeconds() const { return tiltSeconds_; }    ///< overturned time gathered (s)
     /// The wheels found under the car when it was created (emptied as they are destroyed).
     const std::vector<Ref<WheelCollider>>& Wheels() const { return wheels_; }
     /// The car as input devices see it.

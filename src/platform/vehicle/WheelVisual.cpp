@@ -1,5 +1,6 @@
 #include "platform/vehicle/WheelVisual.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -29,6 +30,10 @@ void WheelVisual::OnLateFrame() {
     Quat turn = mount.Rotation() * Quat::AngleAxis(state.steerDegrees, Vec3::Up()) *
                 Quat::AngleAxis(state.spinDegrees, Vec3::Right()) * rest_;
     node_->GetTransform().SetPositionAndRotation(centre, turn);
+}
+
+void WheelVisual::DescribeFields(FieldList<WheelVisual>& fields) {
+    fields.Field("visual", &WheelVisual::visual);
 }
 
 }  // namespace crumple::platform

@@ -4,7 +4,6 @@
 #include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace crumple::platform {
@@ -18,9 +17,7 @@ public:
 
     void OnLateFrame() override;
 
-    static void DescribeFields(FieldList<WheelVisual>& fields) {
-        fields.Field("visual", &WheelVisual::visual);
-    }
+    static void DescribeFields(FieldList<WheelVisual>& fields);
 
 private:
     bool Bind();

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -37,6 +38,10 @@ void Model::BuildChildren(const ModelNode& node, SceneObject& parent) {
         AddDrawing(child, object);
         BuildChildren(child, object);
     }
+}
+
+void Model::DescribeFields(FieldList<Model>& fields) {
+    fields.Field("model", &Model::model);
 }
 
 }  // namespace crumple::platform

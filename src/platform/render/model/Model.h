@@ -3,7 +3,6 @@
 #include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldCodec.h"
 
 namespace crumple::platform {
 
@@ -18,13 +17,11 @@ public:
     ModelRef model;
 
     void OnCreate() override;
-    /// Whether the tree has been built under this object.
-    bool IsBuilt() const { return built_; }
 
     /// Builds `node`'s children under `parent`, on `parent`'s layer.
     static void BuildChildren(const ModelNode& node, SceneObject& parent);
 
-    static void DescribeFields(FieldList<Model>& fields) { fields.Field("model", &Model::model); }
+    static void DescribeFields(FieldList<Model>& fields);
 
 private:
     bool built_ = false;

@@ -3,6 +3,7 @@
 #include "platform/render/model/Model.h"
 #include "platform/render/model/ModelLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/Transform.h"
 

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/render/model/ModelAsset.h"
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/CheckContext.h"
+#include "platform/scene/FieldCodecFwd.h"
 #include "platform/scene/Ref.h"
 
 namespace crumple::platform {

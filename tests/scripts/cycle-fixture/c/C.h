@@ -1,0 +1,3 @@
+#pragma once
+#include "a/A.h"
+#include "generated/NotHere.h"
