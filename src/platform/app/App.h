@@ -54,6 +54,9 @@ public:
     void OpenUrl(const std::string& url) override;
     void Quit() override { quitRequested_ = true; }
     const std::string& ApplicationId() const override { return applicationId_; }
+    bool Presents() const override { return presents_; }
+    /// False for a run that nobody sees or hears (no window, no picture, no sound).
+    void SetPresents(bool presents) { presents_ = presents; }
     /// Whether something asked the application to end; the frame loop that drives it stops.
     bool QuitRequested() const { return quitRequested_; }
     /// Starts the programs that open links; by default nothing is started and the calls are
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<ProcessLauncher> launcher_ = std::make_unique<RecordingLauncher>();
     std::string applicationId_;
     bool quitRequested_ = false;
+    bool presents_ = true;
     AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;

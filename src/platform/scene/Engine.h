@@ -39,6 +39,10 @@ public:
     virtual const std::string& ApplicationId() const = 0;
     /// The simulated rewarded-video networks, kept across scenes.
     virtual AdNetworks& Ads() = 0;
+    /// Whether anyone sees or hears the run. Headless matches answer false, and the work that
+    /// only feeds the picture and the sound (interface layout, wheel visuals, billboards, the
+    /// mix) is skipped; nothing that the game's rules read may depend on it.
+    virtual bool Presents() const { return true; }
 };
 
 }  // namespace crumple::platform

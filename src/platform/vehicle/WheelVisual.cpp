@@ -1,5 +1,7 @@
 #include "platform/vehicle/WheelVisual.h"
 
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -18,6 +20,8 @@ bool WheelVisual::Bind() {
 }
 
 void WheelVisual::OnLateFrame() {
+    if (!GetScene().GetEngine().Presents())
+        return;
     auto* wheel = Object().GetComponent<WheelCollider>();
     if (!wheel || !Bind())
         return;
