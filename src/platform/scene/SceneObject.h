@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -52,11 +53,20 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+        // Asked for every frame by many components: the answer (none included) is kept by type
+        // until the components change, for a cast through the type tree costs string compares.
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& found : found_) {
+            if (found.type == type)
+                return static_cast<T*>(found.typed);
         }
-        return nullptr;
+        T* typed = nullptr;
+        for (const auto& c : components_) {
+            if ((typed = dynamic_cast<T*>(c.get())) != nullptr)
+                break;
+        }
+        found_.push_back({type, typed});
+        return typed;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -102,6 +112,12 @@ private:
     friend class Scene;
     friend class Transform;
 
+    /// A component of a type asked for (null: none), with its pointer as that type.
+    struct FoundComponent {
+        const std::type_info* type;
+        void* typed;
+    };
+
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
 
@@ -109,6 +125,7 @@ private:
     Transform transform_;
     Lifetime lifetime_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<FoundComponent> found_;  ///< emptied whenever components_ changes
     int layer_ = 0;
     bool activeSelf_ = true;
     /// Set while a clone is being built, so that no hook runs before its fields are filled.

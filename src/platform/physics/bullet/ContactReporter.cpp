@@ -74,6 +74,7 @@ ContactReporter::Pair ContactReporter::Ordered(const void* a, const void* b) {
 void ContactReporter::Collect(btDispatcher& dispatcher, const BulletScene& bullet) {
     reportCount_ = 0;
     triggerReports_.clear();
+    triggerReportPairs_.clear();
     manifolds_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -149,6 +150,9 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
                                                collector);
         }
     }
+    std::sort(overlappingNow_.begin(), overlappingNow_.end());
+    overlappingNow_.erase(std::unique(overlappingNow_.begin(), overlappingNow_.end()),
+                          overlappingNow_.end());
     std::swap(overlapping_, overlappingNow_);
 }
 
@@ -156,10 +160,14 @@ void ContactReporter::AddOverlap(Collider* trigger, Collider* other) {
     if (!trigger || !other)
         return;
     Pair key = Ordered(trigger, other);
-    if (!overlappingNow_.insert(key).second)
+    overlappingNow_.push_back(key);
+    // A pair is reported where it is first found; entering pairs are few in a step.
+    if (std::binary_search(overlapping_.begin(), overlapping_.end(), key) ||
+        std::find(triggerReportPairs_.begin(), triggerReportPairs_.end(), key) !=
+            triggerReportPairs_.end())
         return;
-    if (!overlapping_.contains(key))
-        triggerReports_.push_back({trigger, other});
+    triggerReportPairs_.push_back(key);
+    triggerReports_.push_back({trigger, other});
 }
 
 void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second, bool begin) {
@@ -241,13 +249,15 @@ bool ContactReporter::Refresh(SideReport& report) {
 
 void ContactReporter::Dispatch() {
     // Taken out first, so that nothing a handler does can change the lists being walked.
-    std::vector<TriggerReport> triggers = std::move(triggerReports_);
+    dispatchedTriggers_.swap(triggerReports_);
     triggerReports_.clear();
+    triggerReportPairs_.clear();
     std::size_t count = std::exchange(reportCount_, 0);
     for (std::size_t i = 0; i < count; ++i)
         Deliver(reports_[i]);
-    for (const TriggerReport& report : triggers)
+    for (const TriggerReport& report : dispatchedTriggers_)
         Deliver(report);
+    dispatchedTriggers_.clear();
 }
 
 void ContactReporter::Deliver(SideReport& report) {
