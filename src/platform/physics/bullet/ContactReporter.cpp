@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactReporter.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "platform/physics/Collider.h"
@@ -291,8 +292,11 @@ void ContactReporter::SendTrigger(Collider& self, const Ref<Collider>& other) {
     }
 }
 
-void ContactReporter::Retain(const std::unordered_set<const void*>& live) {
-    auto gone = [&](const Pair& p) { return !live.contains(p.first) || !live.contains(p.second); };
+void ContactReporter::Retain(const std::vector<const void*>& live) {
+    auto in = [&](const void* member) {
+        return std::binary_search(live.begin(), live.end(), member, std::less<const void*>());
+    };
+    auto gone = [&](const Pair& p) { return !in(p.first) || !in(p.second); };
     std::erase_if(touching_, gone);
     std::erase_if(overlapping_, gone);
 }

@@ -5,7 +5,6 @@
 
 #include <compare>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,8 +32,9 @@ public:
     void Collect(btDispatcher& dispatcher, const BulletScene& bullet);
     /// Sends what Collect found. Handlers may destroy objects; reports to dead ones are dropped.
     void Dispatch();
-    /// Forgets pairs with a member (a body's Rigidbody or a collider) that is not in `live`.
-    void Retain(const std::unordered_set<const void*>& live);
+    /// Forgets pairs with a member (a body's Rigidbody or a collider) that is not in `live`
+    /// (sorted).
+    void Retain(const std::vector<const void*>& live);
 
 private:
     using Pair = std::pair<const void*, const void*>;
