@@ -1,6 +1,7 @@
 #include "RawVehicleWorld.h"
 
 #include <cmath>
+#include <numbers>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -19,9 +20,6 @@ using platform::BoxCollider;
 using platform::Rigidbody;
 using platform::VehicleController;
 using platform::WheelCollider;
-
-constexpr float DriveForce = 2500;  ///< per driven wheel (N), about the engine's first gear
-constexpr float SteerRadians = 0.3f;
 
 btVector3 ToBt(platform::Vec3 v) {
     return {v.x, v.y, v.z};
@@ -80,6 +78,9 @@ struct RawVehicleWorld::Parts {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btVehicleRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    /// The engine's cars, in the order of `vehicles`: each step the bare cars get their drive
+    /// and steering, so that both worlds see alike traffic.
+    std::vector<platform::Ref<VehicleController>> cars;
 
     ~Parts() {
         for (auto& v : vehicles)
@@ -116,6 +117,12 @@ struct RawVehicleWorld::Parts {
         info.m_angularDamping = rigid.angularDrag;
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
+        // The swept test the engine gives its bodies against thin walls.
+        btVector3 min, max;
+        compound->getAabb(btTransform::getIdentity(), min, max);
+        btScalar radius = (max - min).absolute()[(max - min).minAxis()] * 0.5f;
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius * 0.4f);
         world.addRigidBody(body.get());
 
         btRaycastVehicle::btVehicleTuning tuning;
@@ -136,20 +143,37 @@ struct RawVehicleWorld::Parts {
                                   w->suspensionRestLength, w->radius, tuning, w->steer);
             wheel.m_rollInfluence = w->rollInfluence;
         }
-        for (int i = 0; i < vehicle->getNumWheels(); ++i) {
-            const btWheelInfo& wheel = vehicle->getWheelInfo(i);
-            vehicle->setSteeringValue(wheel.m_bIsFrontWheel ? SteerRadians : 0, i);
-            vehicle->applyEngineForce(wheel.m_bIsFrontWheel ? 0 : DriveForce, i);
-        }
         world.addAction(vehicle.get());
         shapes.push_back(std::move(compound));
         objects.push_back(std::move(body));
         vehicles.push_back(std::move(vehicle));
+        cars.emplace_back(&car);
+    }
+
+    /// The drive and steering the engine's car took in its last step.
+    void Mirror(std::size_t index) {
+        const VehicleController* car = cars[index].Get();
+        btRaycastVehicle& vehicle = *vehicles[index];
+        if (!car)
+            return;
+        const auto& wheels = car->Wheels();
+        int motors = 0;
+        for (const auto& w : wheels)
+            motors += w && w->motor ? 1 : 0;
+        for (int i = 0; i < vehicle.getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
+            const WheelCollider* w = wheels[static_cast<std::size_t>(i)].Get();
+            if (!w)
+                continue;
+            float steer = w->State().steerDegrees * std::numbers::pi_v<float> / 180;
+            vehicle.setSteeringValue(steer, i);
+            vehicle.applyEngineForce(w->motor && motors > 0 ? car->DriveForce() / motors : 0, i);
+        }
     }
 };
 
 RawVehicleWorld::RawVehicleWorld(platform::Scene& scene) : parts_(std::make_unique<Parts>()) {
     parts_->world.setGravity(btVector3(0, -9.81f, 0));
+    parts_->world.setForceUpdateAllAabbs(false);  // as the engine's: static bounds never move
     for (BoxCollider* box : scene.FindObjectsOfType<BoxCollider>()) {
         if (!box->AttachedRigidbody() && !box->isTrigger)
             parts_->AddStatic(*box);
@@ -161,6 +185,8 @@ RawVehicleWorld::RawVehicleWorld(platform::Scene& scene) : parts_(std::make_uniq
 RawVehicleWorld::~RawVehicleWorld() = default;
 
 void RawVehicleWorld::Step(float seconds) {
+    for (std::size_t i = 0; i < parts_->vehicles.size(); ++i)
+        parts_->Mirror(i);
     parts_->world.stepSimulation(seconds, 0, seconds);
 }
 

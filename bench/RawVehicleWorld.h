@@ -12,7 +12,7 @@ namespace crumple::bench {
 /// The baseline of the vehicle step: a bare Bullet world built from a scene's data, with what
 /// the engine makes of it and nothing else. Each static BoxCollider becomes a static box, each
 /// car (a VehicleController with its Rigidbody, box colliders and wheels) a compound body with a
-/// btRaycastVehicle, driven at a fixed throttle and steering.
+/// btRaycastVehicle, given the drive and steering its engine twin took in its last step.
 class RawVehicleWorld {
 public:
     explicit RawVehicleWorld(platform::Scene& scene);
