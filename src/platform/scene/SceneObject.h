@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -107,6 +108,14 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Whether a component here listens for contact or visibility reports; asked for every
+    /// step, the answers are kept until the components change (a class's answer is fixed).
+    bool ListensForContacts() const {
+        return Listens(listensForContacts_, &Component::ListensForContacts);
+    }
+    bool ListensForVisibility() const {
+        return Listens(listensForVisibility_, &Component::ListensForVisibility);
+    }
 
 private:
     friend class Scene;
@@ -119,13 +128,29 @@ private:
     };
 
     void Attach(std::unique_ptr<Component> component);
+    /// Forgets the answers kept about the components.
+    void ComponentsChanged() {
+        found_.clear();
+        listensForContacts_ = -1;
+        listensForVisibility_ = -1;
+    }
+    bool Listens(std::int8_t& kept, bool (Component::*listens)() const) const {
+        if (kept < 0) {
+            kept = 0;
+            for (const auto& c : components_)
+                kept = static_cast<std::int8_t>(kept || (c && ((*c).*listens)()));
+        }
+        return kept != 0;
+    }
     void OnParentChanged();
 
     Scene* scene_;
     Transform transform_;
     Lifetime lifetime_;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<FoundComponent> found_;  ///< emptied whenever components_ changes
+    mutable std::vector<FoundComponent> found_;    ///< emptied whenever components_ changes
+    mutable std::int8_t listensForContacts_ = -1;  ///< -1 not yet asked
+    mutable std::int8_t listensForVisibility_ = -1;
     int layer_ = 0;
     bool activeSelf_ = true;
     /// Set while a clone is being built, so that no hook runs before its fields are filled.

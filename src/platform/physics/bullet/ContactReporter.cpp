@@ -188,13 +188,7 @@ void ContactReporter::MakeSide(const PhysicsEntry& self, const PhysicsEntry& oth
     SceneObject* ownObject = &own->Object();
     SceneObject* targets[2] = {bodyObject ? bodyObject : ownObject,
                                bodyObject && ownObject != bodyObject ? ownObject : nullptr};
-    auto listens = [](const SceneObject* object) {
-        if (!object)
-            return false;
-        const auto& components = object->Components();
-        return std::any_of(components.begin(), components.end(),
-                           [](const auto& c) { return c && c->ListensForContacts(); });
-    };
+    auto listens = [](const SceneObject* object) { return object && object->ListensForContacts(); };
     if (!listens(targets[0]) && !listens(targets[1]))
         return;
 
