@@ -15,6 +15,7 @@ using namespace crumple;
 void BM_SixCarMatch(benchmark::State& state) {
     // One app for the whole batch, as `crumple sim` plays it: what a run builds once is shared.
     platform::App app({CRUMPLE_ASSET_DIR, 1}, platform::PrefsStore::InMemory());
+    app.SetPresents(false);
     match::RegisterGameComponents(app.Registry());
     double simulated = 0;
     for (auto _ : state) {

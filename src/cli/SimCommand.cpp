@@ -302,6 +302,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
         return 2;
     platform::App app({assetFolder, request.seed}, std::move(prefs),
                       platform::Log(request.logLevel));
+    app.SetPresents(false);
     match::RegisterGameComponents(app.Registry());
 
     std::optional<std::vector<match::MatchReport>> reports =

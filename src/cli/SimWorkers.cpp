@@ -46,6 +46,7 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
         platform::PrefsStore& wallet = *prefs;
         platform::App app({assetFolder, request.seed}, std::move(prefs),
                           platform::Log(request.logLevel));
+        app.SetPresents(false);
         match::RegisterGameComponents(app.Registry());
         match::MatchSettings settings = MatchSettingsOf(request);
         for (int i = worker; i < request.matches; i += jobs) {

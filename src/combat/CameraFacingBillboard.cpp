@@ -1,6 +1,7 @@
 #include "combat/CameraFacingBillboard.h"
 
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::combat {
@@ -19,8 +20,8 @@ void CameraFacingBillboard::OnStart() {
 }
 
 void CameraFacingBillboard::OnFrame() {
-    if (!m_Camera)
-        return;  // a scene without a camera (headless) has nothing to face
+    if (!m_Camera || !GetScene().GetEngine().Presents())
+        return;  // nobody looks at it
     platform::Quat cameraRotation = m_Camera->Rotation();
     m_Transform->LookAt(m_Transform->Position() + cameraRotation * platform::Vec3{0, 0, -1},
                         cameraRotation * platform::Vec3::Up());

@@ -12,18 +12,20 @@
 
 namespace crumple::weapons {
 
-namespace {
+void WeaponAutopilot::OnStart() {
+    for (UsableUpgrade* upgrade : Object().GetComponents<UsableUpgrade>())
+        upgrades_.emplace_back(upgrade);
+}
 
-/// The car's upgrade of `type`, when it has one that can be used now.
-UsableUpgrade* Ready(const platform::SceneObject& car, pickups::PickUpType type) {
-    for (UsableUpgrade* upgrade : car.GetComponents<UsableUpgrade>()) {
-        if (upgrade->Type() == type && upgrade->IsActiveAndEnabled() && upgrade->CanUse())
+UsableUpgrade* WeaponAutopilot::Ready(pickups::PickUpType type) const {
+    for (const auto& ref : upgrades_) {
+        UsableUpgrade* upgrade = ref.Get();
+        if (upgrade && upgrade->Type() == type && upgrade->IsActiveAndEnabled() &&
+            upgrade->CanUse())
             return upgrade;
     }
     return nullptr;
 }
-
-}  // namespace
 
 bool WeaponAutopilot::Driving(const platform::VehicleController& car) const {
     // Opponents never use weapons; only the player's car, and only while it drives itself.
@@ -43,8 +45,8 @@ void WeaponAutopilot::OnFrame() {
     auto* referee = GetScene().FindObjectOfType<combat::CombatReferee>();
     if (!car || !referee || !Driving(*car))
         return;
-    UsableUpgrade* mine = Ready(Object(), pickups::PickUpType::Mine);
-    UsableUpgrade* beam = Ready(Object(), pickups::PickUpType::StunBeam);
+    UsableUpgrade* mine = Ready(pickups::PickUpType::Mine);
+    UsableUpgrade* beam = Ready(pickups::PickUpType::StunBeam);
     if (!mine && !beam)
         return;
     const platform::Transform& self = GetTransform();

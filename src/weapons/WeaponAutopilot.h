@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
+#include "pickups/PickUpType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Ref.h"
 
 namespace crumple::platform {
 class VehicleController;
@@ -22,12 +26,18 @@ public:
     float beamRange = 18;        ///< an opponent at most this far ahead gets the beam (m)
     float beamHalfWidth = 1.2f;  ///< and at most this far to either side (m)
 
+    /// Notes the car's weapons; they come with its template.
+    void OnStart() override;
     void OnFrame() override;
 
     static void DescribeFields(platform::FieldList<WeaponAutopilot>& fields);
 
 private:
     bool Driving(const platform::VehicleController& car) const;
+    /// The car's weapon of `type`, when it has one that can be used now.
+    UsableUpgrade* Ready(pickups::PickUpType type) const;
+
+    std::vector<platform::Ref<UsableUpgrade>> upgrades_;  ///< this object's, in their order
 };
 
 }  // namespace crumple::weapons

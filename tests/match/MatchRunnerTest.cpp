@@ -15,6 +15,7 @@
 #include "match/Reward.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelVisual.h"
 #include "support/TestApp.h"
 
 namespace crumple::testing {
@@ -231,6 +232,39 @@ TEST(MatchRunnerTest, AMatchPlaysTheSameHoweverMuchTheGameHasPlayedBeforeIt) {
     std::string first = play(false);
     EXPECT_NE(first.find("hull"), std::string::npos);
     EXPECT_EQ(play(true), first);
+}
+
+TEST(MatchRunnerTest, AMatchNobodyWatchesPlaysAsOneOnScreenWithoutTurningItsWheels) {
+    struct Played {
+        std::string outcome;
+        bool wheelTurned = false;
+    };
+    auto play = [](bool presents) {
+        ArenaRun run(6);
+        run.app.app.SetPresents(presents);
+        Played played;
+        platform::Quat parked;
+        platform::Ref<platform::SceneObject> node;
+        match::MatchRunner::Observer observer;
+        observer.frame = [&] {
+            platform::Scene& scene = run.app.app.CurrentScene();
+            if (!node) {
+                auto* wheel = scene.FindObjectOfType<platform::WheelVisual>();
+                node = wheel ? wheel->visual.Get() : nullptr;
+                if (node)
+                    parked = node->GetTransform().localRotation;
+            } else if (!(node->GetTransform().localRotation == parked)) {
+                played.wheelTurned = true;
+            }
+        };
+        played.outcome = Outcome(match::MatchRunner(run.app.app, run.settings).Run(observer));
+        return played;
+    };
+    Played seen = play(true);
+    Played unseen = play(false);
+    EXPECT_EQ(unseen.outcome, seen.outcome);
+    EXPECT_TRUE(seen.wheelTurned);
+    EXPECT_FALSE(unseen.wheelTurned);
 }
 
 }  // namespace

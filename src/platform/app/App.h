@@ -68,6 +68,9 @@ public:
     /// Whether the replay was asked for since the last call.
     bool TakeReplayRequest() { return std::exchange(replayRequested_, false); }
     const std::string& ApplicationId() const override { return applicationId_; }
+    bool Presents() const override { return presents_; }
+    /// False for a run that nobody sees or hears (no window, no picture, no sound).
+    void SetPresents(bool presents) { presents_ = presents; }
     /// Whether something asked the application to end; the frame loop that drives it stops.
     bool QuitRequested() const { return quitRequested_; }
     /// Starts the programs that open links; by default nothing is started and the calls are
@@ -111,6 +114,7 @@ private:
     std::string applicationId_;
     bool quitRequested_ = false;
     bool replayRequested_ = false;
+    bool presents_ = true;
     AdNetworks ads_;
     ComponentRegistry registry_;
     AssetLibrary assets_;

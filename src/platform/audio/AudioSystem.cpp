@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameTime.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
@@ -21,6 +22,8 @@ ListenerPose AudioSystem::Listener() const {
 }
 
 void AudioSystem::Render() {
+    if (!scene_.GetEngine().Presents())
+        return;  // playback advances in the sources themselves; only the mix is left out
     ListenerPose listener = Listener();
     mix_.voices.clear();
     scene_.FindObjectsOfType(sources_);

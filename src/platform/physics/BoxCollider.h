@@ -12,6 +12,7 @@ public:
     /// The eight corners in world space.
     std::vector<Vec3> WorldCorners() const;
     void AppendWorldTriangles(std::vector<Vec3>& out) const override;
+    ColliderShape Shape() const override { return ColliderShape::Box; }
 
     static void DescribeFields(FieldList<BoxCollider>& f);
 };

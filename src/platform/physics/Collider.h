@@ -10,6 +10,9 @@ namespace crumple::platform {
 
 class Rigidbody;
 
+/// The kinds of collider, so that the world tells them apart without a cast each step.
+enum class ColliderShape { Box, Sphere, Mesh };
+
 /// The base of every collider. It may sit on any object of a body's hierarchy; all colliders
 /// under one Rigidbody form that one body. Without a Rigidbody above it, it is static geometry.
 class Collider : public Component {
@@ -22,6 +25,7 @@ public:
     /// Appends this collider's surface in world space, three vertices per triangle, faces wound
     /// counter-clockwise seen from outside (static geometry for the navigation mesh).
     virtual void AppendWorldTriangles(std::vector<Vec3>& out) const = 0;
+    virtual ColliderShape Shape() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -17,6 +17,7 @@ public:
     /// Counts SetMesh calls, so that the world sees a replaced mesh.
     int MeshVersion() const { return meshVersion_; }
     void AppendWorldTriangles(std::vector<Vec3>& out) const override;
+    ColliderShape Shape() const override { return ColliderShape::Mesh; }
 
     static void DescribeFields(FieldList<MeshCollider>& f);
     /// Refuses triangles that are not whole or name a vertex the mesh does not have.

@@ -59,11 +59,9 @@ public:
     /// bodies are rebuilt before the next step or query.
     void MarkDirty() { dirty_ = true; }
 
-    /// The Bullet side, for the platform modules that drive Bullet directly (see
-    /// bullet/BulletAccess.h).
-    BulletScene& Bullet() const { return *bullet_; }
-
 private:
+    friend BulletScene& BulletSceneOf(const PhysicsWorld& world);
+
     Scene& scene_;
     PhysicsSettings settings_;
     std::unique_ptr<BulletScene> bullet_;

@@ -35,6 +35,8 @@ public:
     Vec3 PointVelocity(Vec3 worldPoint) const;
     /// The world position of the centre of mass (m).
     Vec3 WorldCenterOfMass() const;
+    /// The world let the body rest after it lay still for a while; any push wakes it.
+    bool IsSleeping() const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);

@@ -13,6 +13,7 @@ public:
     /// The radius in world space (m).
     float WorldRadius() const;
     void AppendWorldTriangles(std::vector<Vec3>& out) const override;
+    ColliderShape Shape() const override { return ColliderShape::Sphere; }
 
     static void DescribeFields(FieldList<SphereCollider>& f);
 };

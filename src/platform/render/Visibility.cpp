@@ -7,24 +7,14 @@
 
 namespace crumple::platform {
 
-namespace {
-
-// Boxing every renderer of every car each frame was the dearest part of a headless match, and
-// only the objects that hear the reports care about the answer.
-bool Listened(const SceneObject& object) {
-    const auto& components = object.Components();
-    return std::any_of(components.begin(), components.end(),
-                       [](const auto& c) { return c && c->ListensForVisibility(); });
-}
-
-}  // namespace
-
 void Visibility::Update(Scene& scene, const std::vector<Frustum>& cameras) {
     // Runs every frame: the lists are members so that their storage is kept between frames.
     seen_.clear();
     scene.FindObjectsOfType(renderers_);
     for (Renderer* r : renderers_) {
-        if (!r->IsActiveAndEnabled() || !Listened(r->Object()))
+        // Boxing every renderer of every car each frame was the dearest part of a headless
+        // match, and only the objects that hear the reports care about the answer.
+        if (!r->IsActiveAndEnabled() || !r->Object().ListensForVisibility())
             continue;
         Bounds box = r->WorldBounds();
         if (std::any_of(cameras.begin(), cameras.end(),

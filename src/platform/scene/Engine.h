@@ -42,6 +42,10 @@ public:
     /// Asks the application to show the replay of the match being played; an application
     /// that cannot (a script, a page) leaves it be.
     virtual void WatchReplay() = 0;
+    /// Whether anyone sees or hears the run. Headless matches answer false, and the work that
+    /// only feeds the picture and the sound (interface layout, wheel visuals, billboards, the
+    /// mix) is skipped; nothing that the game's rules read may depend on it.
+    virtual bool Presents() const { return true; }
 };
 
 }  // namespace crumple::platform

@@ -205,6 +205,7 @@ void Scene::RemoveComponentNow(SceneObject& object, Component& component) {
                               [&](const auto& p) { return p.get() == &component; });
     deadComponents_.push_back(std::move(*owned));
     object.components_.erase(owned);
+    object.ComponentsChanged();
 }
 
 void Scene::RunPendingStarts() {

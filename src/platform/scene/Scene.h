@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -92,11 +94,12 @@ public:
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems_.push_back(std::move(system));
+        foundSystems_.clear();
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        // Asked for many times a step: the answer is kept by type (systems are only added).
+        // Asked for many times a step: the answer is kept by type until a system is added.
         const std::type_info* type = &typeid(T);
         for (const FoundSystem& found : foundSystems_) {
             if (found.type == type)
@@ -107,8 +110,7 @@ public:
             if ((system = dynamic_cast<T*>(s.get())) != nullptr)
                 break;
         }
-        if (system)
-            foundSystems_.push_back({type, system});
+        foundSystems_.push_back({type, system});  // none is an answer too, until a system is added
         return system;
     }
 
@@ -127,9 +129,10 @@ public:
     /// Delivers an event to each live component of the object.
     template <class F>
     void SendToObject(SceneObject& object, F&& hook) {
-        // The components are noted first: a hook may add or remove some. An object's usual few
-        // fit on the stack, so that events sent every step cost no allocation.
-        constexpr std::size_t OnStack = 16;
+        // The components are noted first: a hook may add or remove some. An object's usual
+        // number (a car has 22) fits on the stack, so that events sent every step cost no
+        // allocation.
+        constexpr std::size_t OnStack = 32;
         std::size_t count = object.components_.size();
         std::array<Ref<Component>, OnStack> near;
         std::vector<Ref<Component>> far(count > OnStack ? count : 0);
@@ -156,10 +159,16 @@ private:
         Component* component;
         void* typed;
     };
+    /// How a class of component casts to a type asked for.
+    struct Cast {
+        bool matches = false;
+        std::ptrdiff_t offset = 0;  ///< from the Component to the typed pointer (bytes)
+    };
     struct TypeList {
         const std::type_info* type;
         std::uint64_t version;
         std::vector<TypedComponent> components;
+        std::unordered_map<const std::type_info*, Cast> casts;  ///< by the component's own class
     };
     struct FoundSystem {
         const std::type_info* type;
@@ -174,12 +183,25 @@ private:
         auto list = std::find_if(typeLists_.begin(), typeLists_.end(),
                                  [&](const TypeList& l) { return l.type == type; });
         if (list == typeLists_.end())
-            list = typeLists_.insert(typeLists_.end(), {type, componentsVersion_ - 1, {}});
+            list = typeLists_.insert(typeLists_.end(), {type, componentsVersion_ - 1, {}, {}});
         if (list->version != componentsVersion_) {
             list->components.clear();
             for (Component* c : components_) {
-                if (auto* t = c ? dynamic_cast<T*>(c) : nullptr)
-                    list->components.push_back({c, t});
+                if (!c)
+                    continue;
+                // A cast through the type tree costs string compares, and every object of one
+                // class casts alike: each class is cast once, then its offset is reused.
+                auto [cast, isNew] = list->casts.try_emplace(&typeid(*c));
+                if (isNew) {
+                    T* t = dynamic_cast<T*>(c);
+                    cast->second.matches = t != nullptr;
+                    if (t)
+                        cast->second.offset =
+                            reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+                }
+                if (cast->second.matches)
+                    list->components.push_back(
+                        {c, reinterpret_cast<char*>(c) + cast->second.offset});
             }
             list->version = componentsVersion_;
         }

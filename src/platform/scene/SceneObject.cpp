@@ -38,6 +38,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     scene_->Register(c);
     if (ActiveInHierarchy()) {
         c.created_ = true;

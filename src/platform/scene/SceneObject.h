@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -52,11 +54,20 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+        // Asked for every frame by many components: the answer (none included) is kept by type
+        // until the components change, for a cast through the type tree costs string compares.
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& found : found_) {
+            if (found.type == type)
+                return static_cast<T*>(found.typed);
         }
-        return nullptr;
+        T* typed = nullptr;
+        for (const auto& c : components_) {
+            if ((typed = dynamic_cast<T*>(c.get())) != nullptr)
+                break;
+        }
+        found_.push_back({type, typed});
+        return typed;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -97,18 +108,49 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Whether a component here listens for contact or visibility reports; asked for every
+    /// step, the answers are kept until the components change (a class's answer is fixed).
+    bool ListensForContacts() const {
+        return Listens(listensForContacts_, &Component::ListensForContacts);
+    }
+    bool ListensForVisibility() const {
+        return Listens(listensForVisibility_, &Component::ListensForVisibility);
+    }
 
 private:
     friend class Scene;
     friend class Transform;
 
+    /// A component of a type asked for (null: none), with its pointer as that type.
+    struct FoundComponent {
+        const std::type_info* type;
+        void* typed;
+    };
+
     void Attach(std::unique_ptr<Component> component);
+    /// Forgets the answers kept about the components.
+    void ComponentsChanged() {
+        found_.clear();
+        listensForContacts_ = -1;
+        listensForVisibility_ = -1;
+    }
+    bool Listens(std::int8_t& kept, bool (Component::*listens)() const) const {
+        if (kept < 0) {
+            kept = 0;
+            for (const auto& c : components_)
+                kept = static_cast<std::int8_t>(kept || (c && ((*c).*listens)()));
+        }
+        return kept != 0;
+    }
     void OnParentChanged();
 
     Scene* scene_;
     Transform transform_;
     Lifetime lifetime_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<FoundComponent> found_;    ///< emptied whenever components_ changes
+    mutable std::int8_t listensForContacts_ = -1;  ///< -1 not yet asked
+    mutable std::int8_t listensForVisibility_ = -1;
     int layer_ = 0;
     bool activeSelf_ = true;
     /// Set while a clone is being built, so that no hook runs before its fields are filled.

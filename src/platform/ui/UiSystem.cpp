@@ -4,6 +4,7 @@
 
 #include "platform/core/GameTime.h"
 #include "platform/input/InputState.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,11 @@
 #include "platform/ui/RectTransform.h"
 
 namespace crumple::platform {
+
+void UiSystem::Render() {
+    if (scene_.GetEngine().Presents())
+        Layout();
+}
 
 void UiSystem::Layout() {
     elements_.clear();

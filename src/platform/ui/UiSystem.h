@@ -65,7 +65,8 @@ public:
     Button* FocusedButton() const { return navigator_.Shown(); }
 
     void OnSceneLoaded() override { Layout(); }
-    void Render() override { Layout(); }
+    /// Lays out again, unless nobody sees the run.
+    void Render() override;
 
 private:
     struct Pose {

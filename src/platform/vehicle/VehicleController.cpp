@@ -6,14 +6,13 @@
 
 #include "platform/core/GameTime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/bullet/BulletAccess.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/vehicle/Overturn.h"
 #include "platform/vehicle/VehicleRegistry.h"
-#include "platform/vehicle/bullet/VehicleRig.h"
 
 namespace crumple::platform {
 
@@ -30,22 +29,6 @@ float Clamp01(float v) {
 }
 
 }  // namespace
-
-/// Drops the rig when the physics world deletes the chassis it was built on.
-class VehicleController::BodyWatch : public StepListener {
-public:
-    BodyWatch(VehicleController& owner, PhysicsWorld& world) : owner_(owner), world_(world) {}
-    PhysicsWorld& World() const { return world_; }
-
-    void BodyRemoved(btRigidBody& body) override {
-        if (owner_.rig_ && owner_.rig_->Chassis() == &body)
-            owner_.rig_.reset();
-    }
-
-private:
-    VehicleController& owner_;
-    PhysicsWorld& world_;
-};
 
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
@@ -164,39 +147,31 @@ bool VehicleController::EnsureRig() {
     Rigidbody* body = rigid.Get();
     PhysicsWorld* world = PhysicsWorld::Of(GetScene());
     if (!body || !body->IsActiveAndEnabled() || !world) {
-        rig_.reset();
+        DropRig();
         return false;
     }
     bool wheelLost =
         std::any_of(wheels_.begin(), wheels_.end(), [](const Ref<WheelCollider>& w) { return !w; });
     if (wheelLost)
         std::erase_if(wheels_, [](const Ref<WheelCollider>& w) { return !w; });
-    // The watch drops the rig before the world deletes its chassis, so a rig still held on
-    // this world is current; asking the world for the body each step would cost a search.
-    bool current = rig_ && !wheelLost && watch_ && &watch_->World() == world &&
-                   rig_->World() == &DynamicsWorldOf(*world);
+    // The world tells the rig when it deletes the chassis, so a rig not lost on this world is
+    // current; asking the world for the body each step would cost a search.
+    bool current = rig_ && !wheelLost && !rig_->ChassisLost() && &rig_->World() == world;
     if (current)
         return true;
-    btRigidBody* chassis = BulletBodyOf(*body);
-    if (!chassis) {
-        rig_.reset();
-        return false;
-    }
-    BuildRig(*world, *chassis);
-    return true;
+    DropRig();
+    BuildRig(*world, *body);
+    return rig_ != nullptr;
 }
 
-void VehicleController::BuildRig(PhysicsWorld& world, btRigidBody& chassis) {
-    if (!watch_ || &watch_->World() != &world) {
-        Unwatch();
-        watch_ = std::make_unique<BodyWatch>(*this, world);
-        AddStepListener(world, *watch_);
-    }
+void VehicleController::BuildRig(PhysicsWorld& world, Rigidbody& chassis) {
     int layer = rigid->Object().Layer();
     auto rayMask = static_cast<int>(world.Settings().CollisionMask(layer));
-    rig_ = std::make_unique<VehicleRig>(DynamicsWorldOf(world), chassis, rayMask);
+    rig_ = RaycastVehicle::Build(world, chassis, rayMask);
+    if (!rig_)
+        return;
     for (const auto& w : wheels_)
-        rig_->AddWheel(WheelMount{w->GetTransform().Position(), w.Get()});
+        rig_->AddWheel(w->GetTransform().Position(), w->Tuning());
     if (!train_)
         train_ = std::make_unique<Drivetrain>(MakeDrivetrainTuning());
 }
@@ -271,7 +246,7 @@ void VehicleController::ApplyBody(float forwardSpeed) {
 }
 
 void VehicleController::UpdateSpeed() {
-    if (rig_) {
+    if (rig_ && !rig_->ChassisLost()) {
         speed = rig_->Velocity().Length() * KmhPerMs;
         return;
     }
@@ -355,18 +330,15 @@ void VehicleController::OnDisable() {
     starting_ = false;  // the scene stopped the start routine
 }
 
-void VehicleController::Unwatch() {
-    if (!watch_)
-        return;
-    // The watch's world is gone when the scene was replaced; only a live one holds it.
-    if (PhysicsWorld::Of(GetScene()) == &watch_->World())
-        RemoveStepListener(watch_->World(), *watch_);
-    watch_.reset();
+void VehicleController::DropRig() {
+    // The rig's world is gone when the scene was replaced; only a live one is told it leaves.
+    if (rig_ && PhysicsWorld::Of(GetScene()) != &rig_->World())
+        rig_->Abandon();
+    rig_.reset();
 }
 
 void VehicleController::OnDestroy() {
-    rig_.reset();
-    Unwatch();
+    DropRig();
 }
 
 void VehicleController::DescribeFields(FieldList<VehicleController>& f) {

@@ -15,14 +15,12 @@
 #include "platform/vehicle/Shadow.h"
 #include "platform/vehicle/WheelCollider.h"
 
-class btRigidBody;
-
 namespace crumple::platform {
 
 class PhysicsWorld;
+class RaycastVehicle;
 class Rigidbody;
 class Scene;
-class VehicleRig;
 
 /// One car: on the car's root object, next to its Rigidbody, with WheelCollider components on
 /// child objects. It turns the input fields into drive, brakes and steering on a raycast vehicle
@@ -127,8 +125,8 @@ private:
     void FindParts();
     DrivetrainTuning MakeDrivetrainTuning() const;
     bool EnsureRig();
-    void BuildRig(PhysicsWorld& world, btRigidBody& chassis);
-    void Unwatch();
+    void BuildRig(PhysicsWorld& world, Rigidbody& chassis);
+    void DropRig();
     void ReadPlayerControls();
     void ChooseDirection();
     void ApplyDrive();
@@ -138,10 +136,7 @@ private:
     void SetShadowProjector(bool on);
     void SetUpright();
 
-    class BodyWatch;
-
-    std::unique_ptr<VehicleRig> rig_;
-    std::unique_ptr<BodyWatch> watch_;
+    std::unique_ptr<RaycastVehicle> rig_;
     std::unique_ptr<Drivetrain> train_;
     std::vector<Ref<WheelCollider>> wheels_;
     RoutineHandle startRoutine_;

@@ -4,6 +4,21 @@
 
 namespace crumple::platform {
 
+WheelTuning WheelCollider::Tuning() const {
+    WheelTuning t;
+    t.radius = radius;
+    t.suspensionRestLength = suspensionRestLength;
+    t.suspensionStiffness = suspensionStiffness;
+    t.dampingCompression = dampingCompression;
+    t.dampingRelaxation = dampingRelaxation;
+    t.maxSuspensionTravel = maxSuspensionTravel;
+    t.maxSuspensionForce = maxSuspensionForce;
+    t.frictionSlip = frictionSlip;
+    t.rollInfluence = rollInfluence;
+    t.steer = steer;
+    return t;
+}
+
 void WheelCollider::DescribeFields(FieldList<WheelCollider>& fields) {
     fields.Field("radius", &WheelCollider::radius)
         .Range(0.01, 100)

@@ -1,18 +1,10 @@
 #pragma once
 
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace crumple::platform {
-
-/// What a wheel did in the last physics step, for wheel visuals, skid marks and sounds.
-struct WheelState {
-    bool grounded = false;
-    float suspensionLength = 0;  ///< from the mount to the wheel centre (m)
-    float steerDegrees = 0;      ///< positive to the right
-    float spinDegrees = 0;       ///< rolling angle about the axle, accumulates
-    float skid = 0;              ///< 0 rolling, 1 sliding fully
-};
 
 /// One wheel of a car, on a child object of the car's root (e.g. "Wheels/FL"). The object's
 /// position relative to the car is the suspension mount; the car's controller reads these fields
@@ -32,6 +24,8 @@ public:
     bool motor = false;                 ///< driven by the engine (rear wheels)
     bool handbrake = false;             ///< locked by the handbrake (rear wheels)
 
+    /// The fields the raycast vehicle reads.
+    WheelTuning Tuning() const;
     /// What the wheel did in the last physics step.
     const WheelState& State() const { return state_; }
     /// Written by the car's controller after each physics step.

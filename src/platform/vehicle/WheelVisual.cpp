@@ -1,6 +1,8 @@
 #include "platform/vehicle/WheelVisual.h"
 
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -19,6 +21,8 @@ bool WheelVisual::Bind() {
 }
 
 void WheelVisual::OnLateFrame() {
+    if (!GetScene().GetEngine().Presents())
+        return;
     auto* wheel = Object().GetComponent<WheelCollider>();
     if (!wheel || !Bind())
         return;

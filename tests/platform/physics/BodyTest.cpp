@@ -3,8 +3,6 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/physics/bullet/BulletAccess.h"
-
 namespace crumple::testing {
 namespace {
 
@@ -59,9 +57,7 @@ TEST_F(BodyTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
         pusher.GetTransform().Translate({0.1f, 0, 0});
         Steps(1);
     }
-    btRigidBody* body = platform::BulletBodyOf(*pusher.GetComponent<Rigidbody>());
-    ASSERT_NE(body, nullptr);
-    EXPECT_NEAR(body->getWorldTransform().getOrigin().x(), 2, 1e-4f);
+    EXPECT_NEAR(pusher.GetComponent<Rigidbody>()->WorldCenterOfMass().x, 2, 1e-4f);
     EXPECT_NEAR(pusher.GetTransform().Position().x, 2, 1e-4f);
     EXPECT_GT(box.GetTransform().Position().x, 2.9f);
 }

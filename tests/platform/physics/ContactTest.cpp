@@ -1,7 +1,5 @@
 #include "PhysicsFixture.h"
 
-#include "platform/physics/bullet/BulletAccess.h"
-
 namespace crumple::testing {
 namespace {
 
@@ -75,7 +73,7 @@ TEST_F(ContactTest, ARestingBoxBeginsOnceThenStaysEveryStepAndTheFloorHearsToo) 
     const auto& r = boxReports.reports;
     EXPECT_EQ(r.back().step - r.front().step + 1, static_cast<int>(r.size()));
     EXPECT_GT(boxReports.Stays(), 190);
-    EXPECT_FALSE(platform::BulletBodyOf(*box.GetComponent<platform::Rigidbody>())->isActive());
+    EXPECT_TRUE(box.GetComponent<platform::Rigidbody>()->IsSleeping());
     EXPECT_EQ(floorReports.Begins(), 1);
     EXPECT_EQ(floorReports.Stays(), boxReports.Stays());
 

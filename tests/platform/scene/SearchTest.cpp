@@ -32,6 +32,40 @@ TEST(SearchTest, FindsComponentsOnTheObjectUpTheParentsDownTheChildrenAndSceneWi
     EXPECT_TRUE(scene.FindObjectsOfType<Marker>().empty());
 }
 
+/// A second base, so that its pointer differs from the component's.
+struct Audible {
+    virtual ~Audible() = default;
+    int volume = 3;
+};
+struct Horn : platform::Component, Audible {
+    bool ListensForContacts() const override { return true; }
+};
+
+TEST(SearchTest, TheAnswersKeptForAnObjectFollowItsComponentsAsTheyComeAndGo) {
+    TestApp app;
+    auto& scene = app.Scene();
+    auto& car = scene.CreateObject("Car");
+    EXPECT_EQ(car.GetComponent<Horn>(), nullptr);
+    EXPECT_FALSE(car.ListensForContacts());
+    EXPECT_TRUE(scene.FindObjectsOfType<Audible>().empty());
+
+    auto& horn = car.AddComponent<Horn>();
+    EXPECT_EQ(car.GetComponent<Horn>(), &horn);
+    EXPECT_EQ(car.GetComponent<Audible>(), static_cast<Audible*>(&horn));
+    EXPECT_TRUE(car.ListensForContacts());
+    scene.CreateObject("Van").AddComponent<Horn>();
+    std::vector<Audible*> heard = scene.FindObjectsOfType<Audible>();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], static_cast<Audible*>(&horn));
+    EXPECT_EQ(heard[1]->volume, 3);
+
+    car.RemoveComponent(horn);
+    EXPECT_EQ(car.GetComponent<Horn>(), nullptr);
+    EXPECT_EQ(car.GetComponent<Audible>(), nullptr);
+    EXPECT_FALSE(car.ListensForContacts());
+    EXPECT_EQ(scene.FindObjectsOfType<Audible>().size(), 1u);
+}
+
 TEST(SceneLoadTest, ObjectsKeptAcrossSceneLoadsSurviveAndOthersAreDestroyed) {
     TempDir assets;
     assets.Write("scenes/Garage.json", R"({"objects": [{"name": "GarageFloor"}]})");

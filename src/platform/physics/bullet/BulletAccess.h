@@ -1,7 +1,7 @@
 #pragma once
 
-// For the .cpp files of platform modules that drive Bullet directly (the vehicle). Never
-// include it from a header.
+// Internal to the physics module: for its .cpp files that drive Bullet. Never include it from a
+// header outside bullet/.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +24,8 @@ public:
     virtual void BodyRemoved(btRigidBody& body) { (void)body; }
 };
 
+/// The Bullet side of a world.
+BulletScene& BulletSceneOf(const PhysicsWorld& world);
 /// The scene's Bullet world. Bodies are current once a step or query ran; call BulletBodyOf
 /// first when the bodies may have changed.
 btDiscreteDynamicsWorld& DynamicsWorldOf(PhysicsWorld& world);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <unordered_set>
+#include <functional>
 
 #include <LinearMath/btTransformUtil.h>
 
@@ -173,31 +172,52 @@ bool BulletScene::EntryValid(const PhysicsEntry& entry) const {
     return true;
 }
 
-std::vector<BulletScene::Planned> BulletScene::Plan() const {
-    std::vector<Planned> bodies, statics, triggers;
-    std::map<const Rigidbody*, std::size_t> bodyIndex;
-    for (Rigidbody* body : scene_.FindObjectsOfType<Rigidbody>()) {
+void BulletScene::Plan() {
+    // Rebuilt whenever a collider comes or goes; the lists are members so that their storage
+    // is kept, and a rebuild that changes nothing allocates nothing.
+    auto next = [this](PhysicsEntry::Kind kind, const void* key, Rigidbody* body) -> Planned& {
+        if (planCount_ == plans_.size())
+            plans_.emplace_back();
+        Planned& plan = plans_[planCount_++];
+        plan.kind = kind;
+        plan.key = key;
+        plan.rigidbody = body;
+        plan.colliders.clear();
+        return plan;
+    };
+    planCount_ = 0;
+    bodyIndex_.clear();
+    scene_.FindObjectsOfType(planBodies_);
+    for (Rigidbody* body : planBodies_) {
         if (!body->IsActiveAndEnabled())
             continue;
-        bodyIndex[body] = bodies.size();
-        bodies.push_back({PhysicsEntry::Kind::Body, body, body, {}});
+        bodyIndex_.push_back({body, planCount_});
+        next(PhysicsEntry::Kind::Body, body, body);
     }
-    for (Collider* c : scene_.FindObjectsOfType<Collider>()) {
+    std::sort(bodyIndex_.begin(), bodyIndex_.end());
+    planStatics_.clear();
+    planTriggers_.clear();
+    scene_.FindObjectsOfType(planColliders_);
+    for (Collider* c : planColliders_) {
         if (!c->IsActiveAndEnabled())
             continue;
         Rigidbody* body = c->AttachedRigidbody();
         if (body && !body->IsActiveAndEnabled())
             continue;
-        if (c->isTrigger)
-            triggers.push_back({PhysicsEntry::Kind::Trigger, c, body, {c}});
-        else if (body)
-            bodies[bodyIndex.at(body)].colliders.push_back(c);
-        else
-            statics.push_back({PhysicsEntry::Kind::Static, c, nullptr, {c}});
+        if (c->isTrigger) {
+            planTriggers_.push_back({c, body});
+        } else if (body) {
+            auto at = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(),
+                                       std::pair<const Rigidbody*, std::size_t>{body, 0});
+            plans_[at->second].colliders.push_back(c);
+        } else {
+            planStatics_.push_back(c);
+        }
     }
-    bodies.insert(bodies.end(), statics.begin(), statics.end());
-    bodies.insert(bodies.end(), triggers.begin(), triggers.end());
-    return bodies;
+    for (Collider* c : planStatics_)
+        next(PhysicsEntry::Kind::Static, c, nullptr).colliders.push_back(c);
+    for (auto [c, body] : planTriggers_)
+        next(PhysicsEntry::Kind::Trigger, c, body).colliders.push_back(c);
 }
 
 bool BulletScene::Matches(const PhysicsEntry& entry, const Planned& plan) const {
@@ -213,19 +233,25 @@ bool BulletScene::Matches(const PhysicsEntry& entry, const Planned& plan) const 
 
 void BulletScene::Rebuild() {
     dirty_ = false;
-    std::map<const void*, std::unique_ptr<PhysicsEntry>> old;
+    old_.clear();
     for (auto& entry : entries_)
-        old.emplace(entry->key, std::move(entry));
+        old_.emplace_back(entry->key, std::move(entry));
+    auto byKey = [](const auto& a, const auto& b) {
+        return std::less<const void*>()(a.first, b.first);
+    };
+    std::sort(old_.begin(), old_.end(), byKey);
     entries_.clear();
     triggers_.clear();
-    std::unordered_set<const void*> live;
-    for (const Planned& plan : Plan()) {
-        auto found = old.find(plan.key);
+    live_.clear();
+    Plan();
+    for (std::size_t p = 0; p < planCount_; ++p) {
+        const Planned& plan = plans_[p];
+        auto found = std::lower_bound(
+            old_.begin(), old_.end(), plan.key,
+            [](const auto& e, const void* key) { return std::less<const void*>()(e.first, key); });
         std::unique_ptr<PhysicsEntry> previous;
-        if (found != old.end()) {
+        if (found != old_.end() && found->first == plan.key)
             previous = std::move(found->second);
-            old.erase(found);
-        }
         std::unique_ptr<PhysicsEntry> entry;
         if (previous && Matches(*previous, plan)) {
             entry = std::move(previous);
@@ -236,9 +262,9 @@ void BulletScene::Rebuild() {
         }
         if (!entry)
             continue;
-        live.insert(entry->key);
+        live_.push_back(entry->key);
         for (const auto& c : entry->colliders)
-            live.insert(c.Get());
+            live_.push_back(c.Get());
         entries_.push_back(std::move(entry));
     }
     triggers_.clear();
@@ -249,14 +275,18 @@ void BulletScene::Rebuild() {
             triggers_.push_back(entry.get());
     }
     // In creation order: the order objects leave Bullet's lists changes later steps.
-    std::vector<PhysicsEntry*> gone;
-    for (auto& [key, entry] : old)
-        gone.push_back(entry.get());
-    std::sort(gone.begin(), gone.end(),
+    gone_.clear();
+    for (auto& [key, entry] : old_) {
+        if (entry)
+            gone_.push_back(entry.get());
+    }
+    std::sort(gone_.begin(), gone_.end(),
               [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->serial < b->serial; });
-    for (PhysicsEntry* entry : gone)
+    for (PhysicsEntry* entry : gone_)
         Remove(*entry);
-    reporter_.Retain(live);
+    old_.clear();
+    std::sort(live_.begin(), live_.end(), std::less<const void*>());
+    reporter_.Retain(live_);
 }
 
 std::unique_ptr<PhysicsEntry> BulletScene::Create(const Planned& plan,

@@ -3,8 +3,10 @@
 // Internal to the physics module: the Bullet world of a scene and the objects made for its
 // colliders and rigidbodies.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -94,7 +96,8 @@ private:
     bool Valid() const;
     bool EntryValid(const PhysicsEntry& entry) const;
     void Rebuild();
-    std::vector<Planned> Plan() const;
+    /// Fills the first planCount_ of plans_: bodies, then static colliders, then triggers.
+    void Plan();
     bool Matches(const PhysicsEntry& entry, const Planned& plan) const;
     std::unique_ptr<PhysicsEntry> Create(const Planned& plan, const PhysicsEntry* previous);
     void CreateBody(PhysicsEntry& entry, const PhysicsEntry* previous);
@@ -122,6 +125,17 @@ private:
     std::vector<StepListener*> listeners_;
     std::vector<StepListener*> stepListeners_;
     ContactReporter reporter_;
+    // Rebuild's and Plan's working lists, kept for their storage.
+    std::vector<Planned> plans_;
+    std::size_t planCount_ = 0;
+    std::vector<Rigidbody*> planBodies_;
+    std::vector<Collider*> planColliders_;
+    std::vector<std::pair<const Rigidbody*, std::size_t>> bodyIndex_;  ///< sorted
+    std::vector<Collider*> planStatics_;
+    std::vector<std::pair<Collider*, Rigidbody*>> planTriggers_;
+    std::vector<std::pair<const void*, std::unique_ptr<PhysicsEntry>>> old_;  ///< sorted by key
+    std::vector<PhysicsEntry*> gone_;
+    std::vector<const void*> live_;
     int nextSerial_ = 1;
     bool rebuilding_ = false;
     bool validated_ = false;  ///< the bodies were checked against their components this step

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactReporter.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "platform/physics/Collider.h"
@@ -74,6 +75,7 @@ ContactReporter::Pair ContactReporter::Ordered(const void* a, const void* b) {
 void ContactReporter::Collect(btDispatcher& dispatcher, const BulletScene& bullet) {
     reportCount_ = 0;
     triggerReports_.clear();
+    triggerReportPairs_.clear();
     manifolds_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -149,6 +151,9 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
                                                collector);
         }
     }
+    std::sort(overlappingNow_.begin(), overlappingNow_.end());
+    overlappingNow_.erase(std::unique(overlappingNow_.begin(), overlappingNow_.end()),
+                          overlappingNow_.end());
     std::swap(overlapping_, overlappingNow_);
 }
 
@@ -156,10 +161,14 @@ void ContactReporter::AddOverlap(Collider* trigger, Collider* other) {
     if (!trigger || !other)
         return;
     Pair key = Ordered(trigger, other);
-    if (!overlappingNow_.insert(key).second)
+    overlappingNow_.push_back(key);
+    // A pair is reported where it is first found; entering pairs are few in a step.
+    if (std::binary_search(overlapping_.begin(), overlapping_.end(), key) ||
+        std::find(triggerReportPairs_.begin(), triggerReportPairs_.end(), key) !=
+            triggerReportPairs_.end())
         return;
-    if (!overlapping_.contains(key))
-        triggerReports_.push_back({trigger, other});
+    triggerReportPairs_.push_back(key);
+    triggerReports_.push_back({trigger, other});
 }
 
 void ContactReporter::AddSides(const PhysicsEntry& first, const PhysicsEntry& second, bool begin) {
@@ -179,13 +188,7 @@ void ContactReporter::MakeSide(const PhysicsEntry& self, const PhysicsEntry& oth
     SceneObject* ownObject = &own->Object();
     SceneObject* targets[2] = {bodyObject ? bodyObject : ownObject,
                                bodyObject && ownObject != bodyObject ? ownObject : nullptr};
-    auto listens = [](const SceneObject* object) {
-        if (!object)
-            return false;
-        const auto& components = object->Components();
-        return std::any_of(components.begin(), components.end(),
-                           [](const auto& c) { return c && c->ListensForContacts(); });
-    };
+    auto listens = [](const SceneObject* object) { return object && object->ListensForContacts(); };
     if (!listens(targets[0]) && !listens(targets[1]))
         return;
 
@@ -241,13 +244,15 @@ bool ContactReporter::Refresh(SideReport& report) {
 
 void ContactReporter::Dispatch() {
     // Taken out first, so that nothing a handler does can change the lists being walked.
-    std::vector<TriggerReport> triggers = std::move(triggerReports_);
+    dispatchedTriggers_.swap(triggerReports_);
     triggerReports_.clear();
+    triggerReportPairs_.clear();
     std::size_t count = std::exchange(reportCount_, 0);
     for (std::size_t i = 0; i < count; ++i)
         Deliver(reports_[i]);
-    for (const TriggerReport& report : triggers)
+    for (const TriggerReport& report : dispatchedTriggers_)
         Deliver(report);
+    dispatchedTriggers_.clear();
 }
 
 void ContactReporter::Deliver(SideReport& report) {
@@ -281,8 +286,11 @@ void ContactReporter::SendTrigger(Collider& self, const Ref<Collider>& other) {
     }
 }
 
-void ContactReporter::Retain(const std::unordered_set<const void*>& live) {
-    auto gone = [&](const Pair& p) { return !live.contains(p.first) || !live.contains(p.second); };
+void ContactReporter::Retain(const std::vector<const void*>& live) {
+    auto in = [&](const void* member) {
+        return std::binary_search(live.begin(), live.end(), member, std::less<const void*>());
+    };
+    auto gone = [&](const Pair& p) { return !in(p.first) || !in(p.second); };
     std::erase_if(touching_, gone);
     std::erase_if(overlapping_, gone);
 }

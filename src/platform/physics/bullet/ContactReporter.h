@@ -4,9 +4,7 @@
 // and trigger reports.
 
 #include <compare>
-#include <set>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,8 +32,9 @@ public:
     void Collect(btDispatcher& dispatcher, const BulletScene& bullet);
     /// Sends what Collect found. Handlers may destroy objects; reports to dead ones are dropped.
     void Dispatch();
-    /// Forgets pairs with a member (a body's Rigidbody or a collider) that is not in `live`.
-    void Retain(const std::unordered_set<const void*>& live);
+    /// Forgets pairs with a member (a body's Rigidbody or a collider) that is not in `live`
+    /// (sorted).
+    void Retain(const std::vector<const void*>& live);
 
 private:
     using Pair = std::pair<const void*, const void*>;
@@ -89,13 +88,15 @@ private:
     Scene& scene_;
     std::vector<Pair> touching_;  ///< sorted
     std::vector<Pair> touchingNow_;
-    std::set<Pair> overlapping_;
-    std::set<Pair> overlappingNow_;  ///< filled while collecting
+    std::vector<Pair> overlapping_;     ///< sorted
+    std::vector<Pair> overlappingNow_;  ///< filled while collecting, duplicates included
     std::vector<PairManifold> manifolds_;
     std::vector<ContactPoint> points_;
     std::vector<SideReport> reports_;  ///< a pool: the first `reportCount_` are this step's
     std::size_t reportCount_ = 0;
     std::vector<TriggerReport> triggerReports_;
+    std::vector<Pair> triggerReportPairs_;           ///< the same pairs, ordered
+    std::vector<TriggerReport> dispatchedTriggers_;  ///< the reports being sent
 };
 
 }  // namespace crumple::platform

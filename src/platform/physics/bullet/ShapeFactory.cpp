@@ -87,17 +87,25 @@ ShapeKey KeyOf(const Collider& collider) {
     key.scale = collider.GetTransform().LossyScale();
     key.trigger = collider.isTrigger;
     key.layer = collider.Object().Layer();
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        key.kind = 1;
-        key.values = {box->size.x, box->size.y, box->size.z, 0};
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        key.kind = 2;
-        key.values = {sphere->radius, 0, 0, 0};
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        key.kind = 3;
-        key.values = {static_cast<float>(mesh->MeshVersion()),
-                      static_cast<float>(mesh->vertices.size()),
-                      static_cast<float>(mesh->triangles.size()), mesh->convex ? 1.0f : 0.0f};
+    switch (collider.Shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            key.kind = 1;
+            key.values = {box.size.x, box.size.y, box.size.z, 0};
+            break;
+        }
+        case ColliderShape::Sphere:
+            key.kind = 2;
+            key.values = {static_cast<const SphereCollider&>(collider).radius, 0, 0, 0};
+            break;
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            key.kind = 3;
+            key.values = {static_cast<float>(mesh.MeshVersion()),
+                          static_cast<float>(mesh.vertices.size()),
+                          static_cast<float>(mesh.triangles.size()), mesh.convex ? 1.0f : 0.0f};
+            break;
+        }
     }
     return key;
 }

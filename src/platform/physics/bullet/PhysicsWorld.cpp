@@ -198,21 +198,25 @@ Rigidbody* PhysicsWorld::FindNonFiniteBody() const {
     return nullptr;
 }
 
+BulletScene& BulletSceneOf(const PhysicsWorld& world) {
+    return *world.bullet_;
+}
+
 btDiscreteDynamicsWorld& DynamicsWorldOf(PhysicsWorld& world) {
-    return world.Bullet().World();
+    return BulletSceneOf(world).World();
 }
 
 btRigidBody* BulletBodyOf(Rigidbody& body) {
     PhysicsWorld* world = PhysicsWorld::Of(body.GetScene());
-    return world ? world->Bullet().BodyOf(body) : nullptr;
+    return world ? BulletSceneOf(*world).BodyOf(body) : nullptr;
 }
 
 void AddStepListener(PhysicsWorld& world, StepListener& listener) {
-    world.Bullet().AddListener(listener);
+    BulletSceneOf(world).AddListener(listener);
 }
 
 void RemoveStepListener(PhysicsWorld& world, StepListener& listener) {
-    world.Bullet().RemoveListener(listener);
+    BulletSceneOf(world).RemoveListener(listener);
 }
 
 Collider* ColliderOf(const btCollisionObject& object, int childIndex) {

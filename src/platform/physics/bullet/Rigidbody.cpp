@@ -67,6 +67,11 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
     return GetTransform().Position() + GetTransform().Rotation() * centerOfMass;
 }
 
+bool Rigidbody::IsSleeping() const {
+    btRigidBody* body = BodyOf(*this);
+    return body && !body->isActive();
+}
+
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     btRigidBody* body = BodyOf(*this);
     if (!body) {
@@ -169,7 +174,7 @@ void Rigidbody::Teleport(Vec3 position, Quat rotation, bool stop) {
         SetAngularVelocity(Vec3::Zero());
     }
     if (PhysicsWorld* world = PhysicsWorld::Of(GetScene()))
-        world->Bullet().PlaceBody(*this);
+        BulletSceneOf(*world).PlaceBody(*this);
 }
 
 void Rigidbody::OnEnable() {
