@@ -60,9 +60,9 @@ describe('saved data in the browser', () => {
     const { page, held } = await play(session, 'WinMenu', { seed: 5, scene: 'Logo' },
                                       { holdAt: 'win-menu.png', picture: 'win-menu.png' });
     // "YOU WIN" in yellow over the panel, the green double reward and the blue continue below.
-    assert.ok(share(held, [0.37, 0.22, 0.63, 0.32], (r, g, b) => r > 200 && g > 170 && b < 90) > 0.1, 'the title');
-    assert.ok(share(held, [0.36, 0.54, 0.64, 0.64], (r, g, b) => g > 140 && r < 90 && b < 110) > 0.5, 'double reward');
-    assert.ok(share(held, [0.36, 0.68, 0.64, 0.77], (r, g, b) => b > 180 && r < 90) > 0.5, 'continue');
+    assert.ok(share(held, [0.37, 0.13, 0.63, 0.22], (r, g, b) => r > 200 && g > 170 && b < 90) > 0.1, 'the title');
+    assert.ok(share(held, [0.36, 0.51, 0.64, 0.59], (r, g, b) => g > 140 && r < 90 && b < 110) > 0.5, 'double reward');
+    assert.ok(share(held, [0.36, 0.64, 0.64, 0.73], (r, g, b) => b > 180 && r < 90) > 0.5, 'continue');
     await play(session, 'CoinsKept', { scene: 'Garage' }, { page });
     await session.restart();
     await play(session, 'CoinsKept', { scene: 'Garage' });
