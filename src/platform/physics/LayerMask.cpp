@@ -1,5 +1,6 @@
 #include "platform/physics/LayerMask.h"
 
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/JsonNumber.h"
 
 namespace crumple::platform {

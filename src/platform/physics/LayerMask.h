@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/scene/FieldCodec.h"
+#include "platform/scene/FieldCodecFwd.h"
+#include "platform/scene/JsonFwd.h"
 
 namespace crumple::platform {
+
+class CheckContext;
+class ApplyContext;
 
 /// A set of the 32 physics layers, for queries. The default holds every layer.
 struct LayerMask {
@@ -23,7 +27,7 @@ struct LayerMask {
 
 /// A mask is written as an array of layer numbers, [8, 9], or as an integer bit mask.
 template <>
-struct FieldCodec<LayerMask> {
+struct FieldCodec<LayerMask, void> {
     static void Check(const nlohmann::json& v, const CheckContext& ctx);
     static void Apply(const nlohmann::json& v, LayerMask& out, const ApplyContext& ctx);
 };

@@ -3,6 +3,7 @@
 #include "VehicleFixture.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/scene/DataError.h"
+#include "platform/scene/Json.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
