@@ -7,13 +7,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Rgba.h"
+
 namespace crumple::modelgen {
 
 namespace {
-
-struct Rgba {
-    float r, g, b, a;
-};
 
 /// Shapes are signed distances in units of the icon's size (0 to 1 across, y down): negative
 /// inside. Coverage turns one into an alpha smoothed over `soft` pixels.
@@ -61,14 +59,6 @@ float Convex(float x, float y, std::initializer_list<std::pair<float, float>> co
         previous = &corner;
     }
     return d;
-}
-
-Rgba Over(Rgba top, Rgba under) {
-    float a = top.a + under.a * (1 - top.a);
-    if (a <= 0)
-        return {0, 0, 0, 0};
-    auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
 }
 
 DraftTexture Paint(const char* file, int size, const std::function<Rgba(float, float)>& pixel) {

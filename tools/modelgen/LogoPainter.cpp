@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Rgba.h"
+
 namespace crumple::modelgen {
 
 namespace {
@@ -16,10 +18,6 @@ struct Point {
 struct Segment {
     Point a, b;
 };
-struct Rgba {
-    float r, g, b, a;
-};
-
 /// Block letters as strokes on a grid 4 wide and 6 tall, y down.
 std::vector<Segment> Letter(char c) {
     switch (c) {
@@ -111,14 +109,6 @@ CarShape Car(float width) {
     return car;
 }
 
-Rgba Over(Rgba under, Rgba top) {
-    float a = top.a + under.a * (1 - top.a);
-    if (a <= 0)
-        return {0, 0, 0, 0};
-    auto mix = [&](float t, float b) { return (t * top.a + b * under.a * (1 - top.a)) / a; };
-    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
-}
-
 /// How far `p` lies inside the edge of a square tile of `size` inset by `inset` with corners
 /// of `radius` (negative outside).
 float InsideRoundedSquare(Point p, float size, float inset, float radius) {
@@ -154,7 +144,7 @@ Rgba Sample(Point p, const std::vector<Segment>& name, float stroke, float outli
     for (const Segment& s : name)
         nearest = std::min(nearest, DistanceToSegment(p, s));
     if (nearest < stroke + outline)
-        colour = Over(colour, nearest < stroke ? yellow : outlineColour);
+        colour = Over(nearest < stroke ? yellow : outlineColour, colour);
     return colour;
 }
 
@@ -219,7 +209,7 @@ DraftTexture Icon(int size) {
         float depth = InsideRoundedSquare(p, s, inset, radius);
         Rgba colour = depth < 0 ? Rgba{0, 0, 0, 0} : depth < border ? outline : yellow;
         Point onCar{(p.x - left) / scale, (p.y - top) / scale};
-        return Over(colour, Sample(onCar, {}, 0, 0, car));
+        return Over(Sample(onCar, {}, 0, 0, car), colour);
     });
     return texture;
 }
