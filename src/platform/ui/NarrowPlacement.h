@@ -13,7 +13,7 @@ namespace crumple::platform {
 /// Every element of a screen tests the same canvas width, so they all switch together.
 class NarrowPlacement : public Component {
 public:
-    float belowCanvasWidth = 0;  ///< (reference pixels) the canvas width from which it gives way
+    float belowCanvasWidth = 0;  ///< (reference pixels) it holds on canvases narrower; 0: never
     Vec2 anchorMin = {0, 0};
     Vec2 anchorMax = {1, 1};
     Vec2 pivot = {0.5f, 0.5f};
