@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Playthrough{"GarageColourByVideo", 1, "1280x720", "Garage"},
                       Playthrough{"KeyboardAndPad", 1, "1280x720", "Garage"},
                       Playthrough{"OptionsAndBack", 1, "1280x720", "Garage"},
+                      Playthrough{"OptionsUpright", 1, "720x1560", "Garage"},
                       Playthrough{"PickupsAndWeapons", 1, "1280x720", "PickupYard", -1, {"all.videoLength=1"}},
                       Playthrough{"CoinsKept", 1, "1280x720", "Garage", 15000},
                       Playthrough{"NewPlayer", 1, "1280x720", "Garage"},

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusCandidates.h"
 #include "platform/ui/MenuPanel.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestApp.h"
 
@@ -57,7 +58,7 @@ std::set<Button*> Reached(const std::vector<FocusCandidate>& candidates, Button*
 
 class MenuReachTest : public ::testing::TestWithParam<Menu> {};
 
-TEST_P(MenuReachTest, ArrowsReachEveryControlFromTheFirstFocusOnDesktopAndPhone) {
+TEST_P(MenuReachTest, EveryControlShowsWhollyAndArrowsReachItFromTheFirstFocusOnDesktopAndPhones) {
     const Menu& menu = GetParam();
     TestApp app;
     garage::SavedMoney::Save(app.Prefs(), 100000);
@@ -73,12 +74,24 @@ TEST_P(MenuReachTest, ArrowsReachEveryControlFromTheFirstFocusOnDesktopAndPhone)
     auto* panel = object->GetComponent<platform::MenuPanel>();
     ASSERT_NE(panel, nullptr);
     auto* ui = scene.GetSystem<platform::UiSystem>();
-    for (platform::Vec2 screen : {platform::Vec2{1280, 720}, platform::Vec2{720, 1560}}) {
+    for (platform::Vec2 screen : {platform::Vec2{1280, 720}, platform::Vec2{720, 1560},
+                                  platform::Vec2{1080, 2340}, platform::Vec2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
         ui->SetScreenSize(screen);
         ui->Layout();
         std::vector<FocusCandidate> candidates = platform::FocusCandidates(*ui, *panel);
         ASSERT_GE(candidates.size(), 2u);
+        // A control half off the screen can still be reached, and a label is reached by none,
+        // so the edges are checked apart.
+        for (const platform::UiElement& e : ui->Elements()) {
+            const platform::SceneObject* shown = e.object.Get();
+            if (!shown || shown->GetComponentInParent<platform::MenuPanel>() != panel ||
+                (!shown->GetComponent<Button>() && !shown->GetComponent<platform::Text>()))
+                continue;
+            const platform::Rect& r = e.screenRect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y)
+                << PathOf(*shown) << " runs off the screen";
+        }
         Button* start = panel->firstSelected.Get();
         if (std::none_of(candidates.begin(), candidates.end(),
                          [start](const FocusCandidate& c) { return c.button == start; }))
@@ -96,9 +109,11 @@ INSTANTIATE_TEST_SUITE_P(ShippedMenus, MenuReachTest,
                                            Menu{"Garage", "Canvas/Shop", false},
                                            Menu{"Garage", "Canvas/Offer", false},
                                            Menu{"Garage", "Canvas/QuitConfirm", false},
+                                           Menu{"Garage", "Canvas/Options/Screen", false},
                                            Menu{"Arena", "Canvas/PauseMenu", false},
                                            Menu{"Arena", "Canvas/WinMenu", false},
                                            Menu{"Arena", "Canvas/FailMenu", false},
+                                           Menu{"Arena", "Canvas/Options/Screen", false},
                                            Menu{"PickupYard", "Canvas/PauseMenu", false}),
                          [](const ::testing::TestParamInfo<Menu>& param) {
                              std::string name = std::string(param.param.scene) + "_" +

@@ -32,6 +32,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/NarrowPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDriveControls.h"
@@ -62,6 +63,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<KeyCapture>("KeyCapture");
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<NarrowPlacement>("NarrowPlacement");
     registry.Register<TouchDriveControls>("TouchDriveControls");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");

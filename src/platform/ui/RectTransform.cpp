@@ -5,13 +5,17 @@
 
 namespace crumple::platform {
 
-Rect RectTransform::Place(const Rect& parent) const {
-    Vec2 lo = parent.Min() + parent.Size().Scaled(anchorMin);
-    Vec2 hi = parent.Min() + parent.Size().Scaled(anchorMax);
-    Vec2 size = hi - lo + sizeDelta;
-    Vec2 pivotAt = lo + (hi - lo).Scaled(pivot) + anchoredPosition;
-    Vec2 topLeft = pivotAt - size.Scaled(pivot);
+Rect PlaceByAnchors(const Rect& parent, const Anchors& anchors) {
+    Vec2 lo = parent.Min() + parent.Size().Scaled(anchors.min);
+    Vec2 hi = parent.Min() + parent.Size().Scaled(anchors.max);
+    Vec2 size = hi - lo + anchors.sizeDelta;
+    Vec2 pivotAt = lo + (hi - lo).Scaled(anchors.pivot) + anchors.position;
+    Vec2 topLeft = pivotAt - size.Scaled(anchors.pivot);
     return {topLeft.x, topLeft.y, size.x, size.y};
+}
+
+Rect RectTransform::Place(const Rect& parent) const {
+    return PlaceByAnchors(parent, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
 }
 
 void RectTransform::DescribeFields(FieldList<RectTransform>& fields) {

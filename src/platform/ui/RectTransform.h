@@ -7,6 +7,14 @@
 
 namespace crumple::platform {
 
+/// The anchoring of an element, as the RectTransform below explains it.
+struct Anchors {
+    Vec2 min, max, pivot, position, sizeDelta;
+};
+
+/// The rectangle those anchors give inside `parent`, in the same units.
+Rect PlaceByAnchors(const Rect& parent, const Anchors& anchors);
+
 /// Where an interface element sits inside its parent's rectangle, in reference pixels of its
 /// canvas (1280 × 720 unless the canvas says otherwise; y grows downwards).
 ///

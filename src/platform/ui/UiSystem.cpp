@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/KeyCapture.h"
+#include "platform/ui/NarrowPlacement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace crumple::platform {
@@ -42,6 +43,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     Pose pose{scale, {0, 0}};
     SceneObject& root = canvas.Object();
     Rect area = canvas.CanvasRect(screen_);
+    canvasArea_ = area;
     elements_.push_back({&root, {0, 0, screen_.x, screen_.y}, 1, scale});
     for (Transform* child : root.GetTransform().Children())
         LayoutObject(child->Object(), area, pose, 1);
@@ -52,12 +54,16 @@ void UiSystem::LayoutObject(SceneObject& object, const Rect& parentRect, const P
     if (!object.ActiveSelf())
         return;
     const auto* rt = object.GetComponent<RectTransform>();
-    Rect rect = rt ? rt->Place(parentRect) : parentRect;
+    const auto* narrow = object.GetComponent<NarrowPlacement>();
+    if (narrow && !narrow->HoldsOn(canvasArea_))
+        narrow = nullptr;
+    Rect rect = narrow ? narrow->Place(parentRect) : rt ? rt->Place(parentRect) : parentRect;
     Pose pose = parentPose;
     if (const auto* animator = object.GetComponent<Animator>(); animator && animator->IsEnabled()) {
         AnimationPose a = animator->Pose();
         // Scale about the element's pivot, then move: the composed map stays p * s + t.
-        Vec2 pivot = rect.Min() + rect.Size().Scaled(rt ? rt->pivot : Vec2{0.5f, 0.5f});
+        Vec2 fraction = narrow ? narrow->pivot : rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        Vec2 pivot = rect.Min() + rect.Size().Scaled(fraction);
         Vec2 local = pivot * (1 - a.scale) + a.position;
         pose = {parentPose.scale * a.scale, parentPose.Apply(local)};
         alpha *= a.alpha;

@@ -81,6 +81,7 @@ private:
 
     Scene& scene_;
     Vec2 screen_ = {1280, 720};
+    Rect canvasArea_;  ///< of the canvas being laid out (reference pixels), for narrow placements
     std::vector<UiElement> elements_;
     std::vector<Canvas*> canvases_;  ///< kept between layouts, so a layout allocates nothing
     std::map<int, Ref<Button>> held_;

@@ -1,0 +1,22 @@
+#include "platform/ui/NarrowPlacement.h"
+
+#include "platform/scene/FieldCodec.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiCodecs.h"
+
+namespace crumple::platform {
+
+Rect NarrowPlacement::Place(const Rect& parent) const {
+    return PlaceByAnchors(parent, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
+}
+
+void NarrowPlacement::DescribeFields(FieldList<NarrowPlacement>& fields) {
+    fields.Field("belowCanvasWidth", &NarrowPlacement::belowCanvasWidth)
+        .Field("anchorMin", &NarrowPlacement::anchorMin)
+        .Field("anchorMax", &NarrowPlacement::anchorMax)
+        .Field("pivot", &NarrowPlacement::pivot)
+        .Field("anchoredPosition", &NarrowPlacement::anchoredPosition)
+        .Field("sizeDelta", &NarrowPlacement::sizeDelta);
+}
+
+}  // namespace crumple::platform
