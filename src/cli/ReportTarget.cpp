@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cli/ReplaceFile.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace crumple::cli {
 
@@ -52,7 +52,7 @@ std::optional<std::string> ReportTargetProblem(const fs::path& report, const fs:
     if (fs::is_directory(report, error))
         return "--report " + report.string() + " is a folder; name a file in it";
     try {
-        CheckReplaceable(report);
+        platform::CheckReplaceable(report);
     } catch (const std::runtime_error& e) {
         return std::string("cannot write the report to ") + e.what();
     }

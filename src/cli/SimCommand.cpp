@@ -10,7 +10,7 @@
 
 #include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
-#include "cli/ReplaceFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "cli/ReportTarget.h"
 #include "cli/SimWorkers.h"
 #include "garage/PrefsFlags.h"
@@ -277,7 +277,7 @@ bool WriteReport(const std::string& file, const nlohmann::json& summary,
         report["matches"].push_back(ToJson(r));
     try {
         // Names from the scene files may be any bytes; the report stays valid JSON anyway.
-        ReplaceFile(file,
+        platform::ReplaceFile(file,
                     report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
     } catch (const std::runtime_error& e) {
         err << "crumple: cannot write the report to " << platform::Printable(e.what()) << '\n';

@@ -1,6 +1,6 @@
 // Writing the settings file the options screen changes.
 #include <cmath>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -9,6 +9,7 @@
 #include "platform/app/RegularFileText.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace crumple::platform {
 
@@ -89,21 +90,10 @@ bool SaveSettings(const std::filesystem::path& file, const Settings& settings, L
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return fail(error.message());
-    std::filesystem::path fresh = file;
-    fresh += ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << content.dump(2) << '\n';
-        out.close();
-        if (!out) {
-            std::filesystem::remove(fresh, error);
-            return fail("the new file could not be written");
-        }
-    }
-    std::filesystem::rename(fresh, file, error);
-    if (error) {
-        std::filesystem::remove(fresh, error);
-        return fail(error.message());
+    try {
+        ReplaceFile(file, content.dump(2) + '\n');
+    } catch (const std::runtime_error& e) {
+        return fail(e.what());
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Printable.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/crypto/Md5.h"
 
 namespace crumple::platform {
@@ -51,25 +52,14 @@ std::string ReplayFileText(const Replay& replay) {
 
 void WriteReplayFile(const Replay& replay, const std::filesystem::path& file) {
     std::string text = ReplayFileText(replay);
-    std::filesystem::path temporary = file;
-    temporary += ".part";
     std::error_code error;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), error);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            throw ReplayError("cannot write replay " + Printable(file.string()));
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw ReplayError("cannot write replay " + Printable(file.string()) + ": " +
-                          error.message());
+    try {
+        ReplaceFile(file, text);
+    } catch (const std::runtime_error& e) {
+        // The message names the file and the cause.
+        throw ReplayError("cannot write replay " + Printable(e.what()));
     }
 }
 

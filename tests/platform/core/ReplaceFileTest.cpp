@@ -1,4 +1,4 @@
-#include "cli/ReplaceFile.h"
+#include "platform/core/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "support/TempDir.h"
 
-namespace crumple::cli {
+namespace crumple::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ TEST(ReplaceFileTest, ACheckLeavesNothingBehindAndTheFileAsItWas) {
 }
 
 }  // namespace
-}  // namespace crumple::cli
+}  // namespace crumple::platform

@@ -1,4 +1,4 @@
-#include "cli/ReplaceFile.h"
+#include "platform/core/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace crumple::cli {
+namespace crumple::platform {
 
 namespace {
 
@@ -96,4 +96,4 @@ void CheckReplaceable(const std::filesystem::path& file) {
     const NewFile probe(file);
 }
 
-}  // namespace crumple::cli
+}  // namespace crumple::platform

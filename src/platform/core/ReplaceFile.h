@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace crumple::cli {
+namespace crumple::platform {
 
 /// Writes `content` to a new file beside `file`, makes it durable and renames it over `file`, so
 /// that a crash or a full disk leaves the old file or the whole new one, never a part. Throws
@@ -14,4 +14,4 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view content);
 /// cannot take it is found before the work that makes its content. Throws as ReplaceFile does.
 void CheckReplaceable(const std::filesystem::path& file);
 
-}  // namespace crumple::cli
+}  // namespace crumple::platform
