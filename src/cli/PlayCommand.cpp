@@ -185,14 +185,6 @@ public:
             platform::ShowColliders(app.CurrentScene(), colliders_);
             ShowTouchControls(app.CurrentScene(), touchControls_, touchSize_);
             AllowCameraShake(app.CurrentScene(), settings_->Current().cameraShake);
-#ifdef __EMSCRIPTEN__
-            // A page has no replay viewer yet.
-            for (const char* path :
-                 {"Canvas/WinMenu/Panel/WatchReplay", "Canvas/FailMenu/Panel/WatchReplay"}) {
-                if (platform::SceneObject* button = app.CurrentScene().Find(path))
-                    button->SetActive(false);
-            }
-#endif
             viewed_ = &app.CurrentScene();
         }
         if (auto* ui = app.CurrentScene().GetSystem<platform::UiSystem>()) {

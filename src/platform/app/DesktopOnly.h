@@ -6,7 +6,7 @@
 namespace crumple::platform {
 
 /// Hides its object in the browser build, for controls of what only a desktop game does: a
-/// page does not quit, the player closes its tab.
+/// page does not quit (the player closes its tab), and it has no replay viewer.
 class DesktopOnly : public Component {
 public:
     void OnCreate() override;
