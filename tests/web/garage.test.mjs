@@ -2,7 +2,9 @@
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 
-import { openGame, share, startBrowser, waitForPicture, waitForStart } from './browser.mjs';
+import {
+  canvasPicture, openGame, share, startBrowser, waitForPicture, waitForStart,
+} from './browser.mjs';
 
 const orange = (r, g, b) => r > 200 && g > 80 && g < 160 && b < 70;
 const white = (r, g, b) => r > 220 && g > 220 && b > 220;
@@ -44,10 +46,13 @@ describe('the garage in the browser', () => {
 
     // A page is closed by the player, not by the game: where the desktop has its dark "Quit"
     // control beside "Rate", the page shows the garage floor.
+    // Read from a picture taken now: the first one may still be fading in from the logo, when the
+    // whole garage is dark.
+    const shown = await canvasPicture(page, 'garage-shown.png');
     const rate = [1056 / 1280, 464 / 720, 1152 / 1280, 520 / 720];
     const quit = [1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720];
-    assert.ok(share(picture, rate, darkPanel) > 0.4, 'Rate is there');
-    assert.ok(share(picture, quit, darkPanel) < 0.2, 'Quit is not');
+    assert.ok(share(shown, rate, darkPanel) > 0.4, 'Rate is there');
+    assert.ok(share(shown, quit, darkPanel) < 0.2, 'Quit is not');
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {

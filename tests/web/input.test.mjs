@@ -72,8 +72,9 @@ describe('driving from the page', () => {
       const { problems } = await openGame(session, '?scene=PickupYard&seed=1&frameTime=0.016667', {
         page,
       });
-      // Once the car has settled on its wheels and the camera behind it.
-      await framesPass(page, 20);
+      // Once the car has settled on its wheels and the camera behind it: a second and a half of
+      // game time at a sixtieth of a second per frame.
+      await framesPass(page, 90);
       const standing = await canvasPicture(page, `${name}-before.png`);
       await listenForInput(page);
       await hold(page);
