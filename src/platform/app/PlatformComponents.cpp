@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -21,6 +22,7 @@
 #include "platform/render/ShadowProjector.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/model/Model.h"
+#include "platform/scene/AssetLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ActiveSwitch.h"
@@ -95,8 +97,9 @@ void AddPlatformSystems(Scene& scene, NavMeshCache* navMeshes) {
     auto& physics =
         scene.AddSystem<PhysicsWorld>(scene, PhysicsSettings::Load(scene.GetEngine().Assets()));
     scene.AddSystem<VehicleRegistry>(scene);
-    scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(scene.GetEngine().Assets()),
-                                   navMeshes);
+    const AssetLibrary& assets = scene.GetEngine().Assets();
+    scene.AddSystem<NavMeshSystem>(scene, NavMeshBuildSettings::Load(assets), navMeshes,
+                                   BakedNavMeshFile(assets.Root(), scene.Name()));
     // The interface is laid out before the frame is drawn, so the picture shows this frame's.
     scene.AddSystem<UiSystem>(scene);
     // Shadows land on whatever collider lies below them, their own layer (the car's) excepted.

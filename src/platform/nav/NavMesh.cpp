@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -121,6 +122,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& triangles,
     NavTileData tile = BuildNavTile(triangles, settings, error);
     if (!tile.bytes)
         return nullptr;
+    return FromTile(std::move(tile), error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTile(NavTileData&& tile, std::string& error) {
     auto detour = std::make_unique<Detour>();
     detour->mesh.reset(dtAllocNavMesh());
     detour->query.reset(dtAllocNavMeshQuery());

@@ -10,6 +10,7 @@
 namespace crumple::platform {
 
 struct NavMeshBuildSettings;
+struct NavTileData;
 
 /// A planned route over the mesh.
 struct NavPath {
@@ -33,6 +34,9 @@ public:
     /// with `error` set when the soup has nothing drivable or the build fails.
     static std::unique_ptr<NavMesh> Build(const std::vector<Vec3>& triangles,
                                           const NavMeshBuildSettings& settings, std::string& error);
+    /// Takes a tile Recast packed, now or when the game was built (a baked file). Returns null
+    /// with `error` set when Detour rejects it.
+    static std::unique_ptr<NavMesh> FromTile(NavTileData&& tile, std::string& error);
 
     int PolygonCount() const;
     Vec3 BoundsMin() const;  ///< (m)

@@ -1,48 +1,25 @@
 #include "platform/nav/NavMeshSystem.h"
 
-#include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshCache.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
 namespace crumple::platform {
 
-namespace {
-
-constexpr std::uint64_t FnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
-
-void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= FnvPrime;
-    }
-}
-
-/// Identifies a build's input, so that an unchanged scene is not built twice.
-std::uint64_t HashInput(const std::vector<Vec3>& triangles, const NavMeshBuildSettings& s) {
-    std::uint64_t hash = FnvOffset;
-    for (Vec3 v : triangles) {
-        float xyz[3] = {v.x, v.y, v.z};
-        HashBytes(hash, xyz, sizeof xyz);
-    }
-    const float numbers[] = {s.cellSize,      s.cellHeight,           s.agentRadius,
-                             s.agentHeight,   s.agentMaxClimb,        s.agentMaxSlope,
-                             s.minRegionArea, s.mergeRegionArea,      s.edgeMaxLength,
-                             s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError};
-    HashBytes(hash, numbers, sizeof numbers);
-    return hash;
-}
-
-}  // namespace
-
-NavMeshSystem::NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache)
-    : scene_(scene), settings_(std::move(settings)), cache_(cache) {}
+NavMeshSystem::NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache,
+                             std::filesystem::path bakedFile)
+    : scene_(scene),
+      settings_(std::move(settings)),
+      cache_(cache),
+      bakedFile_(std::move(bakedFile)) {}
 
 NavMeshSystem::~NavMeshSystem() = default;
 
@@ -59,13 +36,20 @@ void NavMeshSystem::Rebuild() {
 }
 
 void NavMeshSystem::Build(const std::vector<Vec3>& triangles) {
-    std::uint64_t hash = HashInput(triangles, settings_);
+    std::uint64_t hash = NavMeshInputHash(triangles, settings_);
     if (built_ && hash == builtHash_)
         return;
     std::string error;
+    const char* origin = "kept from an earlier load";
     mesh_ = cache_ ? cache_->Find(hash, triangles) : nullptr;
     if (!mesh_) {
-        mesh_ = NavMesh::Build(triangles, settings_, error);
+        origin = "baked";
+        if (!triangles.empty())
+            mesh_ = LoadBaked(hash);
+        if (!mesh_) {
+            origin = "built";
+            mesh_ = NavMesh::Build(triangles, settings_, error);
+        }
         if (mesh_ && cache_)
             cache_->Keep(hash, triangles, mesh_);
     }
@@ -82,7 +66,33 @@ void NavMeshSystem::Build(const std::vector<Vec3>& triangles) {
     scene_.GetLog().Write(LogLevel::Debug, "Navigation mesh of scene '" + scene_.Name() +
                                                "': " + std::to_string(mesh_->PolygonCount()) +
                                                " polygons from " +
-                                               std::to_string(triangles.size() / 3) + " triangles");
+                                               std::to_string(triangles.size() / 3) +
+                                               " triangles, " + origin);
+}
+
+std::shared_ptr<const NavMesh> NavMeshSystem::LoadBaked(std::uint64_t inputHash) const {
+    if (bakedFile_.empty())
+        return nullptr;
+    Log& log = scene_.GetLog();
+    std::error_code missing;
+    if (!std::filesystem::exists(bakedFile_, missing)) {
+        log.Write(LogLevel::Debug, "Scene '" + scene_.Name() + "' has no baked navigation mesh (" +
+                                       bakedFile_.string() + "); building it");
+        return nullptr;
+    }
+    std::string error;
+    std::optional<BakedNavMesh> baked = ReadNavMeshFile(bakedFile_, error);
+    if (baked && baked->inputHash != inputHash) {
+        log.Info(bakedFile_.string() + " was baked from other geometry or build settings than "
+                                       "scene '" + scene_.Name() + "' has now; building its mesh");
+        return nullptr;
+    }
+    std::unique_ptr<NavMesh> mesh;
+    if (baked)
+        mesh = NavMesh::FromTile(std::move(baked->tile), error);
+    if (!mesh)
+        log.Error(bakedFile_.string() + ": " + error + "; building the navigation mesh instead");
+    return mesh;
 }
 
 std::vector<Vec3> NavMeshSystem::GatherWalkableTriangles() const {

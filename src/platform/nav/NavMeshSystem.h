@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,10 @@ class Scene;
 class NavMeshSystem : public SceneSystem {
 public:
     /// Meshes come from `cache` when it holds one for the same input, and go into it; without a
-    /// cache every build is fresh. The cache must outlive the system.
-    NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache = nullptr);
+    /// cache every build is fresh. The cache must outlive the system. A mesh not in the cache is
+    /// read from `bakedFile` when that was baked from the very same input, and built otherwise.
+    NavMeshSystem(Scene& scene, NavMeshBuildSettings settings, NavMeshCache* cache = nullptr,
+                  std::filesystem::path bakedFile = {});
     ~NavMeshSystem() override;
     NavMeshSystem(const NavMeshSystem&) = delete;
     NavMeshSystem& operator=(const NavMeshSystem&) = delete;
@@ -47,9 +50,13 @@ public:
     const NavMeshBuildSettings& Settings() const { return settings_; }
 
 private:
+    /// The mesh of the baked file, or null (with a log line saying why) to build it instead.
+    std::shared_ptr<const NavMesh> LoadBaked(std::uint64_t inputHash) const;
+
     Scene& scene_;
     NavMeshBuildSettings settings_;
     NavMeshCache* cache_;
+    std::filesystem::path bakedFile_;
     std::shared_ptr<const NavMesh> mesh_;
     std::uint64_t version_ = 0;
     std::uint64_t builtHash_ = 0;
