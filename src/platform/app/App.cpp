@@ -5,6 +5,7 @@
 #include "platform/core/Printable.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/model/ModelLibrary.h"
 #include "platform/scene/SceneData.h"
 
 namespace crumple::platform {
@@ -65,6 +66,12 @@ void App::OpenUrl(const std::string& url) {
     // The address is one argument of its own: nothing in it reaches a shell.
     if (!launcher_->Start({"xdg-open", url}, error))
         log_.Warning("cannot open \"" + Printable(url) + "\": " + error);
+}
+
+void App::SetPresents(bool presents) {
+    presents_ = presents;
+    ModelLibrary::Of(assets_).SetTexturePixels(presents ? TexturePixels::Decoded
+                                                        : TexturePixels::Skipped);
 }
 
 void App::SetRenderBackend(RenderBackend* backend) {

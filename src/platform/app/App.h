@@ -69,8 +69,9 @@ public:
     bool TakeReplayRequest() { return std::exchange(replayRequested_, false); }
     const std::string& ApplicationId() const override { return applicationId_; }
     bool Presents() const override { return presents_; }
-    /// False for a run that nobody sees or hears (no window, no picture, no sound).
-    void SetPresents(bool presents) { presents_ = presents; }
+    /// False for a run that nobody sees or hears (no window, no picture, no sound); its models
+    /// are then loaded without their textures' pixels, so it is set before the first scene.
+    void SetPresents(bool presents);
     /// Whether something asked the application to end; the frame loop that drives it stops.
     bool QuitRequested() const { return quitRequested_; }
     /// Starts the programs that open links; by default nothing is started and the calls are

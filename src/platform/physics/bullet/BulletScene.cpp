@@ -30,6 +30,16 @@ int LayerBit(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
+/// Bullet's pools of contact manifolds and collision algorithms, which it fills in whole when the
+/// world is made: its default of 4096 each is 4.4 MB. A 64-car match keeps about 150 pairs in
+/// contact; past the pools Bullet takes more from the heap, which changes nothing it computes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 /// The layer matrix applied in Bullet's broadphase, so that separated layers never even pair.
@@ -71,7 +81,7 @@ BulletScene::BulletScene(Scene& scene, const PhysicsSettings& settings, bool& di
     : scene_(scene),
       settings_(settings),
       dirty_(dirty),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -31,7 +31,7 @@ ModelPtr ModelLibrary::Load(std::string_view path) {
         return it->second;
     if (!IsInsideFolder(path))
         throw DataError(std::string(path), "", "not a model path inside the assets folder");
-    ModelPtr model = LoadModelFile(assets_.Root() / std::string(path));
+    ModelPtr model = LoadModelFile(assets_.Root() / std::string(path), pixels_);
     models_.emplace(std::string(path), model);
     return model;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/render/model/ModelAsset.h"
+#include "platform/render/model/ModelLoader.h"
 
 namespace crumple::platform {
 
@@ -21,9 +22,12 @@ public:
     /// A model by its path under the assets folder ("models/cars/Sedan.gltf"). Throws DataError
     /// for a name outside the folder and for a model that cannot be loaded.
     ModelPtr Load(std::string_view path);
+    /// Whether the models loaded from now on have their textures decoded.
+    void SetTexturePixels(TexturePixels pixels) { pixels_ = pixels; }
 
 private:
     AssetLibrary& assets_;
+    TexturePixels pixels_ = TexturePixels::Decoded;
     std::map<std::string, ModelPtr, std::less<>> models_;
 };
 

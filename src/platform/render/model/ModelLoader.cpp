@@ -22,8 +22,8 @@ namespace {
 /// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
 class Converter {
 public:
-    Converter(const aiScene& scene, std::filesystem::path file)
-        : scene_(scene), file_(std::move(file)) {}
+    Converter(const aiScene& scene, std::filesystem::path file, TexturePixels pixels)
+        : scene_(scene), file_(std::move(file)), pixels_(pixels) {}
 
     ModelNode Node(const aiNode& node) {
         ModelNode out;
@@ -64,12 +64,26 @@ private:
         std::vector<std::uint32_t> triangles;
         std::vector<SubMesh> subMeshes;
         bool hasNormals = true, hasColors = true, hasUvs = true;
+        std::size_t vertexCount = 0, indexCount = 0;
         for (unsigned part : parts) {
             const aiMesh& m = *scene_.mMeshes[part];
             hasNormals = hasNormals && m.HasNormals();
             hasColors = hasColors && m.HasVertexColors(0);
             hasUvs = hasUvs && m.HasTextureCoords(0);
+            vertexCount += m.mNumVertices;
+            indexCount += 3 * static_cast<std::size_t>(m.mNumFaces);
         }
+        // The mesh keeps these arrays as they are: sized exactly, a car's do not carry up to
+        // twice their room for the whole match.
+        vertices.reserve(vertexCount);
+        triangles.reserve(indexCount);
+        subMeshes.reserve(parts.size());
+        if (hasNormals)
+            normals.reserve(vertexCount);
+        if (hasColors)
+            colors.reserve(vertexCount);
+        if (hasUvs)
+            uvs.reserve(vertexCount);
         for (unsigned part : parts) {
             const aiMesh& m = *scene_.mMeshes[part];
             auto base = static_cast<std::uint32_t>(vertices.size());
@@ -157,6 +171,16 @@ private:
         if (!std::filesystem::is_regular_file(image))
             Fail("texture '" + name + "' is missing (looked for " + image.string() + ")");
         int width = 0, height = 0, channels = 0;
+        if (pixels_ == TexturePixels::Skipped) {
+            if (!stbi_info(image.string().c_str(), &width, &height, &channels))
+                Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
+            auto out = std::make_shared<Texture>();
+            out->name = image.string();
+            out->width = width;
+            out->height = height;
+            textures_.emplace(name, out);
+            return out;
+        }
         stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
         if (!pixels)
             Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
@@ -172,6 +196,7 @@ private:
 
     const aiScene& scene_;
     std::filesystem::path file_;
+    TexturePixels pixels_;
     std::map<std::vector<unsigned>, MeshPtr> meshes_;
     std::map<unsigned, MaterialPtr> materials_;
     std::map<std::string, TexturePtr> textures_;
@@ -179,7 +204,7 @@ private:
 
 }  // namespace
 
-ModelPtr LoadModelFile(const std::filesystem::path& file) {
+ModelPtr LoadModelFile(const std::filesystem::path& file, TexturePixels pixels) {
     if (!std::filesystem::is_regular_file(file))
         throw DataError(file.string(), "", "the model file is missing");
     Assimp::Importer importer;
@@ -189,7 +214,7 @@ ModelPtr LoadModelFile(const std::filesystem::path& file) {
                         std::string("not a readable model: ") + importer.GetErrorString());
     auto model = std::make_shared<ModelAsset>();
     model->file = file.string();
-    model->root = Converter(*scene, file).Node(*scene->mRootNode);
+    model->root = Converter(*scene, file, pixels).Node(*scene->mRootNode);
     return model;
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TinyGltf.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/render/model/ModelLibrary.h"
+#include "platform/render/model/ModelLoader.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/DataError.h"
@@ -68,6 +71,45 @@ TEST_F(ModelErrorTest, BadFilesNameTheFileAndTheFault) {
         EXPECT_NE(message.find(c.file), std::string::npos) << c.path << ": " << message;
         EXPECT_NE(message.find(c.fault), std::string::npos) << c.path << ": " << message;
     }
+}
+
+// A run that never draws loads its models without their textures' pixels, and still refuses
+// the pictures that are not pictures.
+TEST_F(ModelErrorTest, TexturesLoadedWithoutPixelsKeepTheirSizeAndAreStillChecked) {
+    auto arena = std::filesystem::path(CRUMPLE_ASSET_DIR) / "models/arena/Arena.gltf";
+    std::map<std::string, const Texture*> decoded, skipped;
+    ModelPtr full = LoadModelFile(arena);
+    ModelPtr bare = LoadModelFile(arena, TexturePixels::Skipped);
+    auto gather = [](const ModelNode& root, std::map<std::string, const Texture*>& out) {
+        std::vector<const ModelNode*> open = {&root};
+        while (!open.empty()) {
+            const ModelNode* node = open.back();
+            open.pop_back();
+            for (const MaterialPtr& m : node->materials) {
+                if (m->texture)
+                    out[m->texture->name] = m->texture.get();
+            }
+            for (const ModelNode& child : node->children)
+                open.push_back(&child);
+        }
+    };
+    gather(full->root, decoded);
+    gather(bare->root, skipped);
+    ASSERT_FALSE(decoded.empty());
+    ASSERT_EQ(skipped.size(), decoded.size());
+    for (const auto& [name, texture] : decoded) {
+        const Texture* without = skipped.at(name);
+        EXPECT_EQ(without->width, texture->width) << name;
+        EXPECT_EQ(without->height, texture->height) << name;
+        EXPECT_FALSE(texture->rgba.empty()) << name;
+        EXPECT_TRUE(without->rgba.empty()) << name;
+    }
+
+    WriteTriangleModel(dir, "models/JunkTexture.gltf", 2, "junk.png");
+    dir.Write("models/junk.png", "this is not a picture");
+    ModelLibrary::Of(assets).SetTexturePixels(TexturePixels::Skipped);
+    EXPECT_NE(ErrorOf("models/JunkTexture.gltf").find("texture 'junk.png' does not decode"),
+              std::string::npos);
 }
 
 TEST_F(ModelErrorTest, ATemplateWithABadModelOrNodeFailsWhenItLoads) {
