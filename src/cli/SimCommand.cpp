@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "cli/AdsOption.h"
@@ -269,16 +270,40 @@ void PrintSummary(std::ostream& out, const SimRequest& request, const SimTotals&
     }
 }
 
-/// False once `err` says why the report could not be written.
+/// `json` as dump(2) writes it `depth` levels deep inside a document: each line after its first
+/// indented two spaces a level (a dumped string never holds a raw line break). Names from the
+/// scene files may be any bytes; the report stays valid JSON anyway.
+std::string DumpedAtDepth(const nlohmann::json& json, int depth) {
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out += indent;
+    }
+    return out;
+}
+
+/// False once `err` says why the report could not be written. The text is what dump(2) makes of
+/// {"matches": [...], "summary": {...}}, written one match at a time: a document of a thousand
+/// matches held whole took more memory than the matches themselves.
 bool WriteReport(const std::string& file, const nlohmann::json& summary,
                  const std::vector<match::MatchReport>& reports, std::ostream& err) {
-    nlohmann::json report = {{"summary", summary}, {"matches", nlohmann::json::array()}};
-    for (const auto& r : reports)
-        report["matches"].push_back(ToJson(r));
+    std::string text = "{\n  \"matches\": ";
+    if (reports.empty()) {
+        text += "[]";
+    } else {
+        text += "[\n";
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            text += (i == 0 ? "    " : ",\n    ") + DumpedAtDepth(ToJson(reports[i]), 2);
+        }
+        text += "\n  ]";
+    }
+    text += ",\n  \"summary\": " + DumpedAtDepth(summary, 1) + "\n}\n";
     try {
-        // Names from the scene files may be any bytes; the report stays valid JSON anyway.
-        platform::ReplaceFile(file,
-                    report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+        platform::ReplaceFile(file, text);
     } catch (const std::runtime_error& e) {
         err << "crumple: cannot write the report to " << platform::Printable(e.what()) << '\n';
         return false;

@@ -390,6 +390,8 @@ TEST_F(CommandLineTest, SimOnSeveralProcessesWritesTheSameReportAndCoinsAsASeria
     };
     EXPECT_EQ(read(parallelReport), read(serialReport));
     auto json = nlohmann::json::parse(read(serialReport));
+    EXPECT_EQ(read(serialReport), json.dump(2) + "\n")
+        << "written a match at a time, laid out as the whole document";
     EXPECT_NE(json["matches"][2]["coinsBefore"], 5000) << "the coins chain through the matches";
     Result parallelCoins =
         Run({"--data-dir", parallelData.Path().string(), "prefs", "get", "money"}, false);

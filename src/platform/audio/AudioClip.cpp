@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/VorbisFile.h"
@@ -39,6 +40,13 @@ void MeasurePeak(AudioClip& clip) {
     }
 }
 
+/// The clips of one asset library: every car of a scene names the same sounds, and each would
+/// otherwise be read and measured again for each of them.
+struct OpenedClips {
+    explicit OpenedClips(const AssetLibrary&) {}
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+};
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file, std::string name,
@@ -59,15 +67,22 @@ std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file
     return nullptr;
 }
 
-std::shared_ptr<const AudioClip> LoadAudioClip(const AssetLibrary& assets, std::string_view name,
+std::shared_ptr<const AudioClip> LoadAudioClip(AssetLibrary& assets, std::string_view name,
                                                std::string* error) {
+    auto& opened = assets.Extension<OpenedClips>().clips;
+    if (auto it = opened.find(name); it != opened.end())
+        return it->second;
     auto file = assets.FindResource(name, {".wav", ".ogg"});
     if (!file) {
         if (error)
             *error = "no sound resource '" + std::string(name) + "'";
         return nullptr;
     }
-    return OpenAudioClip(*file, std::string(name), error);
+    auto clip = OpenAudioClip(*file, std::string(name), error);
+    // Only clips that open are kept: a broken one is reported each time it is named.
+    if (clip)
+        opened.emplace(std::string(name), clip);
+    return clip;
 }
 
 }  // namespace crumple::platform

@@ -36,8 +36,8 @@ std::shared_ptr<const AudioClip> OpenAudioClip(const std::filesystem::path& file
                                                std::string* error = nullptr);
 
 /// The clip resources/<name>.wav or resources/<name>.ogg, or null when there is none or the file
-/// is not audio (the reason in `error` when it is given).
-std::shared_ptr<const AudioClip> LoadAudioClip(const AssetLibrary& assets, std::string_view name,
+/// is not audio (the reason in `error` when it is given). A clip is opened once per library.
+std::shared_ptr<const AudioClip> LoadAudioClip(AssetLibrary& assets, std::string_view name,
                                                std::string* error = nullptr);
 
 }  // namespace crumple::platform
