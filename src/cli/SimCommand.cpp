@@ -18,6 +18,7 @@
 #include "match/MatchComponents.h"
 #include "match/MatchRunner.h"
 #include "platform/app/App.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
@@ -325,6 +326,7 @@ int RunSimCommand(const SimRequest& request, const std::filesystem::path& dataFo
     auto prefs = PrefsWithCar(request, dataFolder, err);
     if (!prefs)
         return 2;
+    platform::MapLargeBlocksApart();
     platform::App app({assetFolder, request.seed}, std::move(prefs),
                       platform::Log(request.logLevel));
     app.SetPresents(false);

@@ -14,6 +14,7 @@
 #include "garage/SavedMoney.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/DataError.h"
 #include "platform/scene/Json.h"
@@ -44,6 +45,7 @@ nlohmann::json PlayShare(const SimRequest& request, int worker, int jobs,
     try {
         std::unique_ptr<platform::PrefsStore> prefs = CopyOf(saved);
         platform::PrefsStore& wallet = *prefs;
+        platform::MapLargeBlocksApart();
         platform::App app({assetFolder, request.seed}, std::move(prefs),
                           platform::Log(request.logLevel));
         app.SetPresents(false);

@@ -2,6 +2,7 @@
 
 #include "platform/app/PlatformComponents.h"
 #include "platform/app/WebAddress.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/core/Printable.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderSystem.h"
@@ -46,6 +47,8 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
     if (scene_) {
         scene_->MovePersistentObjectsTo(*next);
         scene_.reset();
+        // Before the next scene fills the heap again.
+        ReleaseFreeHeap();
     }
     scene_ = std::move(next);
     time_.MarkSceneLoaded();

@@ -1,0 +1,29 @@
+#include "platform/core/HeapRelease.h"
+
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace crumple::platform {
+
+namespace {
+
+constexpr int LargeBlockBytes = 128 * 1024;
+
+}  // namespace
+
+void ReleaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void MapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+#endif
+}
+
+}  // namespace crumple::platform
