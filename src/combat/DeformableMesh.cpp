@@ -97,7 +97,9 @@ bool DeformableMesh::BindMesh() {
     normals_.Reset(meshCache->Triangles, deformedVertices.size());
     alteredVertices.assign(deformedVertices.size(), 0);
     savedColors.reset();
-    grid_.Build(deformedVertices, meshCache->Bounds);
+    // Built at the part's first dent: most parts of most cars are never hit, and a grid for each
+    // of them cost a start megabytes of memory and milliseconds.
+    grid_.Clear();
     return true;
 }
 
@@ -205,6 +207,8 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
     platform::Random& random = GetScene().GetRandom();
     const Color* baseColors = tinting ? BaseColors() : nullptr;
     if (spatialIndex) {
+        if (grid_.Empty())
+            grid_.Build(deformedVertices, meshCache->Bounds);
         grid_.Near(p, r, deformedVertices, nearby_);
     } else {
         nearby_.resize(deformedVertices.size());
@@ -231,7 +235,8 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
         if (MaxVertexMov > 0 && e2 > MaxVertexMov * MaxVertexMov)
             q = o + (q - o) * (MaxVertexMov / std::sqrt(e2));
         deformedVertices[i] = q;
-        grid_.Move(i, q);
+        if (!grid_.Empty())
+            grid_.Move(i, q);
         normals_.MarkMoved(i);
         changed = true;
         if (tinting) {
@@ -406,7 +411,8 @@ void DeformableMesh::Repair(float percentual, std::optional<Vec3> point,
             continue;
         q = full ? o : q + (o - q) * t;
         deformedVertices[i] = q;
-        grid_.Move(i, q);
+        if (!grid_.Empty())
+            grid_.Move(i, q);
         normals_.MarkMoved(i);
         if (ColorDeformationDistance > 0)
             deformedColors[i] = full ? BaseColor(i) : Lerp(deformedColors[i], BaseColor(i), t);
