@@ -2,10 +2,12 @@
 # Peak memory (resident set, /usr/bin/time -v) of the game's three ways to run, on one core of
 # the software renderer as a phone-sized budget is read: a scripted playthrough drawn offscreen,
 # a shot of the arena and of the garage, and a headless match. The aims: play and shot at most
-# 150 MB, sim at most 64 MB.
+# 150 MB, sim at most 64 MB, for one match and for a long batch (BATCH_MATCHES, 1000 by default:
+# about six minutes on one core), whose memory must not grow with its matches.
 #   bench/peak-memory.sh [build/ci/src/crumple]
 set -eu
 crumple=${1:-build/ci/src/crumple}
+batch=${BATCH_MATCHES:-1000}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,4 +31,5 @@ peak "play --script WholeGame --offscreen" "$crumple" --data-dir "$work/data" pl
 peak "shot (Arena, 3 s)" "$crumple" shot --out "$work/arena.png"
 peak "shot --time 0 (Arena)" "$crumple" shot --time 0 --out "$work/arena0.png"
 peak "shot --scene Garage" "$crumple" shot --scene Garage --out "$work/garage.png"
-peak "sim --matches 1 --seed 1" "$crumple" sim --matches 1 --seed 1
+peak "sim --matches 1 --seed 1" "$crumple" --data-dir "$work/data" sim --matches 1 --seed 1
+peak "sim --matches $batch --seed 1" "$crumple" --data-dir "$work/data" sim --matches "$batch" --seed 1
