@@ -8,12 +8,6 @@
 
 namespace crumple::platform {
 
-namespace {
-
-constexpr int LargeBlockBytes = 128 * 1024;
-
-}  // namespace
-
 void ReleaseFreeHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -22,6 +16,7 @@ void ReleaseFreeHeap() {
 
 void MapLargeBlocksApart() {
 #if defined(__GLIBC__)
+    constexpr int LargeBlockBytes = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
 #endif
 }
