@@ -131,7 +131,7 @@ void GlRenderer::DrawShadowMap(const DrawList& list) {
     // Into whatever framebuffer the caller bound, once the map is drawn.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    shadowMap_->Render(list.frame.shadowViewProjection, list.opaque, list.shadowCasters, meshes_);
+    shadowMap_->Render(list.frame.shadowViewProjection, list.shadowCasters, meshes_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 

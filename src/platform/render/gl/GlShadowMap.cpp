@@ -75,8 +75,8 @@ GlShadowMap::~GlShadowMap() {
     glDeleteProgram(program_);
 }
 
-void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& seen,
-                         const std::vector<MeshDraw>& unseen, GlMeshCache& meshes) {
+void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& casters,
+                         GlMeshCache& meshes) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
@@ -88,10 +88,8 @@ void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<M
     glCullFace(GL_FRONT);
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, lightViewProjection.m);
-    for (const auto* casters : {&seen, &unseen}) {
-        for (const MeshDraw& draw : *casters)
-            Draw(draw, meshes);
-    }
+    for (const MeshDraw& draw : casters)
+        Draw(draw, meshes);
     glCullFace(GL_BACK);
 }
 

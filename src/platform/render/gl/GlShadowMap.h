@@ -23,10 +23,10 @@ public:
     GlShadowMap(const GlShadowMap&) = delete;
     GlShadowMap& operator=(const GlShadowMap&) = delete;
 
-    /// Draws the depth of both lists of casters into the map. Leaves its own framebuffer bound
-    /// and the viewport at the map's size: the caller binds its own again.
-    void Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& seen,
-                const std::vector<MeshDraw>& unseen, GlMeshCache& meshes);
+    /// Draws the depth of the casters into the map. Leaves its own framebuffer bound and the
+    /// viewport at the map's size: the caller binds its own again.
+    void Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& casters,
+                GlMeshCache& meshes);
     /// The depth texture, set up for comparison (a `sampler2DShadow` reads it).
     unsigned Texture() const { return depth_; }
     int Size() const { return size_; }

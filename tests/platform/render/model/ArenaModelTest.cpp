@@ -67,6 +67,30 @@ TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
     EXPECT_TRUE(Find("Arena/Visual/TyreStacks"));
 }
 
+TEST_F(ArenaModelTest, WhatStandsInTheYardCastsShadowsAndTheSceneryBeyondItDoesNot) {
+    auto casts = [&](const std::string& name) {
+        Transform* visual = Find("Arena/Visual/" + name);
+        EXPECT_TRUE(visual) << name;
+        return visual && visual->Object().GetComponent<MeshRenderer>()->castShadows;
+    };
+    int obstacles = 0;
+    for (Transform* child : Find("Arena")->Children()) {
+        const std::string& name = child->Object().name;
+        if (!child->Object().GetComponent<BoxCollider>() || name == "Floor" ||
+            name.starts_with("Corner"))
+            continue;
+        EXPECT_TRUE(casts(name)) << name << " is something to fight around";
+        ++obstacles;
+    }
+    EXPECT_EQ(obstacles, 18);
+    // The stands shade their own seats, in sight from every corner of the yard.
+    EXPECT_TRUE(casts("Stands"));
+    for (const char* scenery : {"Ground", "TyreStacks", "Floodlights", "Fences", "Banners"})
+        EXPECT_FALSE(casts(scenery)) << scenery;
+    for (const auto& line : app.log->lines)
+        EXPECT_EQ(line.text.find("casting shadows"), std::string::npos) << line.text;
+}
+
 TEST_F(ArenaModelTest, EveryYardDrawingTheModelHasTheCollidersItWasBuiltOn) {
     // The model is built over the arena's colliders; another scene that draws it without the
     // same colliders would show props cars drive through.
