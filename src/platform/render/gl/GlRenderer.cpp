@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/SoftwareRenderer.h"
 
 namespace crumple::platform::gl {
 
@@ -20,6 +21,8 @@ void SetColor3(int location, Color c) {
 
 GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
     : dialect_(dialect), width_(width), height_(height) {
+    const auto* name = glGetString(GL_RENDERER);
+    software_ = name && IsSoftwareRenderer(reinterpret_cast<const char*>(name));
     quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
     sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");

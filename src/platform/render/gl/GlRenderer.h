@@ -42,6 +42,7 @@ public:
     bool DrawsShadowMaps() const override { return shadowsWanted_; }
     /// The map itself is made on the first frame that needs it and kept until switched off.
     void SetShadowMaps(bool on) override { shadowsWanted_ = on; }
+    bool DrawsInSoftware() const override { return software_; }
 
 private:
     struct LitUniforms {
@@ -85,6 +86,7 @@ private:
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
     GlMeshCache meshes_;
     bool shadowsWanted_ = true;
+    bool software_ = false;
     std::unique_ptr<GlShadowMap> shadowMap_;
     std::vector<QuadCorner> quadVertices_;
     std::unique_ptr<ScreenOverlay> overlay_;

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -256,6 +257,21 @@ TEST_F(OffscreenRenderTest, AShadowFollowsItsCasterAndAShadowlessBoxCastsNone) {
     crate.castShadows = false;
     app.Frames(1);
     EXPECT_FALSE(shaded()) << "scenery that casts nothing";
+}
+
+TEST_F(OffscreenRenderTest, ASoftwareGlIsToldApartByItsName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    for (Case c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Software Rasterizer (swrast)", true},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false}, Case{"", false}})
+        EXPECT_EQ(platform::IsSoftwareRenderer(c.name), c.software) << c.name;
+    EXPECT_EQ(renderer->DrawsInSoftware(), platform::IsSoftwareRenderer(renderer->Device()))
+        << renderer->Device();
 }
 
 TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
