@@ -54,6 +54,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
+    glDeleteSamplers(2, lowSamplers_);
     for (const auto& byTexture : lit_) {
         for (const LitProgram& lit : byTexture)
             glDeleteProgram(lit.program);
@@ -119,6 +120,8 @@ void GlRenderer::Draw(const DrawList& list) {
     glDepthMask(GL_TRUE);
     SetBlend(false, false);
     glBindVertexArray(0);
+    // The overlay's textures keep their own filtering.
+    glBindSampler(0, 0);
     meshes_.EndFrame();
     if (overlay_ && list.scene)
         overlay_->DrawOver(*list.scene, width_, height_);
@@ -157,6 +160,19 @@ void GlRenderer::UseProgram(unsigned program) {
         glUseProgram(program);
         boundProgram_ = program;
     }
+}
+
+unsigned GlRenderer::LowSampler(bool repeat) {
+    unsigned& sampler = lowSamplers_[repeat];
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    return sampler;
 }
 
 const GlRenderer::LitProgram& GlRenderer::UseLit(const DrawList& list, bool textured) {
@@ -225,6 +241,7 @@ void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));
+        glBindSampler(0, lighting_ == Lighting::PerVertex ? LowSampler(m.texture->repeat) : 0);
     }
     meshes_.Bind(draw.mesh);
     const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];

@@ -70,6 +70,9 @@ private:
     /// frame's uniforms.
     const LitProgram& UseLit(const DrawList& list, bool textured);
     void UseProgram(unsigned program);
+    /// The low quality's texture reads: the nearest mip level rather than a blend of two, half
+    /// the texel reads on a software GL.
+    unsigned LowSampler(bool repeat);
     void DrawMesh(const DrawList& list, const MeshDraw& draw);
     void DrawQuads(const DrawList& list, std::size_t first, std::size_t count);
     void SetBlend(bool blended, bool additive);
@@ -84,6 +87,7 @@ private:
     unsigned quad_ = 0, sky_ = 0;
     int quadViewProjection_ = 0, quadCamera_ = 0, quadFogColor_ = 0, quadFog_ = 0;
     unsigned quadVao_ = 0, quadBuffer_ = 0, skyVao_ = 0;
+    unsigned lowSamplers_[2] = {};  ///< clamped, repeating
     GlMeshCache meshes_;
     bool shadowsWanted_ = true;
     bool software_ = false;
