@@ -2,7 +2,8 @@
 // Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
 // the difference is what drawing costs; "hud" draws the interface over it, as the game does;
-// against the low quality run, what the shadow map costs. On one core of llvmpipe
+// against the low quality run (blob shadows, light worked out at the vertices, one mip level
+// read), what the high quality costs. On one core of llvmpipe
 // (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone: visibility
 // for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
 // the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
@@ -99,7 +100,8 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_hud, true, false, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The low graphics quality: blob shadows instead of the sun's shadow map.
+// The low graphics quality, a software GL's default: blob shadows instead of the sun's shadow
+// map, light at the vertices.
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality, true, false, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
