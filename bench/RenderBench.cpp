@@ -105,6 +105,10 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_hud, true, false, true)
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality, true, false, false, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// What a player on a software GL gets by default: the low quality with the interface.
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality_hud, true, false, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
