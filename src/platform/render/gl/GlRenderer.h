@@ -21,8 +21,8 @@ namespace crumple::platform::gl {
 /// shadow map first when the list asks for one (shadow maps are on until switched off), then lit
 /// opaque meshes from near to far, the sky where they left the far plane, then blended meshes and
 /// quads from far to near. With shadow maps off (the low graphics quality) meshes are lit at their
-/// vertices, without highlights. Its context must be current whenever it is made, used or
-/// destroyed.
+/// vertices, without highlights, and textures give their nearest mip level. Its context must be
+/// current whenever it is made, used or destroyed.
 class GlRenderer final : public RenderBackend {
 public:
     GlRenderer(GlslDialect dialect, int width, int height);
