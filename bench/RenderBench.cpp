@@ -2,11 +2,12 @@
 // Every car and the arena wear their generated models, as a player sees them.
 // Read "fps" of the offscreen run against the headless baseline (same frames, nothing drawn):
 // the difference is what drawing costs; "hud" draws the interface over it, as the game does;
-// against the low quality run, what the shadow map costs. On one core of llvmpipe
-// (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone: visibility
-// for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was sent to
-// the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first time
-// they come into view), and one hull's vertices per frame while a hull is dented every frame.
+// against the low quality run (blob shadows, light worked out at the vertices, one mip level
+// read), what the high quality costs. On one core of llvmpipe
+// (`LP_NUM_THREADS=0 taskset -c 0`) the aim is 30 fps. "cull_and_list" times the CPU side alone:
+// visibility for every camera plus the draw list of the main camera. "mesh_bytes/frame" is what was
+// sent to the GPU per frame: 0 in a steady frame (what remains on average is hulls sent the first
+// time they come into view), and one hull's vertices per frame while a hull is dented every frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -52,7 +53,7 @@ struct Arena {
 };
 
 void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = false,
-                   bool shadowMap = true) {
+                   bool shadowMap = true, bool paused = false) {
     std::unique_ptr<platform::OffscreenRenderer> renderer;
     if (draw) {
         try {
@@ -77,7 +78,7 @@ void BM_ArenaFrame(benchmark::State& state, bool draw, bool dent, bool hud = fal
             vertices[0].y += 0.001f;
             dented->SetVertices(std::move(vertices));
         }
-        arena.app.Frame(FrameSeconds);
+        arena.app.Frame(paused ? 0 : FrameSeconds);
         if (renderer) {
             renderer->Finish();
             bytes += renderer->MeshBytesUploaded();
@@ -99,8 +100,17 @@ BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720, true, false)
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_hud, true, false, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The low graphics quality: blob shadows instead of the sun's shadow map.
+// The low graphics quality, a software GL's default: blob shadows instead of the sun's shadow
+// map, light at the vertices.
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality, true, false, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// What a player on a software GL gets by default: the low quality with the interface.
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_low_quality_hud, true, false, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Nothing moves (a paused game, the countdown): the shadow map drawn last still holds.
+BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_still, true, false, false, true, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArenaFrame, offscreen_1280x720_dent_each_frame, true, true)

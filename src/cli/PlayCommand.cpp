@@ -350,6 +350,8 @@ int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& data
         return cannotOpen(e.what());
     }
     screen->SetOverlay(std::make_unique<platform::ImGuiPainter>(assetFolder));
+    // The shadow map halves a software GL's frame rate: unless the player chose, it draws low.
+    player->DefaultGraphicsQuality(screen->DrawsInSoftware() ? "low" : "high");
     screen->SetShadowMaps(settings.graphicsQuality != "low");
     // On the heap: in the browser the frames run after this function has given up its stack.
     auto input = std::make_unique<platform::InputState>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "MeshBuilder.h"
 #include "TexturePainter.h"
@@ -17,8 +18,8 @@ constexpr float PanelLength = 2.0f;   ///< one red or white stripe on a wall (m)
 constexpr float TyreRadius = 0.36f;   ///< (m)
 constexpr float TyreHeight = 0.26f;   ///< (m)
 constexpr int TyresPerStack = 5;
-constexpr float CornerRound = 6.5f;  ///< radius the tyre stacks round each corner to (m)
-constexpr float PoleHeight = 15.0f;  ///< (m)
+constexpr float CornerRound = 6.5f;   ///< radius the tyre stacks round each corner to (m)
+constexpr float PoleHeight = 15.0f;   ///< (m)
 constexpr float ConcreteTile = 2.0f;  ///< metres covered by one copy of the concrete texture
 constexpr float TyreGap = 0.04f;      ///< between neighbouring stacks of a tyre wall (m)
 constexpr float BannerLength = 8.0f, BannerHeight = 1.0f;  ///< (m)
@@ -155,8 +156,8 @@ DraftMesh Ramp(const ArenaLayout::Block& block, const Materials& m) {
 }
 
 /// `tyres` tyres on top of each other, each off the one below by up to `wobble` (m).
-void TyreStack(MeshBuilder& b, Vec3 base, int stack, const Materials& m,
-               int tyres = TyresPerStack, float wobble = 0.08f) {
+void TyreStack(MeshBuilder& b, Vec3 base, int stack, const Materials& m, int tyres = TyresPerStack,
+               float wobble = 0.08f) {
     for (int t = 0; t < tyres; ++t) {
         float y0 = base.y + t * TyreHeight, y1 = y0 + TyreHeight;
         // Stacked by hand: each tyre a little off the one below.
@@ -175,27 +176,25 @@ void TyreStack(MeshBuilder& b, Vec3 base, int stack, const Materials& m,
     }
 }
 
-/// Tyre stacks filling the four inside corners of the outer walls, so the corner reads round.
-DraftMesh CornerTyres(const ArenaLayout& layout, const Materials& m) {
+/// The tyre stacks filling one inside corner of the outer walls (`sx`, `sz`: which side, -1 or
+/// 1), so the corner reads round. `stack` numbers the stacks on from corner to corner. A mesh
+/// per corner: a camera sees one or two corners, and the others are left out of its frame.
+DraftMesh CornerTyres(const ArenaLayout& layout, const Materials& m, float sx, float sz,
+                      int& stack) {
     DraftMesh mesh;
     MeshBuilder b(mesh);
     float innerX = layout.Find("WallEast").position.x - layout.Find("WallEast").size.x * 0.5f;
     float innerZ = layout.Find("WallNorth").position.z - layout.Find("WallNorth").size.z * 0.5f;
     float ground = FloorTop(layout);
     const float spacing = TyreRadius * 2 + 0.04f;
-    int stack = 0;
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            Vec3 arcCentre{sx * (innerX - CornerRound), 0, sz * (innerZ - CornerRound)};
-            for (float dx = TyreRadius + 0.05f; dx < CornerRound; dx += spacing) {
-                for (float dz = TyreRadius + 0.05f; dz < CornerRound; dz += spacing) {
-                    Vec3 at{sx * (innerX - dx), ground, sz * (innerZ - dz)};
-                    Vec3 out = at - arcCentre;
-                    if (std::sqrt(out.x * out.x + out.z * out.z) < CornerRound - TyreRadius)
-                        continue;
-                    TyreStack(b, at, stack++, m);
-                }
-            }
+    Vec3 arcCentre{sx * (innerX - CornerRound), 0, sz * (innerZ - CornerRound)};
+    for (float dx = TyreRadius + 0.05f; dx < CornerRound; dx += spacing) {
+        for (float dz = TyreRadius + 0.05f; dz < CornerRound; dz += spacing) {
+            Vec3 at{sx * (innerX - dx), ground, sz * (innerZ - dz)};
+            Vec3 out = at - arcCentre;
+            if (std::sqrt(out.x * out.x + out.z * out.z) < CornerRound - TyreRadius)
+                continue;
+            TyreStack(b, at, stack++, m);
         }
     }
     return mesh;
@@ -263,8 +262,7 @@ DraftMesh Container(Vec3 size, Color paint, const Materials& m) {
     for (int i = 0; i < ribs; ++i) {
         float x = -body.x * 0.5f + (i + 0.5f) * body.x / ribs;
         for (float side : {-1.0f, 1.0f})
-            b.Box(m.paint, {x, 0, side * (size.z * 0.5f - rib)}, {0.12f, body.y, 2 * rib},
-                  paint);
+            b.Box(m.paint, {x, 0, side * (size.z * 0.5f - rib)}, {0.12f, body.y, 2 * rib}, paint);
     }
     // The frame: rails along the top and bottom edges and posts at the corners.
     for (float y : {-1.0f, 1.0f})
@@ -292,8 +290,10 @@ DraftMesh Stands(const ArenaLayout& layout, const Materials& m) {
     float ground = FloorTop(layout);
     constexpr int Tiers = 7;
     constexpr float Depth = 1.6f, Rise = 0.8f, Length = 96.0f, Seat = 2.4f;
-    const Color seats[] = {{0.86f, 0.12f, 0.1f, 1}, {0.98f, 0.78f, 0.1f, 1},
-                           {0.14f, 0.36f, 0.8f, 1}, {0.95f, 0.95f, 0.93f, 1}};
+    const Color seats[] = {{0.86f, 0.12f, 0.1f, 1},
+                           {0.98f, 0.78f, 0.1f, 1},
+                           {0.14f, 0.36f, 0.8f, 1},
+                           {0.95f, 0.95f, 0.93f, 1}};
     for (float side : {1.0f, -1.0f}) {
         for (int k = 0; k < Tiers; ++k) {
             float top = ground + 2.5f + k * Rise;
@@ -415,13 +415,21 @@ DraftModel BuildArena(const ArenaLayout& layout) {
         AddNode(model, ramp->name, ramp->position, ramp->rotation, Ramp(*ramp, m));
     for (const auto* wall : layout.Starting("TyreWall"))
         AddNode(model, wall->name, wall->position, wall->rotation, TyreWall(wall->size, m));
-    const Color containerPaint[] = {{0.66f, 0.2f, 0.12f, 1}, {0.14f, 0.34f, 0.58f, 1},
-                                    {0.2f, 0.5f, 0.28f, 1}};
+    const Color containerPaint[] = {
+        {0.66f, 0.2f, 0.12f, 1}, {0.14f, 0.34f, 0.58f, 1}, {0.2f, 0.5f, 0.28f, 1}};
     int painted = 0;
     for (const auto* box : layout.Starting("Container"))
         AddNode(model, box->name, box->position, box->rotation,
                 Container(box->size, containerPaint[painted++ % 3], m));
-    AddNode(model, "TyreStacks", Vec3::Zero(), Quat::Identity(), CornerTyres(layout, m));
+    int stack = 0;
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            std::string name =
+                std::string("TyreStacks") + (sz > 0 ? "N" : "S") + (sx > 0 ? "E" : "W");
+            AddNode(model, name, Vec3::Zero(), Quat::Identity(),
+                    CornerTyres(layout, m, sx, sz, stack));
+        }
+    }
     AddNode(model, "Floodlights", Vec3::Zero(), Quat::Identity(), Floodlights(layout, m));
     AddNode(model, "Stands", Vec3::Zero(), Quat::Identity(), Stands(layout, m));
     AddNode(model, "Fences", Vec3::Zero(), Quat::Identity(), Fences(layout, m));

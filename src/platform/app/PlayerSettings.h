@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/app/Settings.h"
 #include "platform/scene/SceneSystem.h"
@@ -27,6 +28,10 @@ public:
     void Change(const Settings& changed);
     /// What a change does to the running game: the mixer, the keys, the window. Runs once now.
     void SetApply(Apply apply);
+    /// Gives a graphics quality the player never chose this value for the run; a chosen one
+    /// stays. It is never saved, so another machine still picks its own, until the player
+    /// changes the quality.
+    void DefaultGraphicsQuality(const std::string& quality);
 
     /// Whether the window's mode and size can be changed: a desktop window's can, a page's
     /// cannot, so the options screen hides them there.
@@ -34,6 +39,7 @@ public:
 
 private:
     Settings settings_;
+    bool qualityDefaulted_ = false;
     std::optional<std::filesystem::path> file_;
     Log& log_;
     Apply apply_;

@@ -34,8 +34,10 @@ struct Settings {
     bool touchControls = false;
     float touchControlsSize = 1;  ///< scale of the on-screen driving controls, 0.5 to 2
     bool cameraShake = true;      ///< big crashes shake the follow camera a little
-    /// "high" draws the sun's shadow map; "low" keeps the cheaper blob shadows under the cars.
-    std::string graphicsQuality = "high";
+    /// "high" draws the sun's shadow map; "low" keeps the cheaper blob shadows under the cars and
+    /// lights at the vertices. Empty while the player has never chosen: the game picks one for
+    /// the machine (PlayerSettings::DefaultGraphicsQuality), and anything else draws high.
+    std::string graphicsQuality;
 
     bool operator==(const Settings&) const = default;
 };

@@ -32,7 +32,7 @@ Json Fields(const Settings& s) {
             names.push_back(KeyName(key));
         keys[ActionName(action)] = names;
     }
-    return Json{{"resolution", {s.width, s.height}},
+    Json fields{{"resolution", {s.width, s.height}},
                 {"fullscreen", s.fullscreen},
                 {"vsync", s.vsync},
                 {"masterVolume", Rounded(s.masterVolume)},
@@ -41,8 +41,11 @@ Json Fields(const Settings& s) {
                 {"keys", keys},
                 {"touchControls", s.touchControls},
                 {"touchControlsSize", Rounded(s.touchControlsSize)},
-                {"cameraShake", s.cameraShake},
-                {"graphicsQuality", s.graphicsQuality}};
+                {"cameraShake", s.cameraShake}};
+    // Left out until the player chooses, so that the game keeps choosing for the machine.
+    if (!s.graphicsQuality.empty())
+        fields["graphicsQuality"] = s.graphicsQuality;
+    return fields;
 }
 
 /// "settings.json.damaged", or the first of "...damaged-2", "...damaged-3" not taken.

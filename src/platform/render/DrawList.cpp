@@ -65,7 +65,7 @@ class Builder {
 public:
     Builder(DrawList& list, const Frustum& frustum) : list_(list), frustum_(frustum) {}
 
-    /// Opaque meshes out of view but in the sun's box go to the shadow casters.
+    /// Opaque meshes in the sun's box that cast shadows go to the shadow casters too, seen or not.
     void CastShadowsWithin(const Frustum& sun) { sun_ = &sun; }
 
     void AddMeshes(const Scene& scene) {
@@ -78,7 +78,8 @@ public:
                 continue;
             Bounds box = r->WorldBounds();
             bool seen = frustum_.Intersects(box);
-            if (!seen && !(sun_ && sun_->Intersects(box)))
+            bool casts = sun_ && r->castShadows && sun_->Intersects(box);
+            if (!seen && !casts)
                 continue;
             const Transform& t = r->GetTransform();
             Matrix4 model = Matrix4::TRS(t.Position(), t.Rotation(), t.LossyScale());
@@ -91,18 +92,19 @@ public:
                 if (!material)
                     material = Fallback();
                 MeshDraw draw{mesh, i, material, model, distance};
-                if (!seen) {
-                    // Out of view, it only throws its shadow into it.
-                    if (!material->IsTransparent())
-                        list_.shadowCasters.push_back(std::move(draw));
-                } else if (material->IsTransparent()) {
-                    list_.blended.push_back(
-                        {false, SortKey(distance, 0),
-                         static_cast<std::uint32_t>(list_.transparentMeshes.size())});
-                    list_.transparentMeshes.push_back(std::move(draw));
-                } else {
-                    list_.opaque.push_back(std::move(draw));
+                if (material->IsTransparent()) {
+                    if (seen) {
+                        list_.blended.push_back(
+                            {false, SortKey(distance, 0),
+                             static_cast<std::uint32_t>(list_.transparentMeshes.size())});
+                        list_.transparentMeshes.push_back(std::move(draw));
+                    }
+                    continue;
                 }
+                if (casts)
+                    list_.shadowCasters.push_back(draw);
+                if (seen)
+                    list_.opaque.push_back(std::move(draw));
             }
         }
     }
@@ -116,7 +118,8 @@ public:
             const Transform& t = s->GetTransform();
             // Sorted by depth along the view: the pieces of a bar facing the camera (its frame,
             // its back and a fill shifted sideways) keep their order however far off centre.
-            float distance = std::max(0.0f, Dot(t.Position() - list_.frame.cameraPosition, forward));
+            float distance =
+                std::max(0.0f, Dot(t.Position() - list_.frame.cameraPosition, forward));
             int order = s->sortingOrder * 64 + Depth(t);
             if (s->border > 0) {
                 float bw = s->width * 0.5f + s->border, bh = s->height * 0.5f + s->border;
@@ -244,6 +247,10 @@ DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, in
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
+        // The sub-meshes of one mesh in their own order: where two of them meet at one depth,
+        // the same one wins every frame and every run.
+        if (a.mesh == b.mesh)
+            return a.subMesh < b.subMesh;
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     std::stable_sort(list.blended.begin(), list.blended.end(),

@@ -81,7 +81,8 @@ struct DrawList {
     const Scene* scene = nullptr;  ///< whose frame it is, for the overlay drawn over it
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparentMeshes;
-    /// Opaque meshes out of the camera's view whose shadows may fall into it (shadow map only).
+    /// Opaque meshes in the sun's box that cast shadows, seen or not (shadow map only): a
+    /// renderer's `castShadows` leaves it out.
     std::vector<MeshDraw> shadowCasters;
     std::vector<QuadDraw> quads;
     std::vector<Blended> blended;  ///< far to near

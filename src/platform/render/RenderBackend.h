@@ -32,9 +32,12 @@ public:
     /// Whether the sun casts real shadows (a shadow map) in the frames drawn; while it does,
     /// the draw lists leave out the blob shadows under the cars.
     virtual bool DrawsShadowMaps() const { return false; }
-    /// Shadow maps on (the "high" graphics quality) or off, back to the blobs; backends that
-    /// draw no picture ignore it.
+    /// Shadow maps on (the "high" graphics quality) or off, back to the blobs and to light worked
+    /// out at the vertices; backends that draw no picture ignore it.
     virtual void SetShadowMaps(bool on) { (void)on; }
+    /// Whether its GL draws on the CPU (Mesa's llvmpipe), where the high quality cannot keep a
+    /// smooth frame rate.
+    virtual bool DrawsInSoftware() const { return false; }
 };
 
 }  // namespace crumple::platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/app/PlayerSettings.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
@@ -242,6 +243,31 @@ TEST_F(SettingsTest, SavedSettingsReadBackAsTheyWereIntoAFolderMadeForThem) {
     EXPECT_TRUE(sink->lines.empty());
     // Written for people too: 0.6, not the float's 0.6000000238418579.
     EXPECT_NE(Content().find("\"musicVolume\": 0.6,"), std::string::npos) << Content();
+}
+
+TEST_F(SettingsTest, AGraphicsQualityNeverChosenIsTheMachinesAndIsNotSavedUntilChosen) {
+    EXPECT_EQ(Load("{}").graphicsQuality, "") << "nobody chose";
+    platform::PlayerSettings player(Load(), file, log);
+    player.DefaultGraphicsQuality("low");
+    EXPECT_EQ(player.Current().graphicsQuality, "low") << "the machine's pick for the run";
+
+    // Saving another change leaves the quality to the next machine.
+    Settings changed = player.Current();
+    changed.musicVolume = 0.5f;
+    player.Change(changed);
+    EXPECT_FLOAT_EQ(Load().musicVolume, 0.5f);
+    EXPECT_EQ(Load().graphicsQuality, "");
+    EXPECT_EQ(player.Current().graphicsQuality, "low");
+
+    // Chosen in the options, it is the player's from then on.
+    changed.graphicsQuality = "high";
+    player.Change(changed);
+    EXPECT_EQ(Load().graphicsQuality, "high");
+    player.DefaultGraphicsQuality("low");
+    EXPECT_EQ(player.Current().graphicsQuality, "high") << "a chosen quality stays";
+    changed.musicVolume = 0.4f;
+    player.Change(changed);
+    EXPECT_EQ(Load().graphicsQuality, "high");
 }
 
 TEST_F(SettingsTest, SavingKeepsWhatTheFileHadThatTheseSettingsDoNotKnow) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -175,6 +179,35 @@ TEST_F(DrawListTest, WithAShadowMapTheSunCastsAndTheBlobsStayOut) {
     EXPECT_FALSE(blobs.frame.shadowMap);
     EXPECT_EQ(blobs.quads.size(), 1u) << "the low quality keeps the blob";
     EXPECT_TRUE(blobs.shadowCasters.empty());
+}
+
+TEST_F(DrawListTest, TheSunsCastersAreWhatCastsInItsBoxSeenOrNot) {
+    auto& camera = fixture.AddCamera({0, 8, -10}, {0, 0, 0});
+    fixture.AddSun();
+    fixture.AddBox("Car", {0, 1, 0}, {2, 1, 4}, Color::Red());
+    fixture.AddBox("Stand", {4, 1, 0}, {2, 2, 2}, Color::White()).castShadows = false;
+    fixture.AddBox("Glass", {-4, 1, 0}, {1, 1, 0.1f}, {0, 0, 1, 0.3f}, Blend::Transparent);
+    fixture.AddBox("BeyondTheSun", {0, 1, 900}, {2, 2, 2}, Color::White());
+    app.Frames(1);
+    auto names = [](const std::vector<platform::MeshDraw>& draws) {
+        std::vector<std::string> out;
+        for (const auto& d : draws)
+            out.push_back(d.material->name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto list = platform::DrawList::Build(scene, camera, 320, 180, {}, true);
+    EXPECT_EQ(names(list.opaque), (std::vector<std::string>{"Car", "Stand"}));
+    EXPECT_EQ(names(list.shadowCasters), std::vector<std::string>{"Car"})
+        << "in view or not, only what casts and stands in the sun's box";
+
+    // A car that drives on casts from where it is now.
+    scene.Find("Car")->GetTransform().SetPosition({2, 1, 3});
+    app.Frames(1);
+    list = platform::DrawList::Build(scene, camera, 320, 180, {}, true);
+    ASSERT_EQ(list.shadowCasters.size(), 1u);
+    EXPECT_NEAR(list.shadowCasters[0].model.At(0, 3), 2, 1e-5f);
+    EXPECT_NEAR(list.shadowCasters[0].model.At(2, 3), 3, 1e-5f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/SoftwareRenderer.h"
 
 namespace crumple::platform::gl {
 
@@ -20,20 +21,8 @@ void SetColor3(int location, Color c) {
 
 GlRenderer::GlRenderer(GlslDialect dialect, int width, int height)
     : dialect_(dialect), width_(width), height_(height) {
-    for (bool textured : {false, true}) {
-        LitProgram& lit = lit_[textured];
-        std::string fragment = std::string(textured ? "#define TEXTURED\n" : "") + LitFragment;
-        lit.program =
-            LinkProgram(dialect, LitVertex, fragment.c_str(), textured ? "textured lit" : "lit");
-        auto at = [&lit](const char* name) { return glGetUniformLocation(lit.program, name); };
-        lit.u = {at("uModel"),        at("uViewProjection"), at("uNormalMatrix"),
-                 at("uBaseColor"),    at("uUseVertexColor"), at("uUnlit"),
-                 at("uTexture"),      at("uLightDirection"), at("uLightColor"),
-                 at("uAmbient"),      at("uCameraPosition"), at("uFogColor"),
-                 at("uFog"),          at("uUvOffset"),       at("uShadows"),
-                 at("uShadowMatrix"), at("uShadowMap"),      at("uShadowBias"),
-                 at("uShadowTexel")};
-    }
+    const auto* name = glGetString(GL_RENDERER);
+    software_ = name && IsSoftwareRenderer(reinterpret_cast<const char*>(name));
     quad_ = LinkProgram(dialect, QuadVertex, QuadFragment, "quad");
     sky_ = LinkProgram(dialect, SkyVertex, SkyFragment, "sky");
     quadViewProjection_ = glGetUniformLocation(quad_, "uViewProjection");
@@ -65,8 +54,11 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &quadBuffer_);
-    for (const LitProgram& lit : lit_)
-        glDeleteProgram(lit.program);
+    glDeleteSamplers(2, lowSamplers_);
+    for (const auto& byTexture : lit_) {
+        for (const LitProgram& lit : byTexture)
+            glDeleteProgram(lit.program);
+    }
     glDeleteProgram(quad_);
     glDeleteProgram(sky_);
 }
@@ -78,7 +70,17 @@ void GlRenderer::Resize(int width, int height) {
 
 void GlRenderer::Draw(const DrawList& list) {
     meshes_.BeginFrame();
+    ++frame_;
+    boundProgram_ = 0;
     DrawShadowMap(list);
+    lighting_ = !shadowsWanted_                      ? Lighting::PerVertex
+                : list.frame.shadowMap && shadowMap_ ? Lighting::Shadowed
+                                                     : Lighting::PerPixel;
+    if (lighting_ == Lighting::Shadowed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     const Color& clear = list.frame.skyGradient ? list.frame.skyHorizon : list.frame.background;
@@ -89,9 +91,8 @@ void GlRenderer::Draw(const DrawList& list) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     SetBlend(false, false);
-    BeginLit(list);
     for (const MeshDraw& draw : list.opaque)
-        DrawMesh(draw);
+        DrawMesh(list, draw);
 
     // Blended pieces: far to near, no depth writes, both faces (glass panes are thin).
     glDisable(GL_CULL_FACE);
@@ -104,10 +105,9 @@ void GlRenderer::Draw(const DrawList& list) {
     while (i < list.blended.size()) {
         const auto& item = list.blended[i];
         if (!item.isQuad) {
-            BeginLit(list);
             const MeshDraw& draw = list.transparentMeshes[item.index];
             SetBlend(true, draw.material->blend == Material::Blend::Additive);
-            DrawMesh(draw);
+            DrawMesh(list, draw);
             ++i;
             continue;
         }
@@ -120,6 +120,8 @@ void GlRenderer::Draw(const DrawList& list) {
     glDepthMask(GL_TRUE);
     SetBlend(false, false);
     glBindVertexArray(0);
+    // The overlay's textures keep their own filtering.
+    glBindSampler(0, 0);
     meshes_.EndFrame();
     if (overlay_ && list.scene)
         overlay_->DrawOver(*list.scene, width_, height_);
@@ -135,14 +137,14 @@ void GlRenderer::DrawShadowMap(const DrawList& list) {
     // Into whatever framebuffer the caller bound, once the map is drawn.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    shadowMap_->Render(list.frame.shadowViewProjection, list.opaque, list.shadowCasters, meshes_);
+    shadowMap_->Render(list.frame.shadowViewProjection, list.shadowCasters, meshes_);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {
     const Matrix4& v = list.frame.view;
     const Matrix4& p = list.frame.projection;
-    glUseProgram(sky_);
+    UseProgram(sky_);
     glUniform3f(glGetUniformLocation(sky_, "uRight"), v.At(0, 0), v.At(0, 1), v.At(0, 2));
     glUniform3f(glGetUniformLocation(sky_, "uUp"), v.At(1, 0), v.At(1, 1), v.At(1, 2));
     glUniform3f(glGetUniformLocation(sky_, "uForward"), v.At(2, 0), v.At(2, 1), v.At(2, 2));
@@ -153,45 +155,73 @@ void GlRenderer::DrawSky(const DrawList& list) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::BeginLit(const DrawList& list) {
-    const FrameView& f = list.frame;
-    bool shadows = f.shadowMap && shadowMap_;
-    for (const LitProgram& lit : lit_) {
-        const LitUniforms& u = lit.u;
-        glUseProgram(lit.program);
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, f.viewProjection.m);
-        glUniform3f(u.lightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
-        SetColor3(u.lightColor, f.lightColor);
-        SetColor3(u.ambient, f.ambient);
-        glUniform3f(u.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
-        SetColor3(u.fogColor, f.fogColor);
-        glUniform2f(u.fog, f.fogStart, f.fogEnd);
-        glUniform1i(u.texture, 0);
-        glUniform1i(u.shadows, shadows ? 1 : 0);
-        glUniform1i(u.shadowMap, 1);
-        if (shadows) {
-            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, f.shadowViewProjection.m);
-            // 8 cm along the light, in the map's depth units: enough for the back faces it holds.
-            glUniform1f(u.shadowBias, 2 * 0.08f / f.shadowDepthRange);
-            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
-        }
-    }
-    litInUse_ = &lit_[1];
-    if (shadows) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
-        glActiveTexture(GL_TEXTURE0);
+void GlRenderer::UseProgram(unsigned program) {
+    if (boundProgram_ != program) {
+        glUseProgram(program);
+        boundProgram_ = program;
     }
 }
 
-void GlRenderer::DrawMesh(const MeshDraw& draw) {
+unsigned GlRenderer::LowSampler(bool repeat) {
+    unsigned& sampler = lowSamplers_[repeat];
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    return sampler;
+}
+
+const GlRenderer::LitProgram& GlRenderer::UseLit(const DrawList& list, bool textured) {
+    LitProgram& lit = lit_[static_cast<int>(lighting_)][textured];
+    if (!lit.program) {
+        bool perVertex = lighting_ == Lighting::PerVertex;
+        std::string defines = std::string(textured ? "#define TEXTURED\n" : "") +
+                              (lighting_ == Lighting::Shadowed ? "#define SHADOWED\n" : "");
+        std::string fragment = defines + (perVertex ? VertexLitFragment : LitFragment);
+        const char* names[] = {"lit", "shadowed lit", "vertex lit"};
+        lit.program = LinkProgram(
+            dialect_, perVertex ? VertexLitVertex : LitVertex, fragment.c_str(),
+            std::string(textured ? "textured " : "") + names[static_cast<int>(lighting_)]);
+        auto at = [&lit](const char* name) { return glGetUniformLocation(lit.program, name); };
+        lit.u = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"),
+                 at("uBaseColor"), at("uUseVertexColor"), at("uUnlit"),
+                 at("uTexture"),   at("uLightDirection"), at("uLightColor"),
+                 at("uAmbient"),   at("uCameraPosition"), at("uFogColor"),
+                 at("uFog"),       at("uUvOffset"),       at("uShadowMatrix"),
+                 at("uShadowMap"), at("uShadowBias"),     at("uShadowTexel")};
+    }
+    UseProgram(lit.program);
+    if (lit.frame == frame_)
+        return lit;
+    lit.frame = frame_;
+    const FrameView& f = list.frame;
+    const LitUniforms& u = lit.u;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, f.viewProjection.m);
+    glUniform3f(u.lightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+    SetColor3(u.lightColor, f.lightColor);
+    SetColor3(u.ambient, f.ambient);
+    glUniform3f(u.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    SetColor3(u.fogColor, f.fogColor);
+    glUniform2f(u.fog, f.fogStart, f.fogEnd);
+    glUniform1i(u.texture, 0);
+    if (lighting_ == Lighting::Shadowed) {
+        glUniform1i(u.shadowMap, 1);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, f.shadowViewProjection.m);
+        // 8 cm along the light, in the map's depth units: enough for the back faces it holds.
+        glUniform1f(u.shadowBias, 2 * 0.08f / f.shadowDepthRange);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
+    }
+    return lit;
+}
+
+void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
     const Material& m = *draw.material;
     bool textured = m.texture && !draw.mesh->Uvs().empty();
-    if (litInUse_ != &lit_[textured]) {
-        litInUse_ = &lit_[textured];
-        glUseProgram(litInUse_->program);
-    }
-    const LitUniforms& u = litInUse_->u;
+    const LitUniforms& u = UseLit(list, textured).u;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, draw.model.m);
     float normal[9];
     draw.model.NormalMatrix(normal);
@@ -211,6 +241,7 @@ void GlRenderer::DrawMesh(const MeshDraw& draw) {
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));
+        glBindSampler(0, lighting_ == Lighting::PerVertex ? LowSampler(m.texture->repeat) : 0);
     }
     meshes_.Bind(draw.mesh);
     const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
@@ -234,7 +265,7 @@ void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t 
         }
     }
     const FrameView& f = list.frame;
-    glUseProgram(quad_);
+    UseProgram(quad_);
     glUniformMatrix4fv(quadViewProjection_, 1, GL_FALSE, f.viewProjection.m);
     glUniform3f(quadCamera_, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     SetColor3(quadFogColor_, f.fogColor);

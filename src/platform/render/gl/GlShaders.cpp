@@ -93,15 +93,14 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uShadows;
+out vec4 fragColor;
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowBias;
 uniform float uShadowTexel;
-out vec4 fragColor;
 // 1 where the sun reaches this point, 0 in shadow, between at the soft edge.
 float Sunlit(vec3 n) {
-    if (uShadows == 0) return 1.0;
     // Pushed a little out along the normal, so a surface never shades itself.
     vec3 s = (uShadowMatrix * vec4(vWorld + n * 0.05, 1.0)).xyz * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
@@ -112,6 +111,7 @@ float Sunlit(vec3 n) {
                    texture(uShadowMap, vec3(s.xy + vec2(-t, t), d)) +
                    texture(uShadowMap, vec3(s.xy + vec2(t, t), d)));
 }
+#endif
 void main() {
     vec4 color = uBaseColor;
     if (uUseVertexColor == 1) color *= vColor;
@@ -134,12 +134,74 @@ void main() {
         float h8 = h4 * h4;
         float h16 = h8 * h8;
         float shine = h16 * h16 * h16 * 0.1 * step(0.0, diffuse);
+#ifdef SHADOWED
         float sun = diffuse > 0.0 ? Sunlit(n) : 1.0;
+#else
+        float sun = 1.0;
+#endif
         rgb = color.rgb * (uAmbient * hemisphere + uLightColor * diffuse * sun) +
               uLightColor * shine * sun;
     }
     float fog = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(rgb, uFogColor, fog), color.a);
+}
+)";
+
+const char* const VertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvOffset;
+uniform vec4 uBaseColor;
+uniform int uUseVertexColor;
+uniform int uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
+out vec4 vColor;
+// The light on the front and on the back face: glass panes show both.
+out vec3 vFront;
+out vec3 vBack;
+out float vFog;
+out vec2 vUv;
+vec3 Light(vec3 n) {
+    // Sky light comes more from above than from the ground.
+    return uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(dot(n, -uLightDirection), 0.0);
+}
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vColor = uUseVertexColor == 1 ? uBaseColor * aColor : uBaseColor;
+    vFront = uUnlit == 1 ? vec3(1.0) : Light(n);
+    vBack = uUnlit == 1 ? vec3(1.0) : Light(-n);
+    vFog = clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vUv = aUv + uUvOffset;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const VertexLitFragment = R"(
+in vec4 vColor;
+in vec3 vFront;
+in vec3 vBack;
+in float vFog;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
+    vec3 rgb = color.rgb * (gl_FrontFacing ? vFront : vBack);
+    fragColor = vec4(mix(rgb, uFogColor, vFog), color.a);
 }
 )";
 

@@ -13,8 +13,14 @@ unsigned LinkProgram(GlslDialect dialect, const char* vertexBody, const char* fr
                      const std::string& name);
 
 /// The shaders of the renderer: lit meshes, blended quads (sprites, particles, shadows), sky.
+/// The lit fragment shader lights each pixel; `#define TEXTURED` adds the material's texture,
+/// `#define SHADOWED` the sun's shadow map.
 extern const char* const LitVertex;
 extern const char* const LitFragment;
+/// Lit meshes for the low graphics quality: light and fog worked out at the vertices, no
+/// highlight, so that a pixel costs little more than its texture read; `TEXTURED` as above.
+extern const char* const VertexLitVertex;
+extern const char* const VertexLitFragment;
 extern const char* const QuadVertex;
 extern const char* const QuadFragment;
 extern const char* const SkyVertex;

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "platform/render/DrawList.h"
@@ -75,8 +77,33 @@ GlShadowMap::~GlShadowMap() {
     glDeleteProgram(program_);
 }
 
-void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& seen,
-                         const std::vector<MeshDraw>& unseen, GlMeshCache& meshes) {
+bool GlShadowMap::Holds(const Matrix4& lightViewProjection,
+                        const std::vector<MeshDraw>& casters) const {
+    auto same = [](const Matrix4& a, const Matrix4& b) {
+        return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+    };
+    if (!drawn_ || !same(drawnLight_, lightViewProjection) ||
+        drawnCasters_.size() != casters.size())
+        return false;
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        const Drawn& was = drawnCasters_[i];
+        const MeshDraw& is = casters[i];
+        if (was.mesh.lock() != is.mesh || was.version != is.mesh->Version() ||
+            was.subMesh != is.subMesh || !same(was.model, is.model))
+            return false;
+    }
+    return true;
+}
+
+void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<MeshDraw>& casters,
+                         GlMeshCache& meshes) {
+    if (Holds(lightViewProjection, casters))
+        return;
+    drawn_ = true;
+    drawnLight_ = lightViewProjection;
+    drawnCasters_.clear();
+    for (const MeshDraw& draw : casters)
+        drawnCasters_.push_back({draw.mesh, draw.mesh->Version(), draw.subMesh, draw.model});
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
@@ -88,10 +115,8 @@ void GlShadowMap::Render(const Matrix4& lightViewProjection, const std::vector<M
     glCullFace(GL_FRONT);
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, lightViewProjection.m);
-    for (const auto* casters : {&seen, &unseen}) {
-        for (const MeshDraw& draw : *casters)
-            Draw(draw, meshes);
-    }
+    for (const MeshDraw& draw : casters)
+        Draw(draw, meshes);
     glCullFace(GL_BACK);
 }
 

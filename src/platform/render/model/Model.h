@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/render/model/ModelRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,11 +18,17 @@ class SceneObject;
 class Model : public Component {
 public:
     ModelRef model;
+    /// Names of the model's nodes that cast no shadow in the sun's shadow map: scenery that
+    /// stands still away from the play (stands, fences), whose shadow nobody watches but
+    /// whose vertices would cost every frame. A name no node has is logged.
+    std::vector<std::string> shadowless;
 
     void OnCreate() override;
 
-    /// Builds `node`'s children under `parent`, on `parent`'s layer.
-    static void BuildChildren(const ModelNode& node, SceneObject& parent);
+    /// Builds `node`'s children under `parent`, on `parent`'s layer; the nodes named in
+    /// `shadowless` cast no shadow.
+    static void BuildChildren(const ModelNode& node, SceneObject& parent,
+                              const std::vector<std::string>& shadowless = {});
 
     static void DescribeFields(FieldList<Model>& fields);
 

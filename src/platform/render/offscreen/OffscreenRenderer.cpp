@@ -143,6 +143,10 @@ bool OffscreenRenderer::DrawsShadowMaps() const {
     return context_->renderer->DrawsShadowMaps();
 }
 
+bool OffscreenRenderer::DrawsInSoftware() const {
+    return context_->renderer->DrawsInSoftware();
+}
+
 void OffscreenRenderer::SetShadowMaps(bool on) {
     context_->renderer->SetShadowMaps(on);
 }

@@ -28,6 +28,7 @@ public:
     std::size_t MeshBytesUploaded() const override;
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
     bool DrawsShadowMaps() const override;
+    bool DrawsInSoftware() const override;
     void SetShadowMaps(bool on) override;
 
     /// Waits until the GPU has finished every frame drawn so far (for timing).

@@ -187,6 +187,10 @@ bool SdlWindow::DrawsShadowMaps() const {
     return handles_->renderer->DrawsShadowMaps();
 }
 
+bool SdlWindow::DrawsInSoftware() const {
+    return handles_->renderer->DrawsInSoftware();
+}
+
 void SdlWindow::SetShadowMaps(bool on) {
     handles_->renderer->SetShadowMaps(on);
 }

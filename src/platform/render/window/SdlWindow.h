@@ -52,6 +52,7 @@ public:
     void SetOverlay(std::unique_ptr<ScreenOverlay> overlay) override;
     bool DrawsShadowMaps() const override;
     void SetShadowMaps(bool on) override;
+    bool DrawsInSoftware() const override;
 
 private:
     struct Handles;

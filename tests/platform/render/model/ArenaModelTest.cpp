@@ -64,7 +64,33 @@ TEST_F(ArenaModelTest, EveryObstacleDrawsExactlyWhereItsColliderIs) {
     }
     EXPECT_EQ(checked, 18);
     EXPECT_EQ(corners, 12);
-    EXPECT_TRUE(Find("Arena/Visual/TyreStacks"));
+    for (const char* corner : {"NE", "NW", "SE", "SW"})
+        EXPECT_TRUE(Find(std::string("Arena/Visual/TyreStacks") + corner)) << corner;
+}
+
+TEST_F(ArenaModelTest, WhatStandsInTheYardCastsShadowsAndTheSceneryBeyondItDoesNot) {
+    auto casts = [&](const std::string& name) {
+        Transform* visual = Find("Arena/Visual/" + name);
+        EXPECT_TRUE(visual) << name;
+        return visual && visual->Object().GetComponent<MeshRenderer>()->castShadows;
+    };
+    int obstacles = 0;
+    for (Transform* child : Find("Arena")->Children()) {
+        const std::string& name = child->Object().name;
+        if (!child->Object().GetComponent<BoxCollider>() || name == "Floor" ||
+            name.starts_with("Corner"))
+            continue;
+        EXPECT_TRUE(casts(name)) << name << " is something to fight around";
+        ++obstacles;
+    }
+    EXPECT_EQ(obstacles, 18);
+    // The stands shade their own seats, in sight from every corner of the yard.
+    EXPECT_TRUE(casts("Stands"));
+    for (const char* scenery : {"Ground", "TyreStacksNE", "TyreStacksNW", "TyreStacksSE",
+                                "TyreStacksSW", "Floodlights", "Fences", "Banners"})
+        EXPECT_FALSE(casts(scenery)) << scenery;
+    for (const auto& line : app.log->lines)
+        EXPECT_EQ(line.text.find("casting shadows"), std::string::npos) << line.text;
 }
 
 TEST_F(ArenaModelTest, EveryYardDrawingTheModelHasTheCollidersItWasBuiltOn) {
@@ -126,16 +152,22 @@ TEST_F(ArenaModelTest, GroundIsTexturedDirtLevelWithTheFloorAndRampsCarryChevron
 TEST_F(ArenaModelTest, CornerTyresStayInsideTheWallsAndFloodlightsOutside) {
     float inner = Find("Arena/WallEast")->Position().x -
                   Find("Arena/WallEast")->Object().GetComponent<BoxCollider>()->size.x * 0.5f;
-    auto bounds = [&](const char* path) {
+    auto bounds = [&](const std::string& path) {
         Transform* t = Find(path);
         EXPECT_TRUE(t) << path;
         return t ? t->Object().GetComponent<MeshFilter>()->sharedMesh->GetBounds() : Bounds{};
     };
-    Bounds tyres = bounds("Arena/Visual/TyreStacks");
-    EXPECT_LE(tyres.Max().x, inner);
-    EXPECT_GE(tyres.Min().x, -inner);
-    EXPECT_GT(tyres.Max().x, inner - 1);
-    EXPECT_NEAR(tyres.Min().y, 0, 0.01f);
+    for (const char* corner : {"NE", "NW", "SE", "SW"}) {
+        Bounds tyres = bounds(std::string("Arena/Visual/TyreStacks") + corner);
+        EXPECT_LE(tyres.Max().x, inner) << corner;
+        EXPECT_GE(tyres.Min().x, -inner) << corner;
+        // Each fills its own corner, up to the wall.
+        bool east = corner[1] == 'E';
+        EXPECT_EQ(tyres.center.x > 0, east) << corner;
+        EXPECT_EQ(tyres.center.z > 0, corner[0] == 'N') << corner;
+        EXPECT_GT(east ? tyres.Max().x : -tyres.Min().x, inner - 1) << corner;
+        EXPECT_NEAR(tyres.Min().y, 0, 0.01f) << corner;
+    }
     Bounds lights = bounds("Arena/Visual/Floodlights");
     EXPECT_GT(lights.Max().x, inner + 1);
     EXPECT_GT(lights.Max().y, 10);

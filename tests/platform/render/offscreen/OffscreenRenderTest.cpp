@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -198,8 +199,7 @@ TEST_F(OffscreenRenderTest, BlendedPiecesLeaveThePictureOpaque) {
     // A page composites a canvas by its alpha, and a screenshot keeps it: smoke, glass and glow
     // must not punch see-through holes into the frame.
     fixture.AddCamera({0, 0, -6}, {0, 0, 0});
-    fixture.AddBox("Glass", {0, 0, 0}, {3, 3, 0.05f}, {0.1f, 0.1f, 0.9f, 0.35f},
-                   Blend::Transparent)
+    fixture.AddBox("Glass", {0, 0, 0}, {3, 3, 0.05f}, {0.1f, 0.1f, 0.9f, 0.35f}, Blend::Transparent)
         .GetMaterial()
         .unlit = true;
     for (bool additive : {false, true}) {
@@ -236,6 +236,42 @@ TEST_F(OffscreenRenderTest, ABoxShadowsTheGroundUnderItOnlyWithShadowMaps) {
     under = At(0.5f, 0.5f);
     open = At(0.25f, 0.5f);
     EXPECT_NEAR(under.r + under.g + under.b, open.r + open.g + open.b, 6) << "without the map";
+}
+
+TEST_F(OffscreenRenderTest, AShadowFollowsItsCasterAndAShadowlessBoxCastsNone) {
+    fixture.AddCamera({0, 10, -10}, {0, 0, 0});
+    fixture.AddSun({0, -1, 0.05f});
+    fixture.AddBox("Ground", {0, -0.1f, 0}, {30, 0.2f, 30}, Color::White());
+    auto& crate = fixture.AddBox("Crate", {0, 2, 0}, {1.5f, 1.5f, 1.5f}, Color::Red());
+    auto shaded = [this] {
+        Pixel under = At(0.5f, 0.5f), open = At(0.25f, 0.5f);
+        return under.r + under.g + under.b < (open.r + open.g + open.b) * 3 / 4;
+    };
+    app.Frames(1);
+    ASSERT_TRUE(shaded()) << "the crate's shadow";
+    // Driven away, it takes its shadow with it: the map is drawn again, not kept.
+    crate.GetTransform().SetPosition({6, 2, 0});
+    app.Frames(1);
+    EXPECT_FALSE(shaded()) << "no shadow left where the crate was";
+    crate.GetTransform().SetPosition({0, 2, 0});
+    crate.castShadows = false;
+    app.Frames(1);
+    EXPECT_FALSE(shaded()) << "scenery that casts nothing";
+}
+
+TEST_F(OffscreenRenderTest, ASoftwareGlIsToldApartByItsName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    for (Case c :
+         {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+          Case{"Software Rasterizer (swrast)", true},
+          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false}, Case{"", false}})
+        EXPECT_EQ(platform::IsSoftwareRenderer(c.name), c.software) << c.name;
+    EXPECT_EQ(renderer->DrawsInSoftware(), platform::IsSoftwareRenderer(renderer->Device()))
+        << renderer->Device();
 }
 
 TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
