@@ -98,6 +98,8 @@ bool DeformableMesh::BindMesh() {
     alteredVertices.assign(deformedVertices.size(), 0);
     savedColors.reset();
     grid_.Build(deformedVertices, meshCache->Bounds);
+    // A dent's query never lists more than every vertex: grown once here, not dent by dent.
+    nearby_.reserve(deformedVertices.size());
     return true;
 }
 
@@ -301,13 +303,13 @@ void DeformableMesh::ImmediateApplyChanges() {
 void DeformableMesh::RefreshCollider() {
     if (!meshCollider || (!DeformMeshCollider && !colliderFollowsDents_))
         return;
-    std::vector<int> triangles(meshCache->Triangles.begin(), meshCache->Triangles.end());
+    const std::vector<int>& triangles = meshCache->Triangles;
     if (DeformMeshCollider) {
         // Rebuilt by the physics world before its next step, never inside a contact report.
-        meshCollider->SetMesh(deformedVertices, std::move(triangles));
+        meshCollider->SetMesh(deformedVertices, triangles);
         colliderFollowsDents_ = true;
     } else if (colliderFollowsDents_) {
-        meshCollider->SetMesh(meshCache->Vertices, std::move(triangles));
+        meshCollider->SetMesh(meshCache->Vertices, triangles);
         colliderFollowsDents_ = false;
     }
 }
