@@ -72,6 +72,14 @@ public:
         }
         return nullptr;
     }
+    /// How many components FindObjectsOfType would list, without listing them.
+    template <class T>
+    std::size_t CountObjectsOfType() const {
+        std::size_t count = 0;
+        for (const TypedComponent& c : ComponentsOfType<T>())
+            count += c.component->Object().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
