@@ -221,8 +221,17 @@ private:
     void UpdateLive(Component& component);
     void RemoveComponentNow(SceneObject& object, Component& component);
     void RunPendingStarts();
+    /// The components that may use one per-step or per-frame hook, by their place in
+    /// components_: the others are left out of the pass.
+    struct HookList {
+        explicit HookList(std::uint8_t hookBit) : hook(hookBit) {}
+        std::uint8_t hook;  ///< a Component hook bit
+        std::uint64_t version = 0;
+        bool stale = true;
+        std::vector<std::uint32_t> places;
+    };
     template <class F>
-    void ForEachStarted(F&& hook);
+    void ForEachStarted(HookList& list, F&& hook);
     void DestroyDue();
     void Compact();
     static void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
@@ -241,6 +250,9 @@ private:
     std::uint64_t componentsVersion_ = 0;  ///< changes whenever components_ does
     mutable std::vector<TypeList> typeLists_;
     mutable std::vector<FoundSystem> foundSystems_;
+    HookList fixedStepHooks_{Component::FixedStepHook};
+    HookList frameHooks_{Component::FrameHook};
+    HookList lateFrameHooks_{Component::LateFrameHook};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<TimedDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
