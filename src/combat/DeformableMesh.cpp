@@ -10,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
@@ -295,7 +296,10 @@ void DeformableMesh::ImmediateApplyChanges() {
         deformedMesh->SetColors(deformedColors);
     deformedMesh->RecalculateBounds();
     RefreshCollider();
-    if (RecalculateNormals != RecalculateNormalsStrategy::DontRecalculate)
+    // Normals only shade the part: with nobody watching they wait, and the moved vertices
+    // pile up for the next application that is drawn, which then redoes them all at once.
+    if (RecalculateNormals != RecalculateNormalsStrategy::DontRecalculate &&
+        GetScene().GetEngine().Presents())
         RecalculateMeshNormals();
     OnDeform(*this);
 }
