@@ -90,10 +90,17 @@ public:
     /// one buffer and allocates nothing once it has grown.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& found) const {
+        FindObjectsOfType(found, [](const T&) { return true; });
+    }
+    /// Only those that `keep(const T&)` accepts, in the same order: a cheap test that turns
+    /// most away spares them the walk up their hierarchy.
+    template <class T, class Keep>
+    void FindObjectsOfType(std::vector<T*>& found, Keep&& keep) const {
         found.clear();
         for (const TypedComponent& c : ComponentsOfType<T>()) {
-            if (c.component->Object().ActiveInHierarchy())
-                found.push_back(static_cast<T*>(c.typed));
+            T* t = static_cast<T*>(c.typed);
+            if (keep(static_cast<const T&>(*t)) && c.component->Object().ActiveInHierarchy())
+                found.push_back(t);
         }
     }
 
