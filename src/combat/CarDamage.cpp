@@ -14,17 +14,10 @@
 
 namespace crumple::combat {
 
-namespace {
-
-/// The health operation for a contact; harmless if the car is gone by the time it is called.
-std::function<void(int)> DamageOf(platform::Ref<CarHealth> health) {
-    return [health](int amount) {
-        if (health)
-            health->Damage(amount);
-    };
+void DamageAction::operator()(int amount) const {
+    if (health)
+        health->Damage(amount);
 }
-
-}  // namespace
 
 void CarDamage::OnCreate() {
     carHealth = Object().GetComponent<CarHealth>();
@@ -51,14 +44,14 @@ void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
     platform::Vec3 n =
         collision.contacts.empty() ? platform::Vec3::Zero() : collision.contacts.front().normal;
     float threshold = minRelativeSpeedToDamage;
-    damageAction = nullptr;
+    damageAction = {};
     float d = r * (f * collisionDamage);
 
     if (shell::Utils::IsMaskContainsLayer(damageSelf, layer)) {
         platform::Vec3 up = GetTransform().Up();
         if (platform::Dot(-up, n) < DownThrashold)
             threshold = minRelativeSpeedToDamage * DownSpeedRatio;
-        damageAction = DamageOf(carHealth);
+        damageAction = {carHealth};
     } else if (shell::Utils::IsMaskContainsLayer(damageOther, layer)) {
         d *= currentDamageRatio;
         platform::SceneObject* root = collision.otherRoot;
@@ -67,7 +60,7 @@ void CarDamage::OnCollisionBegin(const platform::Collision& collision) {
         }
         if (root) {
             if (auto* victim = root->GetComponent<CarHealth>())
-                damageAction = DamageOf(victim);
+                damageAction = {victim};
         }
     } else {
         return;

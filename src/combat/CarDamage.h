@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "pickups/UpgradeTargets.h"
@@ -16,6 +15,16 @@ class Collider;
 namespace crumple::combat {
 
 class CarHealth;
+
+/// The health operation chosen for a contact: a call takes that much health from the car it
+/// names, and does nothing once that car is gone. A plain value, so that choosing one for every
+/// contact costs no allocation.
+struct DamageAction {
+    platform::Ref<CarHealth> health;
+
+    explicit operator bool() const { return static_cast<bool>(health); }
+    void operator()(int amount) const;
+};
 
 /// Turns a car's collisions into health loss: hitting the arena hurts this car, hitting another
 /// car hurts that one, by the closing speed up to a cap, with a half-second cooldown.
@@ -43,7 +52,7 @@ public:
     /// count or not depending on how long the game had been running.
     double NextCollisionTime = 0;
     float currentDamageRatio = BaseDamageValue;
-    std::function<void(int)> damageAction;
+    DamageAction damageAction;
 
     /// The damage boost: raises the damage this car deals while it runs.
     void OnUpgrade(bool isUpgrade) override;

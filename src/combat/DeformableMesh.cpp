@@ -10,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 
@@ -207,8 +208,11 @@ bool DeformableMesh::DentVertices(Vec3 p, Vec3 f, float r, Vec3 s) {
     platform::Random& random = GetScene().GetRandom();
     const Color* baseColors = tinting ? BaseColors() : nullptr;
     if (spatialIndex) {
-        if (grid_.Empty())
+        if (grid_.Empty()) {
             grid_.Build(deformedVertices, meshCache->Bounds);
+            // A dent's query never lists more than every vertex: grown once, not dent by dent.
+            nearby_.reserve(deformedVertices.size());
+        }
         grid_.Near(p, r, deformedVertices, nearby_);
     } else {
         nearby_.resize(deformedVertices.size());
@@ -298,7 +302,10 @@ void DeformableMesh::ImmediateApplyChanges() {
         deformedMesh->SetColors(deformedColors);
     deformedMesh->RecalculateBounds();
     RefreshCollider();
-    if (RecalculateNormals != RecalculateNormalsStrategy::DontRecalculate)
+    // Normals only shade the part: with nobody watching they wait, and the moved vertices
+    // pile up for the next application that is drawn, which then redoes them all at once.
+    if (RecalculateNormals != RecalculateNormalsStrategy::DontRecalculate &&
+        GetScene().GetEngine().Presents())
         RecalculateMeshNormals();
     OnDeform(*this);
 }
@@ -306,13 +313,13 @@ void DeformableMesh::ImmediateApplyChanges() {
 void DeformableMesh::RefreshCollider() {
     if (!meshCollider || (!DeformMeshCollider && !colliderFollowsDents_))
         return;
-    std::vector<int> triangles(meshCache->Triangles.begin(), meshCache->Triangles.end());
+    const std::vector<int>& triangles = meshCache->Triangles;
     if (DeformMeshCollider) {
         // Rebuilt by the physics world before its next step, never inside a contact report.
-        meshCollider->SetMesh(deformedVertices, std::move(triangles));
+        meshCollider->SetMesh(deformedVertices, triangles);
         colliderFollowsDents_ = true;
     } else if (colliderFollowsDents_) {
-        meshCollider->SetMesh(meshCache->Vertices, std::move(triangles));
+        meshCollider->SetMesh(meshCache->Vertices, triangles);
         colliderFollowsDents_ = false;
     }
 }

@@ -30,10 +30,7 @@ void DentRules::ShowHitEffect(DeformableMesh& part, platform::Vec3 p, platform::
     const platform::Transform& space = part.MeshFilter->GetTransform();
     platform::Vec3 position = space.TransformPoint(p);
     platform::Quat rotation = space.Rotation() * platform::Quat::Euler(f);
-    platform::Scene& scene = part.GetScene();
-    platform::SceneObject& effect = scene.Instantiate(part.fx, position, rotation);
-    holder->particle = effect;
-    scene.Destroy(effect, EffectSeconds);
+    holder->Show(part.fx, position, rotation, EffectSeconds);
 }
 
 void DentRules::PayDentRewards(DeformableMesh& part, float r) {

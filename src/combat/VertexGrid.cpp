@@ -28,18 +28,22 @@ void VertexGrid::Build(const std::vector<platform::Vec3>& vertices, const platfo
     nx_ = count(size.x);
     ny_ = count(size.y);
     nz_ = count(size.z);
-    cells_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, {});
+    firstInCell_.assign(static_cast<std::size_t>(nx_) * ny_ * nz_, None);
+    next_.assign(vertices.size(), None);
+    prev_.assign(vertices.size(), None);
     cellOf_.resize(vertices.size());
     marks_.assign((vertices.size() + 63) / 64, 0);
     for (std::uint32_t i = 0; i < vertices.size(); ++i) {
         std::uint32_t cell = CellOf(vertices[i]);
         cellOf_[i] = cell;
-        cells_[cell].push_back(i);
+        Link(i, cell);
     }
 }
 
 void VertexGrid::Clear() {
-    cells_.clear();
+    firstInCell_.clear();
+    next_.clear();
+    prev_.clear();
     cellOf_.clear();
     marks_.clear();
 }
@@ -49,12 +53,28 @@ void VertexGrid::Move(std::uint32_t index, platform::Vec3 position) {
     std::uint32_t& current = cellOf_[index];
     if (cell == current)
         return;
-    std::vector<std::uint32_t>& old = cells_[current];
-    auto it = std::find(old.begin(), old.end(), index);
-    *it = old.back();
-    old.pop_back();
-    cells_[cell].push_back(index);
+    Unlink(index, current);
+    Link(index, cell);
     current = cell;
+}
+
+void VertexGrid::Link(std::uint32_t index, std::uint32_t cell) {
+    std::uint32_t first = firstInCell_[cell];
+    next_[index] = first;
+    prev_[index] = None;
+    if (first != None)
+        prev_[first] = index;
+    firstInCell_[cell] = index;
+}
+
+void VertexGrid::Unlink(std::uint32_t index, std::uint32_t cell) {
+    std::uint32_t before = prev_[index], after = next_[index];
+    if (before != None)
+        next_[before] = after;
+    else
+        firstInCell_[cell] = after;
+    if (after != None)
+        prev_[after] = before;
 }
 
 void VertexGrid::Near(platform::Vec3 center, float radius,
@@ -62,7 +82,7 @@ void VertexGrid::Near(platform::Vec3 center, float radius,
                       std::vector<std::uint32_t>& out) const {
     out.clear();
     const float radius2 = radius * radius;
-    if (cells_.empty())
+    if (firstInCell_.empty())
         return;
     // A little wider than the radius, so that rounding in the caller's distance test can never
     // accept a vertex the box left out.
@@ -92,7 +112,8 @@ void VertexGrid::Near(platform::Vec3 center, float radius,
                 // Border cells also hold the vertices pushed outside the grid: never skipped.
                 if (gx * gx + gy * gy + gz * gz > reach2)
                     continue;
-                for (std::uint32_t index : cells_[CellIndex(x, y, z)]) {
+                for (std::uint32_t index = firstInCell_[CellIndex(x, y, z)]; index != None;
+                     index = next_[index]) {
                     // The caller's own test, written the same way, so it agrees bit for bit.
                     if ((positions[index] - center).SquaredLength() > radius2)
                         continue;

@@ -51,7 +51,15 @@ private:
     float cellSize_ = 1;
     float inverseCell_ = 1;
     int nx_ = 1, ny_ = 1, nz_ = 1;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    void Link(std::uint32_t index, std::uint32_t cell);
+    void Unlink(std::uint32_t index, std::uint32_t cell);
+
+    static constexpr std::uint32_t None = 0xffffffffu;
+
+    // Each cell's vertices form a list threaded through the per-vertex arrays, so that moving
+    // a vertex between cells never touches the heap.
+    std::vector<std::uint32_t> firstInCell_;    ///< per cell, None when empty
+    std::vector<std::uint32_t> next_, prev_;    ///< per vertex, None at a list's ends
     std::vector<std::uint32_t> cellOf_;         ///< per vertex
     mutable std::vector<std::uint64_t> marks_;  ///< scratch bit set of one query, left all 0
 };

@@ -317,9 +317,19 @@ TEST_F(DeformableMeshTest, OnlyDeformedVerticesAndTheirNeighboursGetNewNormals) 
 }
 
 TEST_F(DeformableMeshTest, NormalsAfterManyDentsAndARepairEqualAFullRecompute) {
-    for (auto strategy : {RecalculateNormalsStrategy::Recalculate,
-                          RecalculateNormalsStrategy::RecalculateOnlyForDeformed}) {
-        SCOPED_TRACE(static_cast<int>(strategy));
+    // Unwatched, the dents leave the normals alone; the first application watched again
+    // catches up with all of them.
+    struct Case {
+        RecalculateNormalsStrategy strategy;
+        bool unwatchedUntilRepair;
+    };
+    for (Case c : {Case{RecalculateNormalsStrategy::Recalculate, false},
+                   Case{RecalculateNormalsStrategy::RecalculateOnlyForDeformed, false},
+                   Case{RecalculateNormalsStrategy::Recalculate, true},
+                   Case{RecalculateNormalsStrategy::RecalculateOnlyForDeformed, true}}) {
+        RecalculateNormalsStrategy strategy = c.strategy;
+        SCOPED_TRACE(static_cast<int>(strategy) + (c.unwatchedUntilRepair ? 10 : 0));
+        app.app.SetPresents(!c.unwatchedUntilRepair);
         auto mesh = SheetMesh(24);
         DeformableMesh& part = Part(mesh, [strategy](DeformableMesh& p) {
             p.RecalculateNormals = strategy;
@@ -331,6 +341,10 @@ TEST_F(DeformableMeshTest, NormalsAfterManyDentsAndARepairEqualAFullRecompute) {
             part.Deform(dents[i], {0, 0, 0.08f + 0.02f * static_cast<float>(i)});
             if (i != 1)
                 app.Frames(1);
+        }
+        if (c.unwatchedUntilRepair) {
+            EXPECT_EQ(part.deformedMesh->Normals(), mesh->Normals()) << "left for later";
+            app.app.SetPresents(true);
         }
         part.Repair(0.5f, Vec3{-0.3f, 0.2f, 0}, 0.1f);
 

@@ -6,6 +6,7 @@
 #include "match/ArenaFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/SceneData.h"
 
 namespace crumple::testing {
@@ -138,6 +139,61 @@ TEST_F(DentRulesTest, ACarShowsOneHitEffectAtATime) {
     EXPECT_FALSE(fx->particle) << "gone after 5 s";
     player.Deform({3, 0, 0}, {0, 0, 0.2f});
     EXPECT_TRUE(fx->particle);
+}
+
+/// The particles each effect of `effect` holds, root first.
+std::vector<std::size_t> ParticleCounts(const SceneObject& effect) {
+    std::vector<std::size_t> counts;
+    effect.ForEachComponentInChildren<platform::ParticleSystem>(
+        [&](const platform::ParticleSystem& system) {
+            counts.push_back(system.Particles().size());
+        });
+    return counts;
+}
+
+TEST_F(DentRulesTest, ASpentHitEffectIsShownAgainAsAFreshOne) {
+    DeformableMesh& player = Car("Player", true);
+    player.fx = {"templates/fx/HitSparks", app.app.Assets().LoadTemplate("templates/fx/HitSparks")};
+    auto* fx = player.Object().GetComponent<combat::FxParticles>();
+    player.Deform({0.1f, 0.2f, 0}, {0, 0, 0.2f});
+    SceneObject* effect = fx->particle.Get();
+    ASSERT_NE(effect, nullptr);
+    app.Frames(1);
+    std::vector<std::size_t> fresh = ParticleCounts(*effect);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_GT(fresh.front(), 0u) << "a fresh effect bursts";
+
+    app.RunFor(5.1);
+    EXPECT_FALSE(fx->particle);
+    EXPECT_FALSE(effect->ActiveInHierarchy()) << "spent and switched off";
+
+    player.Object().GetTransform().localPosition = {4, 0, 0};
+    Vec3 dent{4.1f, 0.2f, 0};
+    player.Deform(dent, {0, 0, 0.2f});
+    ASSERT_EQ(fx->particle.Get(), effect) << "the spent effect is shown again";
+    EXPECT_TRUE(effect->ActiveInHierarchy());
+    EXPECT_NEAR(Distance(effect->GetTransform().Position(), dent), 0, 1e-5f);
+    app.Frames(1);
+    EXPECT_EQ(ParticleCounts(*effect), fresh) << "bursts again, as a fresh one";
+    effect->ForEachComponentInChildren<platform::ParticleSystem>(
+        [&](const platform::ParticleSystem& system) {
+            for (const auto& p : system.Particles())
+                EXPECT_LT(Distance(system.WorldPosition(p), dent), 0.5f) << "born at the dent";
+        });
+
+    app.RunFor(5.1);
+    EXPECT_FALSE(fx->particle) << "spent again after 5 s";
+}
+
+TEST_F(DentRulesTest, ACarSwitchedOffStillLosesItsHitEffectAfterFiveSeconds) {
+    DeformableMesh& player = Car("Player", true);
+    player.Deform({0.1f, 0.2f, 0}, {0, 0, 0.2f});
+    platform::Ref<SceneObject> effect =
+        player.Object().GetComponent<combat::FxParticles>()->particle;
+    ASSERT_TRUE(effect);
+    player.Object().SetActive(false);
+    app.RunFor(5.1);
+    EXPECT_FALSE(effect) << "the scene's clock destroys it";
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 namespace crumple::platform {
 
-void MeshCollider::SetMesh(std::vector<Vec3> meshVertices, std::vector<int> meshTriangles) {
-    vertices = std::move(meshVertices);
-    triangles = std::move(meshTriangles);
+void MeshCollider::SetMesh(const std::vector<Vec3>& meshVertices,
+                           const std::vector<int>& meshTriangles) {
+    // Copied into the storage the collider has: a dented part sets its mesh again and again.
+    vertices = meshVertices;
+    triangles = meshTriangles;
     ++meshVersion_;
     if (IsActiveAndEnabled())
         MarkShapeChanged();

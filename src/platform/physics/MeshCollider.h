@@ -13,7 +13,7 @@ public:
     bool convex = false;
 
     /// Replaces the mesh; the body is rebuilt at the next step or query.
-    void SetMesh(std::vector<Vec3> meshVertices, std::vector<int> meshTriangles);
+    void SetMesh(const std::vector<Vec3>& meshVertices, const std::vector<int>& meshTriangles);
     /// Counts SetMesh calls, so that the world sees a replaced mesh.
     int MeshVersion() const { return meshVersion_; }
     void AppendWorldTriangles(std::vector<Vec3>& out) const override;

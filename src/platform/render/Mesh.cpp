@@ -7,18 +7,36 @@
 
 namespace crumple::platform {
 
-void Mesh::SetVertices(std::vector<Vec3> vertices) {
+void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
     vertices_ = std::move(vertices);
     Touch(Array::Vertices);
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals) {
+void Mesh::SetVertices(const std::vector<Vec3>& vertices) {
+    // Copied into the storage the mesh has: a part dented every frame reuses it.
+    vertices_ = vertices;
+    Touch(Array::Vertices);
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals) {
     normals_ = std::move(normals);
     Touch(Array::Normals);
 }
 
-void Mesh::SetColors(std::vector<Color> colors) {
+void Mesh::SetNormals(const std::vector<Vec3>& normals) {
+    // Copied into the storage the mesh has: a part dented every frame reuses it.
+    normals_ = normals;
+    Touch(Array::Normals);
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors) {
     colors_ = std::move(colors);
+    Touch(Array::Colors);
+}
+
+void Mesh::SetColors(const std::vector<Color>& colors) {
+    // Copied into the storage the mesh has: a part dented every frame reuses it.
+    colors_ = colors;
     Touch(Array::Colors);
 }
 

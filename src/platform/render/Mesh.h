@@ -39,9 +39,12 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
     std::size_t VertexCount() const { return vertices_.size(); }
 
-    void SetVertices(std::vector<Vec3> vertices);
-    void SetNormals(std::vector<Vec3> normals);
-    void SetColors(std::vector<Color> colors);
+    void SetVertices(std::vector<Vec3>&& vertices);
+    void SetVertices(const std::vector<Vec3>& vertices);
+    void SetNormals(std::vector<Vec3>&& normals);
+    void SetNormals(const std::vector<Vec3>& normals);
+    void SetColors(std::vector<Color>&& colors);
+    void SetColors(const std::vector<Color>& colors);
     void SetUvs(std::vector<Vec2> uvs);
     /// Replaces the triangles (three vertex indices each) and the sub-meshes; an empty
     /// `subMeshes` means one sub-mesh over all triangles. Throws std::invalid_argument for an

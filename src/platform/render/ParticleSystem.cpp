@@ -26,12 +26,23 @@ std::uint64_t HashName(const std::string& text, std::uint64_t h) {
 }  // namespace
 
 void ParticleSystem::OnStart() {
+    SeedRandom();
+}
+
+void ParticleSystem::Restart() {
+    particles_.clear();
+    pending_ = 0;
+    wasEmitting_ = false;
+    SeedRandom();
+}
+
+void ParticleSystem::SeedRandom() {
     // The object's path tells effects apart and the scene's seed varies them between runs,
     // without a draw from the scene's own stream (which would shift the match's draws).
     std::uint64_t h = 0xcbf29ce484222325ull ^ GetScene().Seed();
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
         h = HashName(t->Object().name, h);
-    h = HashName(std::to_string(GetScene().FindObjectsOfType<ParticleSystem>().size()), h);
+    h = HashName(std::to_string(GetScene().CountObjectsOfType<ParticleSystem>()), h);
     random_.Seed(h);
 }
 

@@ -49,6 +49,9 @@ public:
     /// Births `count` particles now, emitting or not (hit sparks).
     void Emit(int count);
     void Clear() { particles_.clear(); }
+    /// Starts over as a fresh clone would: no particles, the burst again and a new random
+    /// stream. For an effect that is kept and shown again.
+    void Restart();
 
     void OnStart() override;
     void OnFrame() override;
@@ -58,6 +61,7 @@ public:
 
 private:
     void Advance(float seconds);
+    void SeedRandom();
 
     std::vector<Particle> particles_;
     Random random_;

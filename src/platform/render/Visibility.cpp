@@ -10,12 +10,12 @@ namespace crumple::platform {
 void Visibility::Update(Scene& scene, const std::vector<Frustum>& cameras) {
     // Runs every frame: the lists are members so that their storage is kept between frames.
     seen_.clear();
-    scene.FindObjectsOfType(renderers_);
+    // Boxing every renderer of every car each frame was the dearest part of a headless match,
+    // and only the objects that hear the reports care about the answer.
+    scene.FindObjectsOfType(renderers_, [](const Renderer& r) {
+        return r.IsActiveAndEnabled() && r.Object().ListensForVisibility();
+    });
     for (Renderer* r : renderers_) {
-        // Boxing every renderer of every car each frame was the dearest part of a headless
-        // match, and only the objects that hear the reports care about the answer.
-        if (!r->IsActiveAndEnabled() || !r->Object().ListensForVisibility())
-            continue;
         Bounds box = r->WorldBounds();
         if (std::any_of(cameras.begin(), cameras.end(),
                         [&box](const Frustum& f) { return f.Intersects(box); }))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
@@ -44,12 +46,14 @@ public:
     virtual void OnEnable() {}
     /// Once, when it first becomes enabled and active, before its first frame.
     virtual void OnStart() {}
+    // The three hooks below run for every component, several times a frame; most classes
+    // leave them out. Reaching these empty ones tells the scene to stop calling them.
     /// Once per physics step, before the world steps.
-    virtual void OnFixedStep() {}
+    virtual void OnFixedStep() { unusedHooks_ |= FixedStepHook; }
     /// Once per frame.
-    virtual void OnFrame() {}
+    virtual void OnFrame() { unusedHooks_ |= FrameHook; }
     /// Once per frame, after every OnFrame and the timed routines.
-    virtual void OnLateFrame() {}
+    virtual void OnLateFrame() { unusedHooks_ |= LateFrameHook; }
     virtual void OnDisable() {}
     /// When the component or its object is destroyed; only for created components.
     virtual void OnDestroy() {}
@@ -79,6 +83,8 @@ private:
     bool created_ = false;
     bool live_ = false;
     bool started_ = false;
+    static constexpr std::uint8_t FixedStepHook = 1, FrameHook = 2, LateFrameHook = 4;
+    std::uint8_t unusedHooks_ = 0;  ///< the per-step and per-frame hooks the class leaves out
 };
 
 }  // namespace crumple::platform

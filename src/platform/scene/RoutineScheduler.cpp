@@ -14,7 +14,16 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     std::uint64_t id = nextId_++;
-    routines_.emplace(id, Entry{routine.Release(), &owner, Ref<Component>(owner)});
+    Entry entry{routine.Release(), &owner, Ref<Component>(owner)};
+    if (spareNodes_.empty()) {
+        routines_.emplace(id, std::move(entry));
+    } else {
+        Routines::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = id;
+        node.mapped() = std::move(entry);
+        routines_.insert(std::move(node));
+    }
     Resume(id);
     if (!routines_.contains(id))
         return {};
@@ -69,6 +78,8 @@ template <class Due>
 void RoutineScheduler::ResumeWhere(Due due) {
     // Routines started or re-suspended while this pass runs wait for the next pass.
     std::vector<std::uint64_t> ready;
+    ready.swap(ready_);
+    ready.clear();
     for (const auto& [id, entry] : routines_) {
         if (!entry.stopped && due(entry))
             ready.push_back(id);
@@ -77,6 +88,7 @@ void RoutineScheduler::ResumeWhere(Due due) {
         if (routines_.contains(id))
             Resume(id);
     }
+    ready.swap(ready_);
 }
 
 void RoutineScheduler::Resume(std::uint64_t id) {
@@ -109,9 +121,11 @@ void RoutineScheduler::Suspended(Entry& entry) {
     }
 }
 
-void RoutineScheduler::Drop(std::map<std::uint64_t, Entry>::iterator it) {
+void RoutineScheduler::Drop(Routines::iterator it) {
     it->second.handle.destroy();
-    routines_.erase(it);
+    Routines::node_type node = routines_.extract(it);
+    node.mapped().ownerRef.Reset();  // no spare node keeps its owner's lifetime token
+    spareNodes_.push_back(std::move(node));
 }
 
 }  // namespace crumple::platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -42,15 +43,22 @@ private:
         bool running = false;
         bool stopped = false;
     };
+    using Routines = std::map<std::uint64_t, Entry>;
+
     template <class Due>
     void ResumeWhere(Due due);
     /// Resumes one routine; drops it when it finished or was stopped meanwhile.
     void Resume(std::uint64_t id);
     void Suspended(Entry& entry);
-    void Drop(std::map<std::uint64_t, Entry>::iterator it);
+    void Drop(Routines::iterator it);
 
     const GameTime& time_;
-    std::map<std::uint64_t, Entry> routines_;
+    Routines routines_;
+    /// Nodes of finished routines, given to the next ones started: routines come and go every
+    /// frame, and a node reused costs no allocation.
+    std::vector<Routines::node_type> spareNodes_;
+    /// The pass's list of due routines, kept between passes for the same reason.
+    std::vector<std::uint64_t> ready_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -112,15 +112,15 @@ void Scene::RunFrame(int fixedSteps) {
     RunPendingStarts();
     for (int i = 0; i < fixedSteps; ++i) {
         time.BeginFixedStep();
-        ForEachStarted([](Component& c) { c.OnFixedStep(); });
+        ForEachStarted(fixedStepHooks_, [](Component& c) { c.OnFixedStep(); });
         for (auto& system : systems_)
             system->FixedStep(GameTime::FixedStep);
         time.EndFixedStep();
         RunPendingStarts();
     }
-    ForEachStarted([](Component& c) { c.OnFrame(); });
+    ForEachStarted(frameHooks_, [](Component& c) { c.OnFrame(); });
     routines_.ResumeTimed();
-    ForEachStarted([](Component& c) { c.OnLateFrame(); });
+    ForEachStarted(lateFrameHooks_, [](Component& c) { c.OnLateFrame(); });
     for (auto& system : systems_)
         system->Render();
     routines_.ResumeEndOfFrame();
@@ -224,13 +224,26 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::ForEachStarted(F&& hook) {
-    // Indexing (not iterators) because hooks may add components; those wait for the next pass.
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_)
+void Scene::ForEachStarted(HookList& list, F&& hook) {
+    if (list.stale || list.version != componentsVersion_) {
+        list.places.clear();
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            const Component* c = components_[i];
+            if (c && !(c->unusedHooks_ & list.hook))
+                list.places.push_back(static_cast<std::uint32_t>(i));
+        }
+        list.version = componentsVersion_;
+        list.stale = false;
+    }
+    // Places are read afresh each time because hooks may add or remove components: added ones
+    // wait for the next pass, removed ones read as empty until the scene compacts its list.
+    std::size_t count = list.places.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Component* c = components_[list.places[k]];
+        if (c && c->live_ && c->started_) {
             hook(*c);
+            list.stale = list.stale || (c->unusedHooks_ & list.hook) != 0;
+        }
     }
 }
 

@@ -72,6 +72,14 @@ public:
         }
         return nullptr;
     }
+    /// How many components FindObjectsOfType would list, without listing them.
+    template <class T>
+    std::size_t CountObjectsOfType() const {
+        std::size_t count = 0;
+        for (const TypedComponent& c : ComponentsOfType<T>())
+            count += c.component->Object().ActiveInHierarchy() ? 1 : 0;
+        return count;
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
@@ -82,10 +90,17 @@ public:
     /// one buffer and allocates nothing once it has grown.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& found) const {
+        FindObjectsOfType(found, [](const T&) { return true; });
+    }
+    /// Only those that `keep(const T&)` accepts, in the same order: a cheap test that turns
+    /// most away spares them the walk up their hierarchy.
+    template <class T, class Keep>
+    void FindObjectsOfType(std::vector<T*>& found, Keep&& keep) const {
         found.clear();
         for (const TypedComponent& c : ComponentsOfType<T>()) {
-            if (c.component->Object().ActiveInHierarchy())
-                found.push_back(static_cast<T*>(c.typed));
+            T* t = static_cast<T*>(c.typed);
+            if (keep(static_cast<const T&>(*t)) && c.component->Object().ActiveInHierarchy())
+                found.push_back(t);
         }
     }
 
@@ -213,8 +228,17 @@ private:
     void UpdateLive(Component& component);
     void RemoveComponentNow(SceneObject& object, Component& component);
     void RunPendingStarts();
+    /// The components that may use one per-step or per-frame hook, by their place in
+    /// components_: the others are left out of the pass.
+    struct HookList {
+        explicit HookList(std::uint8_t hookBit) : hook(hookBit) {}
+        std::uint8_t hook;  ///< a Component hook bit
+        std::uint64_t version = 0;
+        bool stale = true;
+        std::vector<std::uint32_t> places;
+    };
     template <class F>
-    void ForEachStarted(F&& hook);
+    void ForEachStarted(HookList& list, F&& hook);
     void DestroyDue();
     void Compact();
     static void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
@@ -233,6 +257,9 @@ private:
     std::uint64_t componentsVersion_ = 0;  ///< changes whenever components_ does
     mutable std::vector<TypeList> typeLists_;
     mutable std::vector<FoundSystem> foundSystems_;
+    HookList fixedStepHooks_{Component::FixedStepHook};
+    HookList frameHooks_{Component::FrameHook};
+    HookList lateFrameHooks_{Component::LateFrameHook};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<TimedDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;

@@ -98,6 +98,17 @@ public:
         }
         return nullptr;
     }
+    /// Calls `visit(T&)` for each component that GetComponentsInChildren would list, in its
+    /// order, without building the list. The visit must not add or remove components.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& visit) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                visit(*t);
+        }
+        for (const Transform* child : transform_.Children())
+            child->Object().ForEachComponentInChildren<T>(visit);
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren() const {
         std::vector<T*> found = GetComponents<T>();

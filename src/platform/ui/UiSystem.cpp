@@ -24,8 +24,15 @@ void UiSystem::Render() {
 void UiSystem::Layout() {
     elements_.clear();
     scene_.FindObjectsOfType(canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // A stable insertion sort: std::stable_sort takes a buffer from the heap on every layout,
+    // and a scene holds a handful of canvases, mostly in order already.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvas->sortOrder < canvases_[j - 1]->sortOrder; --j)
+            canvases_[j] = canvases_[j - 1];
+        canvases_[j] = canvas;
+    }
     for (Canvas* canvas : canvases_) {
         // A canvas inside another is laid out as part of the outer one.
         const Transform* parent = canvas->GetTransform().Parent();

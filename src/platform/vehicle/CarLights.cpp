@@ -27,8 +27,8 @@ void CarLights::OnFrame() {
 
 void CarLights::Show(RearLights lights) {
     shown_ = lights;
-    for (MeshRenderer* renderer : Object().GetComponentsInChildren<MeshRenderer>()) {
-        for (MaterialPtr& material : renderer->GetMaterials()) {
+    Object().ForEachComponentInChildren<MeshRenderer>([&](MeshRenderer& renderer) {
+        for (MaterialPtr& material : renderer.GetMaterials()) {
             if (!material || material->name != materialName)
                 continue;
             if (!found_) {
@@ -42,7 +42,7 @@ void CarLights::Show(RearLights lights) {
                                : lights == RearLights::Reversing ? reverseColor
                                                                  : offColor_);
         }
-    }
+    });
 }
 
 void CarLights::DescribeFields(FieldList<CarLights>& fields) {

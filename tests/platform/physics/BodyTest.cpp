@@ -185,5 +185,48 @@ TEST(PhysicsDeterminism, TheSameSceneRunTwiceGivesTheSameState) {
     EXPECT_EQ(first, ArenaRunHash());
 }
 
+TEST_F(BodyTest, StaticGeometryFollowsEveryChangeUpItsHierarchy) {
+    auto& shelf = Scene().CreateObject("Shelf");
+    auto& other = Scene().CreateObject("Other");
+    other.GetTransform().localPosition = {-6, 0, 0};
+    auto& rock = Box("Rock", {0, 0, 0}, {1, 1, 1});
+    rock.GetTransform().SetParent(&shelf.GetTransform(), false);
+    auto& box = *rock.GetComponent<platform::BoxCollider>();
+    Steps(1);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the parent moves",
+         [&] {
+             shelf.GetTransform().localPosition = {5, 0, 0};
+         }},
+        {"the parent grows",
+         [&] {
+             shelf.GetTransform().localScale = {1, 4, 1};
+         }},
+        {"the centre moves",
+         [&] {
+             box.center = {2, 0, 0};
+         }},
+        {"the parent turns", [&] { shelf.GetTransform().localRotation = Quat::Euler(0, 90, 0); }},
+        {"another parent", [&] { rock.GetTransform().SetParent(&other.GetTransform(), false); }},
+        {"nothing", [] {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        Steps(1);
+        const platform::Transform& t = rock.GetTransform();
+        Vec3 middle = t.TransformPoint(box.center);
+        float top = middle.y + 0.5f * t.LossyScale().y;
+        auto hit = World().Raycast(middle + Vec3{0, 10, 0}, {0, -1, 0}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &box);
+        ExpectNear(hit->point, {middle.x, top, middle.z}, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace crumple::testing

@@ -487,7 +487,10 @@ void BulletScene::SyncBody(PhysicsEntry& entry, float seconds) {
 
 void BulletScene::SyncSingle(PhysicsEntry& entry) {
     Collider* c = entry.colliders.front().Get();
+    if (entry.poseMemo.Holds(*c, entry.object->getWorldTransform()))
+        return;
     btTransform pose = ColliderPose(*c);
+    entry.poseMemo.Remember(*c, pose);
     if (pose == entry.object->getWorldTransform())
         return;
     entry.object->setWorldTransform(pose);

@@ -13,6 +13,7 @@
 
 #include "platform/core/Quat.h"
 #include "platform/physics/bullet/ContactReporter.h"
+#include "platform/physics/bullet/PoseMemo.h"
 #include "platform/physics/bullet/ShapeFactory.h"
 #include "platform/scene/Ref.h"
 
@@ -48,6 +49,7 @@ struct PhysicsEntry {
     Vec3 lastPosition;  ///< the transform's pose when last synced (a body's object)
     Quat lastRotation;
     btVector3 preStepVelocity{0, 0, 0};
+    PoseMemo poseMemo;  ///< a single collider's pose when last synced
 
     /// The collider of a compound child (or the only collider).
     Collider* ColliderAt(int childIndex) const;

@@ -192,8 +192,14 @@ void ContactReporter::MakeSide(const PhysicsEntry& self, const PhysicsEntry& oth
     if (!listens(targets[0]) && !listens(targets[1]))
         return;
 
-    if (reportCount_ == reports_.size())
-        reports_.emplace_back();
+    if (reportCount_ == reports_.size()) {
+        // Room for a few manifolds' worth of points at once: a slot serves a different pair
+        // every step, and growing each one point by point kept the heap busy for a long time.
+        constexpr std::size_t PointsPerSlot = 16;
+        SideReport& slot = reports_.emplace_back();
+        slot.collision.contacts.reserve(PointsPerSlot);
+        slot.pointColliders.reserve(PointsPerSlot);
+    }
     SideReport& report = reports_[reportCount_++];
     report.begin = begin;
     report.targets[0] = targets[0];
