@@ -3,6 +3,7 @@
 #include "platform/app/PlatformComponents.h"
 #include "platform/app/WebAddress.h"
 #include "platform/core/Printable.h"
+#include "platform/core/ReturnFreeMemory.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneData.h"
@@ -52,6 +53,10 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
         scene_->Populate(*data);
         scene_->NotifyLoaded();
     }
+    // A run that draws keeps its process for a long time; a headless one loads a scene per
+    // match and would only fault the pages back in.
+    if (presents_)
+        ReturnFreeMemory();
     return *scene_;
 }
 
