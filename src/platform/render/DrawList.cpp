@@ -74,7 +74,7 @@ public:
                 continue;
             auto* filter = r->Object().GetComponent<MeshFilter>();
             const MeshPtr& mesh = filter ? filter->DrawnMesh() : nullptr;
-            if (!mesh || mesh->Triangles().empty())
+            if (!mesh || mesh->Size(Mesh::Array::Triangles) == 0)
                 continue;
             Bounds box = r->WorldBounds();
             bool seen = frustum_.Intersects(box);

@@ -75,6 +75,8 @@ void GlMeshCache::Bind(const MeshPtr& mesh) {
     if (entry.version != mesh->Version()) {
         Upload(*mesh, entry);
         entry.version = mesh->Version();
+        // The driver keeps its own copy; a mesh that is only drawn needs no second one.
+        mesh->ReleaseArrays();
     }
 }
 
@@ -91,16 +93,16 @@ void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
         return changed;
     };
     std::size_t bytes = 0;
-    if (stale(Mesh::Array::Vertices, mesh.Vertices().size()))
+    if (stale(Mesh::Array::Vertices, mesh.Size(Mesh::Array::Vertices)))
         bytes += Attribute(0, entry.buffers[0], mesh.Vertices(), 3, usage, zero);
-    if (stale(Mesh::Array::Normals, mesh.Normals().size()))
+    if (stale(Mesh::Array::Normals, mesh.Size(Mesh::Array::Normals)))
         bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
-    if (stale(Mesh::Array::Colors, mesh.Colors().size()))
+    if (stale(Mesh::Array::Colors, mesh.Size(Mesh::Array::Colors)))
         bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
-    if (stale(Mesh::Array::Uvs, mesh.Uvs().size()))
+    if (stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs)))
         bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
-    const auto& indices = mesh.Triangles();
-    if (stale(Mesh::Array::Triangles, indices.size())) {
+    if (stale(Mesh::Array::Triangles, mesh.Size(Mesh::Array::Triangles))) {
+        const auto& indices = mesh.Triangles();
         std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),

@@ -186,7 +186,7 @@ void GlRenderer::BeginLit(const DrawList& list) {
 
 void GlRenderer::DrawMesh(const MeshDraw& draw) {
     const Material& m = *draw.material;
-    bool textured = m.texture && !draw.mesh->Uvs().empty();
+    bool textured = m.texture && draw.mesh->Size(Mesh::Array::Uvs) > 0;
     if (litInUse_ != &lit_[textured]) {
         litInUse_ = &lit_[textured];
         glUseProgram(litInUse_->program);
@@ -205,7 +205,8 @@ void GlRenderer::DrawMesh(const MeshDraw& draw) {
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
     Color c = m.GetColor();
     glUniform4f(u.baseColor, c.r, c.g, c.b, c.a);
-    glUniform1i(u.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);
+    glUniform1i(u.useVertexColor,
+                m.vertexColors && draw.mesh->Size(Mesh::Array::Colors) > 0 ? 1 : 0);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     glUniform2f(u.uvOffset, m.textureOffset.x, m.textureOffset.y);
     if (textured) {

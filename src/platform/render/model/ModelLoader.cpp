@@ -19,6 +19,17 @@ namespace crumple::platform {
 
 namespace {
 
+/// The file's scene, owned by `importer`.
+const aiScene& Import(Assimp::Importer& importer, const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw DataError(file.string(), "", "the model file is missing");
+    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
+    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
+        throw DataError(file.string(), "",
+                        std::string("not a readable model: ") + importer.GetErrorString());
+    return *scene;
+}
+
 /// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
 class Converter {
 public:
@@ -64,12 +75,22 @@ private:
         std::vector<std::uint32_t> triangles;
         std::vector<SubMesh> subMeshes;
         bool hasNormals = true, hasColors = true, hasUvs = true;
+        std::size_t vertexCount = 0, indexCount = 0;
         for (unsigned part : parts) {
             const aiMesh& m = *scene_.mMeshes[part];
             hasNormals = hasNormals && m.HasNormals();
             hasColors = hasColors && m.HasVertexColors(0);
             hasUvs = hasUvs && m.HasTextureCoords(0);
+            vertexCount += m.mNumVertices;
+            indexCount += std::size_t{m.mNumFaces} * 3;
         }
+        // The arrays stay with the model for the whole run: grown one by one, a third of
+        // their memory would be spare room nobody fills.
+        vertices.reserve(vertexCount);
+        normals.reserve(hasNormals ? vertexCount : 0);
+        colors.reserve(hasColors ? vertexCount : 0);
+        uvs.reserve(hasUvs ? vertexCount : 0);
+        triangles.reserve(indexCount);
         for (unsigned part : parts) {
             const aiMesh& m = *scene_.mMeshes[part];
             auto base = static_cast<std::uint32_t>(vertices.size());
@@ -111,6 +132,11 @@ private:
         else
             mesh->RecalculateNormals();
         mesh->RecalculateBounds();
+        // A mesh only drawn may give its arrays up to the renderer; the file makes them again.
+        mesh->SetSource([file = file_, parts, nodeName](Mesh& out) {
+            Assimp::Importer importer;
+            out = std::move(*Converter(Import(importer, file), file).MeshOf(parts, nodeName));
+        });
         meshes_.emplace(parts, mesh);
         return mesh;
     }
@@ -180,16 +206,11 @@ private:
 }  // namespace
 
 ModelPtr LoadModelFile(const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file))
-        throw DataError(file.string(), "", "the model file is missing");
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
-    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
-        throw DataError(file.string(), "",
-                        std::string("not a readable model: ") + importer.GetErrorString());
+    const aiScene& scene = Import(importer, file);
     auto model = std::make_shared<ModelAsset>();
     model->file = file.string();
-    model->root = Converter(*scene, file).Node(*scene->mRootNode);
+    model->root = Converter(scene, file).Node(*scene.mRootNode);
     return model;
 }
 
