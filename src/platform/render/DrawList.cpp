@@ -244,7 +244,11 @@ DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, in
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        if (a.material->name != b.material->name)
+            return a.material->name < b.material->name;
+        if (a.mesh->name != b.mesh->name)
+            return a.mesh->name < b.mesh->name;
+        return a.subMesh < b.subMesh;
     });
     std::stable_sort(list.blended.begin(), list.blended.end(),
                      [](const Blended& a, const Blended& b) { return a.key < b.key; });
