@@ -126,12 +126,17 @@ unsigned GlMeshCache::Texture(const TexturePtr& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pixels let go after an earlier upload (by another renderer) are read from the file again.
+    std::vector<std::uint8_t> decoded;
+    if (texture->rgba.empty() && texture->decode)
+        decoded = texture->decode();
+    const std::vector<std::uint8_t>& rgba = decoded.empty() ? texture->rgba : decoded;
     bool complete = texture->width > 0 && texture->height > 0 &&
-                    texture->rgba.size() >= static_cast<std::size_t>(texture->width) *
-                                                static_cast<std::size_t>(texture->height) * 4;
+                    rgba.size() >= static_cast<std::size_t>(texture->width) *
+                                       static_cast<std::size_t>(texture->height) * 4;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     int width = complete ? texture->width : 1, height = complete ? texture->height : 1;
-    const std::uint8_t* pixels = complete ? texture->rgba.data() : white;
+    const std::uint8_t* pixels = complete ? rgba.data() : white;
     // The smaller levels are made here rather than by glGenerateMipmap: a software GL compiles
     // blit shaders for that, which costs more than the whole chain takes on the CPU.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -145,6 +150,9 @@ unsigned GlMeshCache::Texture(const TexturePtr& texture) {
         glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);
     }
+    // The driver keeps its own copy; the file can make the pixels again.
+    if (texture->decode)
+        std::vector<std::uint8_t>().swap(texture->rgba);
     return entry.id;
 }
 

@@ -30,6 +30,20 @@ const aiScene& Import(Assimp::Importer& importer, const std::filesystem::path& f
     return *scene;
 }
 
+/// An image file as 8-bit RGBA; false with the decoder's reason if it does not decode.
+bool DecodeImage(const std::filesystem::path& image, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& fault) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        fault = stbi_failure_reason();
+        return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 /// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
 class Converter {
 public:
@@ -182,16 +196,21 @@ private:
         std::filesystem::path image = file_.parent_path() / name;
         if (!std::filesystem::is_regular_file(image))
             Fail("texture '" + name + "' is missing (looked for " + image.string() + ")");
-        int width = 0, height = 0, channels = 0;
-        stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
-        if (!pixels)
-            Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
         auto out = std::make_shared<Texture>();
         out->name = image.string();
-        out->width = width;
-        out->height = height;
-        out->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        stbi_image_free(pixels);
+        std::string fault;
+        if (!DecodeImage(image, out->width, out->height, out->rgba, fault))
+            Fail("texture '" + name + "' does not decode: " + fault);
+        out->decode = [image, width = out->width, height = out->height] {
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> rgba;
+            std::string why;
+            if (!DecodeImage(image, w, h, rgba, why) || w != width || h != height)
+                throw DataError(image.string(), "",
+                                "the texture cannot be read again: " +
+                                    (why.empty() ? "it has changed since it was loaded" : why));
+            return rgba;
+        };
         textures_.emplace(name, out);
         return out;
     }

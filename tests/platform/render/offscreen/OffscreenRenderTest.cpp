@@ -264,23 +264,31 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
 }
 
-TEST_F(OffscreenRenderTest, AModelMeshLetsItsArraysGoOnceDrawnAndReadsThemBackFromItsFile) {
+TEST_F(OffscreenRenderTest, ModelMeshesAndTexturesLetTheirDataGoOnceDrawnAndReadItBackFromTheFile) {
     fixture.AddCamera({0, 0.5f, -2.5f}, {0, 0.5f, 0});
     fixture.AddSun();
-    platform::ModelPtr model =
-        platform::ModelLibrary::Of(app.app.Assets()).Load("models/pickups/Fix.gltf");
-    const platform::ModelNode* token = model->root.Find("Token");
-    ASSERT_TRUE(token && token->mesh);
+    auto& models = platform::ModelLibrary::Of(app.app.Assets());
+    const platform::ModelNode* token = models.Load("models/pickups/Fix.gltf")->root.Find("Token");
+    const platform::ModelNode* bolt =
+        models.Load("models/weapons/StunBeam.gltf")->root.Find("Bolt");
+    ASSERT_TRUE(token && token->mesh && bolt && bolt->mesh);
     platform::MeshPtr mesh = token->mesh;
     const platform::Mesh loaded = *mesh;
+    platform::TexturePtr texture = bolt->materials.at(0)->texture;
+    ASSERT_TRUE(texture && !texture->rgba.empty());
     auto& object = scene.CreateObject("Token");
     object.AddComponent<platform::MeshFilter>().sharedMesh = mesh;
     object.AddComponent<platform::MeshRenderer>().sharedMaterials = token->materials;
+    auto& beam = scene.CreateObject("Bolt");
+    beam.GetTransform().SetPosition({0.9f, 0, 0});
+    beam.AddComponent<platform::MeshFilter>().sharedMesh = bolt->mesh;
+    beam.AddComponent<platform::MeshRenderer>().sharedMaterials = bolt->materials;
     auto& box = RedBox({3, 0, 4});
 
     app.Frames(1);
     const std::vector<std::uint8_t> first = renderer->ReadPixels().rgba;
     EXPECT_TRUE(mesh->ArraysReleased()) << "the driver holds the only copy it needs";
+    EXPECT_TRUE(texture->rgba.empty()) << "and of the texture";
     EXPECT_FALSE(box.Object().GetComponent<platform::MeshFilter>()->sharedMesh->ArraysReleased())
         << "a mesh made in code has nowhere to come back from";
     EXPECT_EQ(mesh->VertexCount(), loaded.VertexCount());
