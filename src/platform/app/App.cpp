@@ -56,6 +56,11 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
         scene_->Populate(*data);
         scene_->NotifyLoaded();
     }
+    // What the load freed on the way (decoded files, build buffers) too. A run that draws keeps
+    // its process for a long time; a headless one loads a scene per match and would only fault
+    // those pages back in.
+    if (presents_)
+        ReleaseFreeHeap();
     return *scene_;
 }
 

@@ -74,7 +74,7 @@ public:
                 continue;
             auto* filter = r->Object().GetComponent<MeshFilter>();
             const MeshPtr& mesh = filter ? filter->DrawnMesh() : nullptr;
-            if (!mesh || mesh->Triangles().empty())
+            if (!mesh || mesh->Size(Mesh::Array::Triangles) == 0)
                 continue;
             Bounds box = r->WorldBounds();
             bool seen = frustum_.Intersects(box);
@@ -247,11 +247,15 @@ DrawList DrawList::Build(const Scene& scene, const Camera& camera, int width, in
     std::sort(list.opaque.begin(), list.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.distance != b.distance)
             return a.distance < b.distance;
-        // The sub-meshes of one mesh in their own order: where two of them meet at one depth,
-        // the same one wins every frame and every run.
+        // The sub-meshes of one mesh in their own order, and other pieces by name, never by
+        // address: where two meet at one depth, the same one wins every frame and every run.
         if (a.mesh == b.mesh)
             return a.subMesh < b.subMesh;
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        if (a.material->name != b.material->name)
+            return a.material->name < b.material->name;
+        if (a.mesh->name != b.mesh->name)
+            return a.mesh->name < b.mesh->name;
+        return a.subMesh < b.subMesh;
     });
     std::stable_sort(list.blended.begin(), list.blended.end(),
                      [](const Blended& a, const Blended& b) { return a.key < b.key; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,19 +26,22 @@ struct SubMesh {
 /// mark, so that a dent sends the vertices and normals but not the unchanged triangles.
 /// Front faces wind clockwise seen from outside, as RecalculateNormals reads them: the outward
 /// normal of triangle (a, b, c) is (b − a) × (c − a) in our left-handed axes.
+/// A mesh made from a file may let its arrays go while a backend holds the only copy it needs
+/// (`ReleaseArrays`); reading an array then makes them all again from the file. That happens on
+/// the thread that draws, so a released mesh is not read from two threads at once.
 class Mesh {
 public:
     std::string name;
 
-    const std::vector<Vec3>& Vertices() const { return vertices_; }
-    const std::vector<Vec3>& Normals() const { return normals_; }
-    const std::vector<Color>& Colors() const { return colors_; }
-    const std::vector<Vec2>& Uvs() const { return uvs_; }
-    const std::vector<std::uint32_t>& Triangles() const { return triangles_; }
+    const std::vector<Vec3>& Vertices() const { return Kept().vertices_; }
+    const std::vector<Vec3>& Normals() const { return Kept().normals_; }
+    const std::vector<Color>& Colors() const { return Kept().colors_; }
+    const std::vector<Vec2>& Uvs() const { return Kept().uvs_; }
+    const std::vector<std::uint32_t>& Triangles() const { return Kept().triangles_; }
     /// Never empty once triangles are set: without explicit sub-meshes, one spans them all.
     const std::vector<SubMesh>& SubMeshes() const { return subMeshes_; }
     const Bounds& GetBounds() const { return bounds_; }
-    std::size_t VertexCount() const { return vertices_.size(); }
+    std::size_t VertexCount() const { return Size(Array::Vertices); }
 
     void SetVertices(std::vector<Vec3>&& vertices);
     void SetVertices(const std::vector<Vec3>& vertices);
@@ -66,23 +70,48 @@ public:
     std::uint64_t ArrayVersion(Array array) const {
         return arrayVersions_[static_cast<std::size_t>(array)];
     }
+    /// Entries of one array, without making released arrays again.
+    std::size_t Size(Array array) const;
     /// Bytes a full upload of this mesh sends to the GPU.
     std::size_t UploadBytes() const;
 
+    /// Fills a mesh's arrays again exactly as they were first made (by reading its file).
+    using Source = std::function<void(Mesh&)>;
+    /// Where the arrays can be made again; only a mesh with a source lets them go.
+    void SetSource(Source source) { source_ = std::move(source); }
+    /// Frees the arrays of a mesh that is only drawn, once a backend has its own copy of them:
+    /// sizes, sub-meshes, bounds and versions stay. Does nothing for a mesh marked dynamic or
+    /// one without a source.
+    void ReleaseArrays();
+    bool ArraysReleased() const { return released_; }
+
 private:
+    /// This mesh with its arrays in memory, made again from the source if they were let go.
+    const Mesh& Kept() const {
+        if (released_)
+            Restore();
+        return *this;
+    }
+    void Restore() const;
+    /// Every write starts here: a released mesh is made whole first, and loses its source.
+    void BeginWrite();
     void Touch(Array array) {
         ++version_;
         arrayVersions_[static_cast<std::size_t>(array)] = version_;
     }
 
-    std::vector<Vec3> vertices_;
-    std::vector<Vec3> normals_;
-    std::vector<Color> colors_;
-    std::vector<Vec2> uvs_;
-    std::vector<std::uint32_t> triangles_;
+    // Mutable only so that a read of a released mesh can make them again.
+    mutable std::vector<Vec3> vertices_;
+    mutable std::vector<Vec3> normals_;
+    mutable std::vector<Color> colors_;
+    mutable std::vector<Vec2> uvs_;
+    mutable std::vector<std::uint32_t> triangles_;
     std::vector<SubMesh> subMeshes_;
     Bounds bounds_;
     bool dynamic_ = false;
+    mutable bool released_ = false;
+    std::size_t releasedSizes_[static_cast<std::size_t>(Array::Count)] = {};
+    Source source_;
     std::uint64_t version_ = 1;
     std::uint64_t arrayVersions_[static_cast<std::size_t>(Array::Count)] = {1, 1, 1, 1, 1};
 };

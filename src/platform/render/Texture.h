@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ struct Texture {
     std::string name;  ///< the asset path it came from, for messages
     int width = 0;
     int height = 0;
-    bool repeat = true;              ///< wrap (tiling ground) or clamp (decals, sprites)
-    std::vector<std::uint8_t> rgba;  ///< width × height × 4 bytes
+    bool repeat = true;  ///< wrap (tiling ground) or clamp (decals, sprites)
+    /// width × height × 4 bytes. Mutable because a backend holding its own copy of a texture
+    /// that `decode` can make again lets these go (then empty).
+    mutable std::vector<std::uint8_t> rgba;
+    /// Reads the pixels from the file again, for a texture that came from one.
+    std::function<std::vector<std::uint8_t>()> decode;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

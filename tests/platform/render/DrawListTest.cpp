@@ -48,6 +48,24 @@ TEST_F(DrawListTest, GroupsOpaqueByMaterialAndSortsBlendedFarToNear) {
     EXPECT_EQ(list.transparentMeshes[list.blended[1].index].material->name, "NearGlass");
 }
 
+TEST_F(DrawListTest, OpaquePiecesAtOneDistanceDrawByMaterialNameWhereverTheyLieInMemory) {
+    // Coplanar pieces (a lamp on its housing) show whichever draws last: an order taken from
+    // addresses would change the picture with every change of the heap.
+    fixture.AddCamera({0, 2, -10}, {0, 0, 0});
+    auto& first = fixture.AddBox("", {0, 0, 0}, {1, 1, 1}, Color::Red());
+    auto& second = fixture.AddBox("", {0, 0, 0}, {1, 1, 1}, Color::Green());
+    // The name that sorts first goes to the material at the higher address.
+    bool firstIsLower = first.sharedMaterials[0].get() < second.sharedMaterials[0].get();
+    first.sharedMaterials[0]->name = firstIsLower ? "Steel" : "Lamp";
+    second.sharedMaterials[0]->name = firstIsLower ? "Lamp" : "Steel";
+
+    auto list = Build();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    ASSERT_EQ(list.opaque[0].distance, list.opaque[1].distance);
+    EXPECT_EQ(list.opaque[0].material->name, "Lamp");
+    EXPECT_EQ(list.opaque[1].material->name, "Steel");
+}
+
 TEST_F(DrawListTest, LeavesOutHiddenDisabledAndCulledObjects) {
     fixture.AddCamera({0, 2, -10}, {0, 0, 0});
     fixture.AddBox("Shown", {0, 0, 0}, {1, 1, 1}, Color::Red());

@@ -75,6 +75,8 @@ void GlMeshCache::Bind(const MeshPtr& mesh) {
     if (entry.version != mesh->Version()) {
         Upload(*mesh, entry);
         entry.version = mesh->Version();
+        // The driver keeps its own copy; a mesh that is only drawn needs no second one.
+        mesh->ReleaseArrays();
     }
 }
 
@@ -91,16 +93,16 @@ void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
         return changed;
     };
     std::size_t bytes = 0;
-    if (stale(Mesh::Array::Vertices, mesh.Vertices().size()))
+    if (stale(Mesh::Array::Vertices, mesh.Size(Mesh::Array::Vertices)))
         bytes += Attribute(0, entry.buffers[0], mesh.Vertices(), 3, usage, zero);
-    if (stale(Mesh::Array::Normals, mesh.Normals().size()))
+    if (stale(Mesh::Array::Normals, mesh.Size(Mesh::Array::Normals)))
         bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
-    if (stale(Mesh::Array::Colors, mesh.Colors().size()))
+    if (stale(Mesh::Array::Colors, mesh.Size(Mesh::Array::Colors)))
         bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
-    if (stale(Mesh::Array::Uvs, mesh.Uvs().size()))
+    if (stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs)))
         bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
-    const auto& indices = mesh.Triangles();
-    if (stale(Mesh::Array::Triangles, indices.size())) {
+    if (stale(Mesh::Array::Triangles, mesh.Size(Mesh::Array::Triangles))) {
+        const auto& indices = mesh.Triangles();
         std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
@@ -124,12 +126,17 @@ unsigned GlMeshCache::Texture(const TexturePtr& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pixels let go after an earlier upload (by another renderer) are read from the file again.
+    std::vector<std::uint8_t> decoded;
+    if (texture->rgba.empty() && texture->decode)
+        decoded = texture->decode();
+    const std::vector<std::uint8_t>& rgba = decoded.empty() ? texture->rgba : decoded;
     bool complete = texture->width > 0 && texture->height > 0 &&
-                    texture->rgba.size() >= static_cast<std::size_t>(texture->width) *
-                                                static_cast<std::size_t>(texture->height) * 4;
+                    rgba.size() >= static_cast<std::size_t>(texture->width) *
+                                       static_cast<std::size_t>(texture->height) * 4;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     int width = complete ? texture->width : 1, height = complete ? texture->height : 1;
-    const std::uint8_t* pixels = complete ? texture->rgba.data() : white;
+    const std::uint8_t* pixels = complete ? rgba.data() : white;
     // The smaller levels are made here rather than by glGenerateMipmap: a software GL compiles
     // blit shaders for that, which costs more than the whole chain takes on the CPU.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -143,6 +150,9 @@ unsigned GlMeshCache::Texture(const TexturePtr& texture) {
         glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);
     }
+    // The driver keeps its own copy; the file can make the pixels again.
+    if (texture->decode)
+        std::vector<std::uint8_t>().swap(texture->rgba);
     return entry.id;
 }
 

@@ -220,7 +220,8 @@ const GlRenderer::LitProgram& GlRenderer::UseLit(const DrawList& list, bool text
 
 void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
     const Material& m = *draw.material;
-    bool textured = m.texture && !draw.mesh->Uvs().empty();
+    // Asked by size: a mesh whose arrays went after their upload is not read back for this.
+    bool textured = m.texture && draw.mesh->Size(Mesh::Array::Uvs) > 0;
     const LitUniforms& u = UseLit(list, textured).u;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, draw.model.m);
     float normal[9];
@@ -235,7 +236,8 @@ void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
     Color c = m.GetColor();
     glUniform4f(u.baseColor, c.r, c.g, c.b, c.a);
-    glUniform1i(u.useVertexColor, m.vertexColors && !draw.mesh->Colors().empty() ? 1 : 0);
+    glUniform1i(u.useVertexColor,
+                m.vertexColors && draw.mesh->Size(Mesh::Array::Colors) > 0 ? 1 : 0);
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
     glUniform2f(u.uvOffset, m.textureOffset.x, m.textureOffset.y);
     if (textured) {

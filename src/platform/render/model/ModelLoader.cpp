@@ -19,6 +19,31 @@ namespace crumple::platform {
 
 namespace {
 
+/// The file's scene, owned by `importer`.
+const aiScene& Import(Assimp::Importer& importer, const std::filesystem::path& file) {
+    if (!std::filesystem::is_regular_file(file))
+        throw DataError(file.string(), "", "the model file is missing");
+    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
+    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
+        throw DataError(file.string(), "",
+                        std::string("not a readable model: ") + importer.GetErrorString());
+    return *scene;
+}
+
+/// An image file as 8-bit RGBA; false with the decoder's reason if it does not decode.
+bool DecodeImage(const std::filesystem::path& image, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& fault) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        fault = stbi_failure_reason();
+        return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 /// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
 class Converter {
 public:
@@ -125,6 +150,13 @@ private:
         else
             mesh->RecalculateNormals();
         mesh->RecalculateBounds();
+        // A mesh only drawn may give its arrays up to the renderer; the file makes them again.
+        mesh->SetSource([file = file_, parts, nodeName](Mesh& out) {
+            Assimp::Importer importer;
+            // Only the mesh is wanted again: its textures are not decoded for it.
+            Converter again(Import(importer, file), file, TexturePixels::Skipped);
+            out = std::move(*again.MeshOf(parts, nodeName));
+        });
         meshes_.emplace(parts, mesh);
         return mesh;
     }
@@ -170,26 +202,27 @@ private:
         std::filesystem::path image = file_.parent_path() / name;
         if (!std::filesystem::is_regular_file(image))
             Fail("texture '" + name + "' is missing (looked for " + image.string() + ")");
-        int width = 0, height = 0, channels = 0;
-        if (pixels_ == TexturePixels::Skipped) {
-            if (!stbi_info(image.string().c_str(), &width, &height, &channels))
-                Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
-            auto out = std::make_shared<Texture>();
-            out->name = image.string();
-            out->width = width;
-            out->height = height;
-            textures_.emplace(name, out);
-            return out;
-        }
-        stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
-        if (!pixels)
-            Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
         auto out = std::make_shared<Texture>();
         out->name = image.string();
-        out->width = width;
-        out->height = height;
-        out->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        stbi_image_free(pixels);
+        if (pixels_ == TexturePixels::Skipped) {
+            int channels = 0;
+            if (!stbi_info(image.string().c_str(), &out->width, &out->height, &channels))
+                Fail("texture '" + name + "' does not decode: " + stbi_failure_reason());
+        } else {
+            std::string fault;
+            if (!DecodeImage(image, out->width, out->height, out->rgba, fault))
+                Fail("texture '" + name + "' does not decode: " + fault);
+        }
+        out->decode = [image, width = out->width, height = out->height] {
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> rgba;
+            std::string why;
+            if (!DecodeImage(image, w, h, rgba, why) || w != width || h != height)
+                throw DataError(image.string(), "",
+                                "the texture cannot be read again: " +
+                                    (why.empty() ? "it has changed since it was loaded" : why));
+            return rgba;
+        };
         textures_.emplace(name, out);
         return out;
     }
@@ -205,16 +238,11 @@ private:
 }  // namespace
 
 ModelPtr LoadModelFile(const std::filesystem::path& file, TexturePixels pixels) {
-    if (!std::filesystem::is_regular_file(file))
-        throw DataError(file.string(), "", "the model file is missing");
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
-    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
-        throw DataError(file.string(), "",
-                        std::string("not a readable model: ") + importer.GetErrorString());
+    const aiScene& scene = Import(importer, file);
     auto model = std::make_shared<ModelAsset>();
     model->file = file.string();
-    model->root = Converter(*scene, file, pixels).Node(*scene->mRootNode);
+    model->root = Converter(scene, file, pixels).Node(*scene.mRootNode);
     return model;
 }
 

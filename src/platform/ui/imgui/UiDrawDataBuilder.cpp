@@ -144,7 +144,8 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
             ImFontConfig config;
             config.SizePixels = UiFonts::BakedSizes[i];
             if (file) {
-                // The bytes stay with the builder: every size of a face shares one copy.
+                // Not the atlas's to free: the builder keeps the bytes for the next bake. ImGui
+                // takes a copy of its own for each font then, dropped once the atlas is made.
                 config.FontDataOwnedByAtlas = false;
                 baked[i] =
                     atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
@@ -159,8 +160,10 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     atlas.SetTexID(upload(pixels, width, height));
-    // The glyphs stay in the atlas for laying text out; its pixels live with the painter.
+    // The glyphs stay in the atlas for laying text out; its pixels live with the painter, and
+    // the font copies it was made from go (a bigger atlas is made afresh from the builder's).
     atlas.ClearTexData();
+    atlas.ClearInputData();
     atlasBaked_ = true;
     if (log_) {
         log_->Write(LogLevel::Debug, "interface font atlas: " + std::to_string(atlas.Fonts.Size) +

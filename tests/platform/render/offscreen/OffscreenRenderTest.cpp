@@ -11,6 +11,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/model/ModelLibrary.h"
 #include "platform/scene/AssetLibrary.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -298,6 +299,59 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
         << "a dent sends its vertices and normals, not the unchanged colours or triangles";
     app.Frames(2);
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
+}
+
+TEST_F(OffscreenRenderTest, ModelMeshesAndTexturesLetTheirDataGoOnceDrawnAndReadItBackFromTheFile) {
+    fixture.AddCamera({0, 0.5f, -2.5f}, {0, 0.5f, 0});
+    fixture.AddSun();
+    auto& models = platform::ModelLibrary::Of(app.app.Assets());
+    const platform::ModelNode* token = models.Load("models/pickups/Fix.gltf")->root.Find("Token");
+    const platform::ModelNode* bolt =
+        models.Load("models/weapons/StunBeam.gltf")->root.Find("Bolt");
+    ASSERT_TRUE(token && token->mesh && bolt && bolt->mesh);
+    platform::MeshPtr mesh = token->mesh;
+    const platform::Mesh loaded = *mesh;
+    platform::TexturePtr texture = bolt->materials.at(0)->texture;
+    ASSERT_TRUE(texture && !texture->rgba.empty());
+    auto& object = scene.CreateObject("Token");
+    object.AddComponent<platform::MeshFilter>().sharedMesh = mesh;
+    object.AddComponent<platform::MeshRenderer>().sharedMaterials = token->materials;
+    auto& beam = scene.CreateObject("Bolt");
+    beam.GetTransform().SetPosition({0.9f, 0, 0});
+    beam.AddComponent<platform::MeshFilter>().sharedMesh = bolt->mesh;
+    beam.AddComponent<platform::MeshRenderer>().sharedMaterials = bolt->materials;
+    auto& box = RedBox({3, 0, 4});
+
+    app.Frames(1);
+    const std::vector<std::uint8_t> first = renderer->ReadPixels().rgba;
+    EXPECT_TRUE(mesh->ArraysReleased()) << "the driver holds the only copy it needs";
+    EXPECT_TRUE(texture->rgba.empty()) << "and of the texture";
+    EXPECT_FALSE(box.Object().GetComponent<platform::MeshFilter>()->sharedMesh->ArraysReleased())
+        << "a mesh made in code has nowhere to come back from";
+    EXPECT_EQ(mesh->VertexCount(), loaded.VertexCount());
+    app.Frames(1);
+    EXPECT_TRUE(mesh->ArraysReleased()) << "drawing again needs no arrays";
+
+    // A second renderer (a new context) sends the mesh again from arrays read back.
+    platform::OffscreenRenderer second(Width, Height);
+    app.app.SetRenderBackend(&second);
+    app.Frames(1);
+    EXPECT_EQ(second.ReadPixels().rgba, first);
+    app.app.SetRenderBackend(renderer.get());
+
+    // A part that dents takes its own copy of a mesh already drawn: the copy is whole.
+    const platform::MeshPtr& own = object.GetComponent<platform::MeshFilter>()->GetMesh();
+    EXPECT_EQ(own->Vertices(), loaded.Vertices());
+    EXPECT_EQ(own->Normals(), loaded.Normals());
+    EXPECT_EQ(own->Colors(), loaded.Colors());
+    EXPECT_EQ(own->Uvs(), loaded.Uvs());
+    EXPECT_EQ(own->Triangles(), loaded.Triangles());
+    auto dented = own->Vertices();
+    dented[0].y += 0.1f;
+    own->SetVertices(dented);
+    app.Frames(2);
+    EXPECT_FALSE(own->ArraysReleased()) << "a changed mesh is no longer what its file makes";
+    EXPECT_EQ(own->Vertices(), dented);
 }
 
 TEST_F(OffscreenRenderTest, ACarAtItsSpawnPointCoversTheCentreOfTheFollowCamera) {
