@@ -83,5 +83,45 @@ TEST_F(TriggerTest, ATriggerOnABodyMeetsOnlyTheLayersTheMatrixAllows) {
     EXPECT_EQ(pickupReports.entered, std::vector<platform::Collider*>{&sensor});
 }
 
+
+TEST_F(TriggerTest, TwoTriggersMeetWhenTheirShapesOverlapOrJustTouch) {
+    // A sensor on a body, 20 m ahead of it, and a resting trigger at `distance` beyond the
+    // sensor's centre; each case stands 100 m apart from the others.
+    struct Case {
+        const char* name;
+        bool otherIsBox;  ///< a 2 m box instead of a sphere of radius 2
+        float distance;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"spheres overlapping", false, 2.5f, true},
+        {"spheres exactly touching", false, 3.0f, true},
+        {"spheres a millimetre apart", false, 3.001f, false},
+        {"sphere and box overlapping", true, 1.5f, true},
+        {"sphere and box apart", true, 2.5f, false},
+    };
+    std::vector<std::pair<const Case*, ContactRecorder*>> recorded;
+    float x = 0;
+    for (const Case& c : cases) {
+        auto& body = Box(std::string("Body ") + c.name, {x, 0, 0}, {1, 1, 1}, 1);
+        auto& sensor = Scene().CreateObject("Sensor", &body.GetTransform());
+        sensor.GetTransform().localPosition = {0, 0, 20};
+        auto& sphere = sensor.AddComponent<platform::SphereCollider>();
+        sphere.radius = 1;
+        sphere.isTrigger = true;
+        auto& other = c.otherIsBox ? Box(std::string("Zone ") + c.name, {x, 0, 20 + c.distance},
+                                         {2, 2, 2})
+                                   : Sphere(std::string("Zone ") + c.name,
+                                            {x, 0, 20 + c.distance}, 2, false);
+        other.GetComponent<platform::Collider>()->isTrigger = true;
+        recorded.emplace_back(&c, &Record(other));
+        x += 100;
+    }
+
+    Steps(3);
+    for (const auto& [c, reports] : recorded)
+        EXPECT_EQ(reports->entered.size(), c->meet ? 1u : 0u) << c->name;
+}
+
 }  // namespace
 }  // namespace crumple::testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/physics/Collider.h"
@@ -29,6 +30,23 @@ bool BoxesMeet(const btCollisionObject& a, const btCollisionObject& b) {
     b.getCollisionShape()->getAabb(b.getWorldTransform(), bMin, bMax);
     btVector3 hair(Hair, Hair, Hair);
     return TestAabbAgainstAabb2(aMin - hair, aMax + hair, bMin, bMax);
+}
+
+/// Whether two sphere triggers overlap, decided exactly as Bullet's sphere pair test decides it
+/// (the same float expressions, a centre distance not beyond the radii's sum, NaN counting as
+/// overlap), without building and freeing a collision algorithm and a manifold for each pair and
+/// step. Empty when either shape is not a sphere.
+std::optional<bool> SpheresOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* shapeA = a.getCollisionShape();
+    const btCollisionShape* shapeB = b.getCollisionShape();
+    if (shapeA->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+        shapeB->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return std::nullopt;
+    btVector3 diff = a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
+    btScalar length = diff.length();
+    btScalar radii = static_cast<const btSphereShape*>(shapeA)->getRadius() +
+                     static_cast<const btSphereShape*>(shapeB)->getRadius();
+    return !(length > radii);
 }
 
 }  // namespace
@@ -145,10 +163,16 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
         TriggerCollector collector(*this, bullet, trigger);
         bullet.World().contactTest(trigger.object.get(), collector);
         for (std::size_t j = i + 1; j < triggers.size(); ++j) {
-            if (bullet.ShouldMeet(trigger, *triggers[j]) &&
-                BoxesMeet(*trigger.object, *triggers[j]->object))
-                bullet.World().contactPairTest(trigger.object.get(), triggers[j]->object.get(),
+            const PhysicsEntry& other = *triggers[j];
+            if (!bullet.ShouldMeet(trigger, other) || !BoxesMeet(*trigger.object, *other.object))
+                continue;
+            if (std::optional<bool> overlap = SpheresOverlap(*trigger.object, *other.object)) {
+                if (*overlap)
+                    AddOverlap(trigger.ColliderAt(0), other.ColliderAt(0));
+            } else {
+                bullet.World().contactPairTest(trigger.object.get(), other.object.get(),
                                                collector);
+            }
         }
     }
     std::sort(overlappingNow_.begin(), overlappingNow_.end());
