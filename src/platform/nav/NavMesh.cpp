@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -44,45 +46,48 @@ struct NavMesh::Detour {
     Vec3 boundsMax;
     int polygonCount = 0;
 
-    /// The last few nearest-polygon answers, by the exact query.
+    /// Nearest-polygon answers by the exact query, one per slot of a table indexed by the
+    /// query's bits. Each driver asks about its own spot up to three times a step (is it on the
+    /// mesh, the new destination, the route's start) and about its destination every step (a
+    /// waypoint that stays put, or a rival's spot that rival just asked about); the mesh never
+    /// changes once built, so a kept answer is exactly what Detour would say again. A slot
+    /// holds one answer, the last query that landed in it.
     struct NearestAnswer {
         bool valid = false;
-        std::array<float, 3> center{};
-        std::array<float, 3> extents{};
+        std::array<float, 6> query{};  ///< centre, then half extents
         dtPolyRef ref = 0;
         Vec3 nearest;
     };
-    static bool SameBits(const std::array<float, 3>& a, const std::array<float, 3>& b) {
-        return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+    static constexpr std::size_t AnswerSlots = 512;
+    static std::size_t SlotOf(const std::array<float, 6>& asked) {
+        std::array<std::uint32_t, 6> bits{};
+        std::memcpy(bits.data(), asked.data(), sizeof(bits));
+        std::uint64_t hash = 1469598103934665603ull;
+        for (std::uint32_t word : bits)
+            hash = (hash ^ word) * 1099511628211ull;
+        return static_cast<std::size_t>(hash ^ (hash >> 32)) % AnswerSlots;
     }
-    mutable std::array<NearestAnswer, 4> recent_{};
-    mutable std::size_t nextAnswer_ = 0;
+    mutable std::vector<NearestAnswer> answers_ = std::vector<NearestAnswer>(AnswerSlots);
 
     /// The polygon nearest to `point` within the box, with the nearest point on it.
     dtPolyRef Nearest(Vec3 point, Vec3 halfExtents, Vec3& nearest) const {
-        auto center = ToArray(point);
-        auto extents = ToArray(halfExtents);
-        // A driver asks about the same spot up to three times a step (is it on the mesh, the
-        // new destination, the route's start), and the mesh never changes once built.
-        for (const NearestAnswer& answer : recent_) {
-            if (answer.valid && SameBits(answer.center, center) &&
-                SameBits(answer.extents, extents)) {
-                if (answer.ref != 0)
-                    nearest = answer.nearest;
-                return answer.ref;
-            }
+        const std::array<float, 6> asked{point.x,       point.y,       point.z,
+                                         halfExtents.x, halfExtents.y, halfExtents.z};
+        NearestAnswer& slot = answers_[SlotOf(asked)];
+        if (slot.valid && std::memcmp(slot.query.data(), asked.data(), sizeof(asked)) == 0) {
+            if (slot.ref != 0)
+                nearest = slot.nearest;
+            return slot.ref;
         }
         std::array<float, 3> found{};
         dtPolyRef ref = 0;
         dtStatus status =
-            query->findNearestPoly(center.data(), extents.data(), &filter, &ref, found.data());
+            query->findNearestPoly(asked.data(), asked.data() + 3, &filter, &ref, found.data());
         if (dtStatusFailed(status))
             ref = 0;
-        NearestAnswer& kept = recent_[nextAnswer_];
-        nextAnswer_ = (nextAnswer_ + 1) % recent_.size();
-        kept = {true, center, extents, ref, ToVec(found.data())};
+        slot = {true, asked, ref, ToVec(found.data())};
         if (ref != 0)
-            nearest = kept.nearest;
+            nearest = slot.nearest;
         return ref;
     }
 

@@ -96,6 +96,32 @@ TEST_F(NavMeshTest, NearestPointNeedsTheMeshWithinReach) {
     EXPECT_FALSE(mesh->FindPath({0, 4, -10}, {0, 0, 10}, Reach).has_value());
 }
 
+TEST_F(NavMeshTest, AnswersKeptFromEarlierQueriesMatchAFreshMesh) {
+    ASSERT_NE(mesh, nullptr) << error;
+    auto fresh = NavMesh::Build(soup, settings, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    // The same spots with two reaches, one of which finds nothing from the wall's top, asked
+    // twice over on the used mesh (more spots than it keeps answers for) and once on the fresh.
+    std::vector<std::pair<Vec3, Vec3>> queries;
+    for (int i = 0; i < 400; ++i) {
+        Vec3 spot{static_cast<float>(i % 37) - 18, i % 3 == 0 ? 3.0f : 0.5f,
+                  static_cast<float>(i % 29) - 14};
+        queries.emplace_back(spot, Reach);
+        queries.emplace_back(spot, Vec3{0.5f, 0.5f, 0.5f});
+    }
+    for (const auto& [spot, reach] : queries)
+        mesh->NearestPoint(spot, reach);
+    for (std::size_t i = queries.size(); i-- > 0;) {
+        const auto& [spot, reach] = queries[i];
+        auto used = mesh->NearestPoint(spot, reach);
+        auto expected = fresh->NearestPoint(spot, reach);
+        ASSERT_EQ(used.has_value(), expected.has_value()) << "query " << i;
+        if (expected) {
+            EXPECT_TRUE(*used == *expected) << "query " << i;
+        }
+    }
+}
+
 TEST(NavMeshBuildTest, NothingDrivableGivesNoMeshAndSaysWhy) {
     NavMeshBuildSettings settings;
     std::string error;
