@@ -123,5 +123,24 @@ TEST_F(TriggerTest, TwoTriggersMeetWhenTheirShapesOverlapOrJustTouch) {
         EXPECT_EQ(reports->entered.size(), c->meet ? 1u : 0u) << c->name;
 }
 
+TEST_F(TriggerTest, ADetectorMeetsPickupsThatAreTriggersThemselves) {
+    // Nothing in the world is on a layer the detector meets: only the pickup trigger is.
+    auto& car = Box("Car", {0, 0, 0}, {2, 1, 4}, 1000, CarLayer);
+    auto& detector = Scene().CreateObject("Detector", &car.GetTransform());
+    detector.SetLayer(DetectorLayer);
+    auto& sensor = detector.AddComponent<platform::SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.radius = 6;
+    auto& pickup = Sphere("Pickup", {4, 0, 0}, 1, true, PickupLayer);
+    Box("Rock", {-4, 0, 0}, {1, 1, 1}, 0, ArenaLayer);
+    auto& detectorReports = Record(detector);
+    auto& pickupReports = Record(pickup);
+
+    Steps(5);
+    EXPECT_EQ(detectorReports.entered,
+              std::vector<platform::Collider*>{pickup.GetComponent<platform::Collider>()});
+    EXPECT_EQ(pickupReports.entered, std::vector<platform::Collider*>{&sensor});
+}
+
 }  // namespace
 }  // namespace crumple::testing

@@ -30,6 +30,15 @@ int LayerBit(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
 
+/// Whether `layer` collides with any of `layers` (bits).
+bool MeetsAny(const PhysicsSettings& settings, int layer, std::uint32_t layers) {
+    for (int other = 0; other < 32; ++other) {
+        if ((layers >> other & 1u) && settings.LayersCollide(layer, other))
+            return true;
+    }
+    return false;
+}
+
 /// Bullet's pools of contact manifolds and collision algorithms, which it fills in whole when the
 /// world is made: its default of 4096 each is 4.4 MB. A 64-car match keeps about 150 pairs in
 /// contact; past the pools Bullet takes more from the heap, which changes nothing it computes.
@@ -129,11 +138,11 @@ bool BulletScene::ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const
 }
 
 bool BulletScene::LayerMeetsAnything(int layer) const {
-    for (int other = 0; other < 32; ++other) {
-        if ((layersPresent_ >> other & 1u) && settings_.LayersCollide(layer, other))
-            return true;
-    }
-    return false;
+    return MeetsAny(settings_, layer, layersPresent_);
+}
+
+bool BulletScene::LayerMeetsWorld(int layer) const {
+    return MeetsAny(settings_, layer, worldLayers_);
 }
 
 void BulletScene::AddListener(StepListener& listener) {
@@ -279,10 +288,14 @@ void BulletScene::Rebuild() {
     }
     triggers_.clear();
     layersPresent_ = 0;
+    worldLayers_ = 0;
     for (const auto& entry : entries_) {
-        layersPresent_ |= static_cast<std::uint32_t>(LayerBit(entry->layer));
+        auto bit = static_cast<std::uint32_t>(LayerBit(entry->layer));
+        layersPresent_ |= bit;
         if (entry->kind == PhysicsEntry::Kind::Trigger)
             triggers_.push_back(entry.get());
+        else
+            worldLayers_ |= bit;
     }
     // In creation order: the order objects leave Bullet's lists changes later steps.
     gone_.clear();

@@ -85,8 +85,11 @@ public:
     const std::vector<std::unique_ptr<PhysicsEntry>>& Entries() const { return entries_; }
     /// The triggers, in creation order (they are not in the world).
     const std::vector<PhysicsEntry*>& Triggers() const { return triggers_; }
-    /// Whether a collider on `layer` may meet anything of the world at all.
+    /// Whether a collider on `layer` may meet anything of the world at all, triggers included.
     bool LayerMeetsAnything(int layer) const;
+    /// Whether a collider on `layer` may meet anything inside Bullet's world, which holds
+    /// every entry but the triggers.
+    bool LayerMeetsWorld(int layer) const;
 
     void AddListener(StepListener& listener);
     void RemoveListener(StepListener& listener);
@@ -124,6 +127,7 @@ private:
     std::vector<std::unique_ptr<PhysicsEntry>> entries_;
     std::vector<PhysicsEntry*> triggers_;
     std::uint32_t layersPresent_ = 0;  ///< the layers of the entries, as bits
+    std::uint32_t worldLayers_ = 0;    ///< the layers of the entries that are not triggers
     std::vector<StepListener*> listeners_;
     std::vector<StepListener*> stepListeners_;
     ContactReporter reporter_;

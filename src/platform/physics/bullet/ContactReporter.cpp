@@ -161,7 +161,10 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
         if (!bullet.LayerMeetsAnything(trigger.layer))
             continue;
         TriggerCollector collector(*this, bullet, trigger);
-        bullet.World().contactTest(trigger.object.get(), collector);
+        // A driver's wide pickup detector meets only pickups, which are triggers themselves:
+        // a query of Bullet's world would walk every object within its reach to find nothing.
+        if (bullet.LayerMeetsWorld(trigger.layer))
+            bullet.World().contactTest(trigger.object.get(), collector);
         for (std::size_t j = i + 1; j < triggers.size(); ++j) {
             const PhysicsEntry& other = *triggers[j];
             if (!bullet.ShouldMeet(trigger, other) || !BoxesMeet(*trigger.object, *other.object))
