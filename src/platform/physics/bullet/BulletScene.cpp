@@ -138,11 +138,11 @@ bool BulletScene::ShouldMeet(const PhysicsEntry& a, const PhysicsEntry& b) const
 }
 
 bool BulletScene::LayerMeetsAnything(int layer) const {
-    return MeetsAny(settings_, layer, layersPresent_);
+    return layer >= 0 && layer < PhysicsSettings::LayerCount && (meetAnything_ >> layer & 1u);
 }
 
 bool BulletScene::LayerMeetsWorld(int layer) const {
-    return MeetsAny(settings_, layer, worldLayers_);
+    return layer >= 0 && layer < PhysicsSettings::LayerCount && (meetWorld_ >> layer & 1u);
 }
 
 void BulletScene::AddListener(StepListener& listener) {
@@ -287,15 +287,25 @@ void BulletScene::Rebuild() {
         entries_.push_back(std::move(entry));
     }
     triggers_.clear();
-    layersPresent_ = 0;
-    worldLayers_ = 0;
+    std::uint32_t layersPresent = 0;  // the layers of the entries, as bits
+    std::uint32_t worldLayers = 0;    // the layers of the entries that are not triggers
     for (const auto& entry : entries_) {
         auto bit = static_cast<std::uint32_t>(LayerBit(entry->layer));
-        layersPresent_ |= bit;
+        layersPresent |= bit;
         if (entry->kind == PhysicsEntry::Kind::Trigger)
             triggers_.push_back(entry.get());
         else
-            worldLayers_ |= bit;
+            worldLayers |= bit;
+    }
+    // Asked for every trigger on every step; the layer matrix never changes after loading.
+    meetAnything_ = 0;
+    meetWorld_ = 0;
+    for (int layer = 0; layer < PhysicsSettings::LayerCount; ++layer) {
+        auto bit = static_cast<std::uint32_t>(LayerBit(layer));
+        if (MeetsAny(settings_, layer, layersPresent))
+            meetAnything_ |= bit;
+        if (MeetsAny(settings_, layer, worldLayers))
+            meetWorld_ |= bit;
     }
     // In creation order: the order objects leave Bullet's lists changes later steps.
     gone_.clear();

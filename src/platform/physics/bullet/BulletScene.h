@@ -126,8 +126,8 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::vector<std::unique_ptr<PhysicsEntry>> entries_;
     std::vector<PhysicsEntry*> triggers_;
-    std::uint32_t layersPresent_ = 0;  ///< the layers of the entries, as bits
-    std::uint32_t worldLayers_ = 0;    ///< the layers of the entries that are not triggers
+    std::uint32_t meetAnything_ = 0;  ///< the layers that meet some entry's layer, as bits
+    std::uint32_t meetWorld_ = 0;     ///< the layers that meet some non-trigger entry's layer
     std::vector<StepListener*> listeners_;
     std::vector<StepListener*> stepListeners_;
     ContactReporter reporter_;
