@@ -99,9 +99,9 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
             if (auto outline = UiFonts::OutlineOf(*text, element.pixelScale)) {
                 auto [found, added] = outlinesWanted_.try_emplace(*outline);
                 outlined = &found->second;
-                // The digits come with an outline's first bake: counts change as they are shown.
+                // Printable ASCII comes with an outline's first bake, as with the atlas's glyphs.
                 if (added) {
-                    for (unsigned c = '0'; c <= '9'; ++c)
+                    for (unsigned c = 0x21; c <= 0x7E; ++c)
                         outlined->insert(c);
                     grown = true;
                 }

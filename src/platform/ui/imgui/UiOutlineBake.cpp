@@ -16,56 +16,67 @@ constexpr float Pi = 3.14159265f;
 /// no more than a glyph's own.
 constexpr int Detail = 2;
 
-/// The atlas's coverage of one glyph, bilinear between texel centres, none outside the glyph.
-class GlyphCoverage {
-public:
-    GlyphCoverage(const ImFontAtlas& atlas, const ImFontGlyph& glyph) : atlas_(atlas) {
-        auto w = static_cast<float>(atlas.TexWidth), h = static_cast<float>(atlas.TexHeight);
-        x0_ = static_cast<int>(std::lround(glyph.U0 * w));
-        x1_ = static_cast<int>(std::lround(glyph.U1 * w));
-        y0_ = static_cast<int>(std::lround(glyph.V0 * h));
-        y1_ = static_cast<int>(std::lround(glyph.V1 * h));
-        // ImGui samples glyphs more finely across than down.
-        float pw = glyph.X1 - glyph.X0, ph = glyph.Y1 - glyph.Y0;
-        perPixelX_ = pw > 0 ? static_cast<float>(x1_ - x0_) / pw : 1;
-        perPixelY_ = ph > 0 ? static_cast<float>(y1_ - y0_) / ph : 1;
-    }
+/// Where a row or column of evenly spaced samples falls between texel centres: the first texel
+/// of each pair and the weight of the second, in a run of texels with two empty ones either side.
+struct Taps {
+    std::vector<int> first;
+    std::vector<float> weight;
 
-    /// At `x`, `y` in pixels of the bake from the glyph's corner.
-    float At(float x, float y) const {
-        float tx = x * perPixelX_ - 0.5f, ty = y * perPixelY_ - 0.5f;
-        float fx = std::floor(tx), fy = std::floor(ty);
-        int i = x0_ + static_cast<int>(fx), j = y0_ + static_cast<int>(fy);
-        float ax = tx - fx, ay = ty - fy;
-        return (Texel(i, j) * (1 - ax) + Texel(i + 1, j) * ax) * (1 - ay) +
-               (Texel(i, j + 1) * (1 - ax) + Texel(i + 1, j + 1) * ax) * ay;
-    }
-
-private:
-    float Texel(int i, int j) const {
-        if (i < x0_ || j < y0_ || i >= x1_ || j >= y1_)
-            return 0;
-        return static_cast<float>(
-                   atlas_.TexPixelsAlpha8[static_cast<std::size_t>(j) * atlas_.TexWidth + i]) /
-               255;
-    }
-
-    const ImFontAtlas& atlas_;
-    int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-    float perPixelX_ = 1, perPixelY_ = 1;
-};
-
-/// A grid of samples, none outside it.
-struct Samples {
-    int width = 0, height = 0;
-    std::vector<float> values;
-
-    float At(int i, int j) const {
-        if (i < 0 || j < 0 || i >= width || j >= height)
-            return 0;
-        return values[static_cast<std::size_t>(j * width + i)];
+    /// `count` samples from `start` on, `step` texels apart, over `texels` texels.
+    Taps(float start, float step, int count, int texels) {
+        for (int n = 0; n < count; ++n) {
+            float t = start + step * static_cast<float>(n) - 0.5f + 2;  // in the padded run
+            float f = std::floor(t);
+            // Both taps of a sample off the glyph land on the empty texels.
+            int i = std::clamp(static_cast<int>(f), 0, texels + 2);
+            first.push_back(i);
+            weight.push_back(f == static_cast<float>(i) ? t - f : 0);
+        }
     }
 };
+
+/// The atlas's coverage of `glyph` on a grid of `width` × `height` samples `Detail` to a pixel
+/// of the bake, from `left`, `top` in pixels off the glyph's corner, bilinear between texel
+/// centres, none outside the glyph; into rows `stride` apart.
+void SampleGlyph(const ImFontAtlas& atlas, const ImFontGlyph& glyph, float left, float top,
+                 int width, int height, float* grid, int stride) {
+    auto w = static_cast<float>(atlas.TexWidth), h = static_cast<float>(atlas.TexHeight);
+    int x0 = static_cast<int>(std::lround(glyph.U0 * w));
+    int x1 = static_cast<int>(std::lround(glyph.U1 * w));
+    int y0 = static_cast<int>(std::lround(glyph.V0 * h));
+    int y1 = static_cast<int>(std::lround(glyph.V1 * h));
+    int tw = x1 - x0, th = y1 - y0;
+    // ImGui samples glyphs more finely across than down.
+    float pw = glyph.X1 - glyph.X0, ph = glyph.Y1 - glyph.Y0;
+    float perPixelX = pw > 0 ? static_cast<float>(tw) / pw : 1;
+    float perPixelY = ph > 0 ? static_cast<float>(th) / ph : 1;
+    Taps columns((left + 0.5f / Detail) * perPixelX, perPixelX / Detail, width, tw);
+    Taps rows((top + 0.5f / Detail) * perPixelY, perPixelY / Detail, height, th);
+    // Each texel row (and two empty ones either side) across the grid's columns.
+    std::vector<float> across(static_cast<std::size_t>((th + 4) * width), 0.0f);
+    std::vector<float> texels(static_cast<std::size_t>(tw + 4), 0.0f);
+    for (int ty = 0; ty < th; ++ty) {
+        const unsigned char* source =
+            atlas.TexPixelsAlpha8 + static_cast<std::size_t>(y0 + ty) * atlas.TexWidth + x0;
+        for (int tx = 0; tx < tw; ++tx)
+            texels[static_cast<std::size_t>(tx + 2)] = static_cast<float>(source[tx]) / 255;
+        float* out = &across[static_cast<std::size_t>((ty + 2) * width)];
+        for (int i = 0; i < width; ++i) {
+            auto t = static_cast<std::size_t>(columns.first[static_cast<std::size_t>(i)]);
+            float a = columns.weight[static_cast<std::size_t>(i)];
+            out[i] = texels[t] * (1 - a) + texels[t + 1] * a;
+        }
+    }
+    for (int j = 0; j < height; ++j) {
+        const float* r0 =
+            &across[static_cast<std::size_t>(rows.first[static_cast<std::size_t>(j)] * width)];
+        const float* r1 = r0 + width;
+        float a = rows.weight[static_cast<std::size_t>(j)];
+        float* out = grid + static_cast<std::size_t>(j) * stride;
+        for (int i = 0; i < width; ++i)
+            out[i] = r0[i] * (1 - a) + r1[i] * a;
+    }
+}
 
 /// Where one outline glyph goes in the atlas.
 struct Placed {
@@ -110,45 +121,40 @@ void MoveTextureRows(ImFontAtlas& atlas, int height) {
 void Bake(const ImFontAtlas& atlas, const UiOutlineKey& key, const Placed& place,
           UiOutlinedAtlas& out) {
     const ImFontGlyph& glyph = *place.glyph;
-    GlyphCoverage coverage(atlas, glyph);
-    // The glyph on the outline's grid, whose corner lies so far from the glyph's.
-    float left = place.outline->x0 - glyph.X0, top = place.outline->y0 - glyph.Y0;
-    Samples grid{place.width, place.height, {}};
-    grid.values.resize(static_cast<std::size_t>(grid.width * grid.height));
-    for (int j = 0; j < grid.height; ++j) {
-        for (int i = 0; i < grid.width; ++i) {
-            grid.values[static_cast<std::size_t>(j * grid.width + i)] =
-                coverage.At(left + (static_cast<float>(i) + 0.5f) / Detail,
-                            top + (static_cast<float>(j) + 0.5f) / Detail);
-        }
-    }
+    float radius = static_cast<float>(key.halfPixels) / 2 * Detail;
+    // The glyph on the outline's grid, with a border of nothing as wide as the copies reach, so
+    // that a moved copy never reads outside it.
+    int border = static_cast<int>(std::ceil(radius)) + 2;
+    int width = place.width + 2 * border, height = place.height + 2 * border;
+    std::vector<float> grid(static_cast<std::size_t>(width * height), 0.0f);
+    SampleGlyph(atlas, glyph, place.outline->x0 - glyph.X0, place.outline->y0 - glyph.Y0,
+                place.width, place.height, &grid[static_cast<std::size_t>(border * width + border)],
+                width);
     // What the copies leave uncovered, one over the other. Each copy is the grid moved by the
     // same fraction of a sample everywhere, so its filter weights hold for the whole glyph.
-    std::vector<float> clear(grid.values.size(), 1.0f);
-    float radius = static_cast<float>(key.halfPixels) / 2 * Detail;
+    std::vector<float> clear(static_cast<std::size_t>(place.width * place.height), 1.0f);
     for (int k = 0; k < key.copies; ++k) {
         float a = 2 * Pi * static_cast<float>(k) / static_cast<float>(key.copies);
         float dx = -std::cos(a) * radius, dy = -std::sin(a) * radius;
         float fx = std::floor(dx), fy = std::floor(dy);
         int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
         float ax = dx - fx, ay = dy - fy;
-        for (int j = 0; j < grid.height; ++j) {
-            float* row = &clear[static_cast<std::size_t>(j * grid.width)];
-            for (int i = 0; i < grid.width; ++i) {
-                int x = i + sx, y = j + sy;
-                float v = (grid.At(x, y) * (1 - ax) + grid.At(x + 1, y) * ax) * (1 - ay) +
-                          (grid.At(x, y + 1) * (1 - ax) + grid.At(x + 1, y + 1) * ax) * ay;
-                row[i] *= 1 - v;
-            }
+        float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+        for (int j = 0; j < place.height; ++j) {
+            const float* r0 =
+                &grid[static_cast<std::size_t>((j + border + sy) * width + border + sx)];
+            const float* r1 = r0 + width;
+            float* row = &clear[static_cast<std::size_t>(j * place.width)];
+            for (int i = 0; i < place.width; ++i)
+                row[i] *= 1 - (r0[i] * w00 + r0[i + 1] * w10 + r1[i] * w01 + r1[i + 1] * w11);
         }
     }
-    for (int j = 0; j < grid.height; ++j) {
+    for (int j = 0; j < place.height; ++j) {
         unsigned char* row =
             &out.coverage[static_cast<std::size_t>(place.y + j) * out.width + place.x];
-        for (int i = 0; i < grid.width; ++i) {
-            float shown = 1 - clear[static_cast<std::size_t>(j * grid.width + i)];
-            row[i] = static_cast<unsigned char>(std::lround(std::clamp(shown, 0.0f, 1.0f) * 255));
-        }
+        const float* shown = &clear[static_cast<std::size_t>(j * place.width)];
+        for (int i = 0; i < place.width; ++i)
+            row[i] = static_cast<unsigned char>(std::clamp(1 - shown[i], 0.0f, 1.0f) * 255 + 0.5f);
     }
 }
 
@@ -172,16 +178,18 @@ UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted,
         for (unsigned c : chars) {
             const ImFontGlyph* found = font->FindGlyph(static_cast<ImWchar>(c));
             auto g = found ? static_cast<std::size_t>(found - font->Glyphs.Data) : 0;
+            // Nothing to see, or a character drawn with a fallback glyph already baked.
             if (!found || !found->Visible || outline[g].x1 > outline[g].x0)
-                continue;  // nothing to see, or a character drawn with the same fallback glyph
+                continue;
             const ImFontGlyph& glyph = *found;
             Placed place;
             place.glyph = &glyph;
             place.outline = &outline[g];
             place.width = static_cast<int>(std::ceil(glyph.X1 - glyph.X0) + 2 * margin) * Detail;
             place.height = static_cast<int>(std::ceil(glyph.Y1 - glyph.Y0) + 2 * margin) * Detail;
+            // No atlas is that narrow; were it, the text would show without this outline.
             if (place.width > out.width)
-                continue;  // no atlas is that narrow; the text shows without this glyph's outline
+                continue;
             if (x + place.width > out.width) {
                 x = 0;
                 y += shelf + 1;
