@@ -99,9 +99,13 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
             if (auto outline = UiFonts::OutlineOf(*text, element.pixelScale)) {
                 auto [found, added] = outlinesWanted_.try_emplace(*outline);
                 outlined = &found->second;
-                // Printable ASCII comes with an outline's first bake, as with the atlas's glyphs.
+                // An outline comes with printable ASCII at its first bake, as the atlas does, so
+                // that a changing text does not bake it again mid-game; but the largest bake's
+                // texts are titles and counters, and its outlines take the most room: they come
+                // with the digits, and letters as they show.
                 if (added) {
-                    for (unsigned c = 0x21; c <= 0x7E; ++c)
+                    bool largest = outline->size + 1 == UiFonts::BakedSizes.size();
+                    for (unsigned c = largest ? '0' : 0x21; c <= (largest ? '9' : 0x7E); ++c)
                         outlined->insert(c);
                     grown = true;
                 }

@@ -244,8 +244,6 @@ std::optional<UiOutlineKey> UiFonts::OutlineOf(const Text& text, float pixelScal
     key.face = text.font;
     key.size = index;
     key.halfPixels = std::max(1, static_cast<int>(std::lround(bakePixels * 2)));
-    // Wide outlines need more copies around the glyphs to stay round.
-    key.copies = outline > 2 ? 16 : 8;
     return key;
 }
 

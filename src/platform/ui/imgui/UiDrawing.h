@@ -19,16 +19,14 @@ namespace crumple::platform {
 struct UiElement;
 
 /// An outline as the atlas bakes it: around the glyphs of one bake, so wide (in half pixels of
-/// the bake) and made of so many copies of each glyph around a circle.
+/// the bake).
 struct UiOutlineKey {
     FontFace face = FontFace::Regular;
     std::size_t size = 0;  ///< place in UiFonts::BakedSizes
     int halfPixels = 0;
-    int copies = 8;
 
     bool operator<(const UiOutlineKey& o) const {
-        return std::tie(face, size, halfPixels, copies) <
-               std::tie(o.face, o.size, o.halfPixels, o.copies);
+        return std::tie(face, size, halfPixels) < std::tie(o.face, o.size, o.halfPixels);
     }
 };
 

@@ -16,6 +16,9 @@ constexpr float Pi = 3.14159265f;
 /// no more than a glyph's own.
 constexpr int Detail = 2;
 
+/// Copies of a glyph around the circle an outline is made of: enough to keep a wide one round.
+constexpr int Copies = 16;
+
 /// Where a row or column of evenly spaced samples falls between texel centres: the first texel
 /// of each pair and the weight of the second, in a run of texels with two empty ones either side.
 struct Taps {
@@ -133,8 +136,8 @@ void Bake(const ImFontAtlas& atlas, const UiOutlineKey& key, const Placed& place
     // What the copies leave uncovered, one over the other. Each copy is the grid moved by the
     // same fraction of a sample everywhere, so its filter weights hold for the whole glyph.
     std::vector<float> clear(static_cast<std::size_t>(place.width * place.height), 1.0f);
-    for (int k = 0; k < key.copies; ++k) {
-        float a = 2 * Pi * static_cast<float>(k) / static_cast<float>(key.copies);
+    for (int k = 0; k < Copies; ++k) {
+        float a = 2 * Pi * static_cast<float>(k) / Copies;
         float dx = -std::cos(a) * radius, dy = -std::sin(a) * radius;
         float fx = std::floor(dx), fy = std::floor(dy);
         int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
