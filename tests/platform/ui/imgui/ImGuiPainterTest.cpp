@@ -128,31 +128,35 @@ struct OutlineCase {
 };
 
 TEST_P(ImGuiPainterTest, AnOutlineSurroundsItsGlyphEvenlyOnEverySide) {
-    // Side by side, each in its half of the screen.
+    // Side by side, each in its third of the screen. The two from the smaller bake take more
+    // room in the atlas than ImGui left free: it grows.
     const OutlineCase cases[] = {
         {"thin, from a smaller bake", 160, 6},
+        {"wider, from the same bake", 160, 10},
         {"wide, from the largest bake", 240, 12},
     };
+    constexpr int Parts = 3;
     std::string labels;
-    for (int half = 0; half < 2; ++half) {
-        labels += std::string(half ? ", " : "") + R"({"name": "Label)" + std::to_string(half) +
+    for (int part = 0; part < Parts; ++part) {
+        float from = static_cast<float>(part) / Parts, to = static_cast<float>(part + 1) / Parts;
+        labels += std::string(part ? ", " : "") + R"({"name": "Label)" + std::to_string(part) +
                   R"(", "components": [{"type": "RectTransform", "anchorMin": [)" +
-                  std::to_string(half * 0.5) + R"(, 0], "anchorMax": [)" +
-                  std::to_string(half * 0.5 + 0.5) + R"(, 1]},
+                  std::to_string(from) + R"(, 0], "anchorMax": [)" + std::to_string(to) +
+                  R"(, 1]},
             {"type": "Text", "text": "I", "font": "DejaVu Sans Bold", "fontSize": )" +
-                  std::to_string(cases[half].fontSize) +
+                  std::to_string(cases[part].fontSize) +
                   R"(, "color": [1, 1, 1, 1], "outlineWidth": )" +
-                  std::to_string(cases[half].outlineWidth) + R"(, "outlineColor": [0, 0, 0, 1]}]})";
+                  std::to_string(cases[part].outlineWidth) + R"(, "outlineColor": [0, 0, 0, 1]}]})";
     }
     Show(labels);
     auto dark = [this](int x, int y) {
         Pixel p = At(x, y);
         return p.r + p.g + p.b < 120;
     };
-    for (int half = 0; half < 2; ++half) {
-        const OutlineCase& c = cases[half];
+    for (int part = 0; part < Parts; ++part) {
+        const OutlineCase& c = cases[part];
         SCOPED_TRACE(c.name);
-        int left = half * Width / 2, right = left + Width / 2;
+        int left = part * Width / Parts, right = (part + 1) * Width / Parts;
         int x0 = right, y0 = Height, x1 = -1, y1 = -1;
         for (int y = 0; y < Height; ++y) {
             for (int x = left; x < right; ++x) {
@@ -164,6 +168,10 @@ TEST_P(ImGuiPainterTest, AnOutlineSurroundsItsGlyphEvenlyOnEverySide) {
             }
         }
         ASSERT_GT(x1 - x0, 2) << "the glyph shows";
+        // The outlines baked into the atlas grow it: the glyph is still read from its own place.
+        EXPECT_GT(y1 - y0, 3 * (x1 - x0)) << "an upright bar";
+        int solid = Count(x0 + 1, y0 + 1, x1, y1, [](Pixel p) { return p.IsWhite(); });
+        EXPECT_EQ(solid, (x1 - x0 - 1) * (y1 - y0 - 1)) << "and a solid one";
         // From the glyph's edge, past the one pixel its own smoothing greys.
         auto run = [&](int x, int y, int dx, int dy) {
             if (!dark(x, y))
