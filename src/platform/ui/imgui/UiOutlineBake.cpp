@@ -19,6 +19,9 @@ constexpr int Detail = 2;
 /// Copies of a glyph around the circle an outline is made of: enough to keep a wide one round.
 constexpr int Copies = 16;
 
+/// The largest texture side every GL this game runs on takes.
+constexpr int MaxTextureSide = 4096;
+
 /// Where a row or column of evenly spaced samples falls between texel centres: the first texel
 /// of each pair and the weight of the second, in a run of texels with two empty ones either side.
 struct Taps {
@@ -103,22 +106,52 @@ int UsedRows(const ImFontAtlas& atlas) {
     return rows;
 }
 
-/// ImGui's coordinates for an atlas `height` rows tall instead of the rows it was built with.
-void MoveTextureRows(ImFontAtlas& atlas, int height) {
-    float f = static_cast<float>(atlas.TexHeight) / static_cast<float>(height);
+/// ImGui's coordinates for an atlas `width` × `height` instead of the size it was built at.
+void MoveTexture(ImFontAtlas& atlas, int width, int height) {
+    float fx = static_cast<float>(atlas.TexWidth) / static_cast<float>(width);
+    float fy = static_cast<float>(atlas.TexHeight) / static_cast<float>(height);
     for (ImFont* font : atlas.Fonts) {
         for (ImFontGlyph& glyph : font->Glyphs) {
-            glyph.V0 *= f;
-            glyph.V1 *= f;
+            glyph.U0 *= fx;
+            glyph.U1 *= fx;
+            glyph.V0 *= fy;
+            glyph.V1 *= fy;
         }
     }
-    atlas.TexUvWhitePixel.y *= f;
-    for (ImVec4& line : atlas.TexUvLines) {
-        line.y *= f;
-        line.w *= f;
-    }
+    atlas.TexUvWhitePixel.x *= fx;
+    atlas.TexUvWhitePixel.y *= fy;
+    for (ImVec4& line : atlas.TexUvLines)
+        line = {line.x * fx, line.y * fy, line.z * fx, line.w * fy};
+    atlas.TexWidth = width;
     atlas.TexHeight = height;
-    atlas.TexUvScale.y = 1.0f / static_cast<float>(height);
+    atlas.TexUvScale = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+}
+
+/// Lays `places` out in shelves `width` wide, a sample apart so that filtering keeps to each
+/// glyph: first beside ImGui's glyphs (`used` wide and `top` tall) where the atlas is wider than
+/// they are, then below them; returns the rows they reach.
+int Pack(std::vector<std::pair<UiOutlineKey, Placed>>& places, int width, int used, int top) {
+    bool beside = used < width;
+    int left = beside ? used + 1 : 0;
+    int x = left, y = beside ? 0 : top, shelf = 0;
+    for (auto& [key, place] : places) {
+        if (x + place.width > width) {
+            x = left;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        if (beside && y + place.height > top) {
+            beside = false;
+            x = left = 0;
+            y = top;
+            shelf = 0;
+        }
+        place.x = x;
+        place.y = y;
+        x += place.width + 1;
+        shelf = std::max(shelf, place.height);
+    }
+    return y + shelf;
 }
 
 void Bake(const ImFontAtlas& atlas, const UiOutlineKey& key, const Placed& place,
@@ -168,8 +201,6 @@ UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted,
     out.width = atlas.TexWidth;
     fonts.outlines.clear();
     std::vector<std::pair<UiOutlineKey, Placed>> places;
-    // Shelves along the free rows, a pixel apart so that filtering keeps to each glyph.
-    int x = 0, y = UsedRows(atlas) + 1, shelf = 0;
     for (const auto& [key, chars] : wanted) {
         const ImFont* font = fonts.Baked(key.face, key.size);
         if (!font)
@@ -193,15 +224,6 @@ UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted,
             // No atlas is that narrow; were it, the text would show without this outline.
             if (place.width > out.width)
                 continue;
-            if (x + place.width > out.width) {
-                x = 0;
-                y += shelf + 1;
-                shelf = 0;
-            }
-            place.x = x;
-            place.y = y;
-            x += place.width + 1;
-            shelf = std::max(shelf, place.height);
             place.outline->x0 = glyph.X0 - margin;
             place.outline->y0 = glyph.Y0 - margin;
             place.outline->x1 = place.outline->x0 + static_cast<float>(place.width / Detail);
@@ -209,15 +231,26 @@ UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted,
             places.emplace_back(key, place);
         }
     }
-    int builtRows = atlas.TexHeight;
-    out.height = std::max(builtRows, places.empty() ? 0 : y + shelf);
+    // Along the free rows below ImGui's glyphs; a wider atlas when that would make it taller than
+    // the textures every GL takes (WebGL on a phone among them).
+    int builtWidth = atlas.TexWidth, builtRows = atlas.TexHeight;
+    int top = UsedRows(atlas) + 1;
+    int rows = Pack(places, out.width, builtWidth, top);
+    while (rows > MaxTextureSide && out.width * 2 <= MaxTextureSide) {
+        out.width *= 2;
+        rows = Pack(places, out.width, builtWidth, top);
+    }
+    out.height = std::max(builtRows, places.empty() ? 0 : rows);
     out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
-    std::memcpy(out.coverage.data(), atlas.TexPixelsAlpha8,
-                static_cast<std::size_t>(out.width) * builtRows);
+    for (int row = 0; row < builtRows; ++row) {
+        std::memcpy(&out.coverage[static_cast<std::size_t>(row) * out.width],
+                    atlas.TexPixelsAlpha8 + static_cast<std::size_t>(row) * builtWidth,
+                    static_cast<std::size_t>(builtWidth));
+    }
     for (const auto& [key, place] : places)
         Bake(atlas, key, place, out);
-    if (out.height != builtRows)
-        MoveTextureRows(atlas, out.height);
+    if (out.width != builtWidth || out.height != builtRows)
+        MoveTexture(atlas, out.width, out.height);
     float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
     for (const auto& [key, place] : places) {
         place.outline->u0 = static_cast<float>(place.x) / w;

@@ -128,14 +128,18 @@ struct OutlineCase {
 };
 
 TEST_P(ImGuiPainterTest, AnOutlineSurroundsItsGlyphEvenlyOnEverySide) {
-    // Side by side, each in its third of the screen. The two from the smaller bake take more
-    // room in the atlas than ImGui left free: it grows.
+    // Side by side, each in its sixth of the screen. The ones from the smaller bake take more
+    // room in the atlas than ImGui left free, and more than the tallest texture every GL takes:
+    // it grows, and widens.
     const OutlineCase cases[] = {
         {"thin, from a smaller bake", 160, 6},
-        {"wider, from the same bake", 160, 10},
+        {"wider, from the same bake", 160, 8},
+        {"wider still", 160, 10},
+        {"wider again", 160, 12},
+        {"wide, from the same bake", 160, 14},
         {"wide, from the largest bake", 240, 12},
     };
-    constexpr int Parts = 3;
+    constexpr int Parts = 6;
     std::string labels;
     for (int part = 0; part < Parts; ++part) {
         float from = static_cast<float>(part) / Parts, to = static_cast<float>(part + 1) / Parts;
