@@ -21,7 +21,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Visibility.h"
+#include "platform/render/null/NullRenderBackend.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
+#include "platform/ui/imgui/HeadlessUiPainter.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
 #include "platform/vehicle/AutopilotDevice.h"
 #include "platform/vehicle/VehicleController.h"
@@ -139,5 +141,29 @@ void BM_CullAndDrawList(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CullAndDrawList)->Unit(benchmark::kMicrosecond);
+
+// The arena's interface as ImGui draw lists, built on the CPU alone as the GL painter builds
+// them: "ui_vertices" and "ui_draws" are what a frame hands the GPU, the time what ImGui and
+// the interface's drawing cost the CPU on top of a headless frame.
+void BM_HudDrawLists(benchmark::State& state) {
+    platform::NullRenderBackend backend(1280, 720);
+    auto painter = std::make_unique<platform::HeadlessUiPainter>(CRUMPLE_ASSET_DIR);
+    const platform::HeadlessUiPainter& drawn = *painter;
+    backend.SetOverlay(std::move(painter));
+    Arena arena;
+    arena.app.SetRenderBackend(&backend);
+    arena.app.Frame(FrameSeconds);
+    double vertices = 0, draws = 0;
+    for (auto _ : state) {
+        arena.app.Frame(FrameSeconds);
+        vertices += drawn.LastFrame().vertices;
+        draws += drawn.LastFrame().commands;
+    }
+    arena.app.SetRenderBackend(nullptr);
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["ui_vertices"] = benchmark::Counter(vertices / frames);
+    state.counters["ui_draws"] = benchmark::Counter(draws / frames);
+}
+BENCHMARK(BM_HudDrawLists)->Unit(benchmark::kMillisecond);
 
 }  // namespace

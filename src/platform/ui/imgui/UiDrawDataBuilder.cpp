@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -94,6 +95,21 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
             bool& sized = sizesWanted_[static_cast<int>(text->font)][UiFonts::SizeIndex(size)];
             grown = grown || !sized;
             sized = true;
+            std::set<unsigned>* outlined = nullptr;
+            if (auto outline = UiFonts::OutlineOf(*text, element.pixelScale)) {
+                auto [found, added] = outlinesWanted_.try_emplace(*outline);
+                outlined = &found->second;
+                // An outline comes with printable ASCII at its first bake, as the atlas does, so
+                // that a changing text does not bake it again mid-game; but the largest bake's
+                // texts are titles and counters, and its outlines take the most room: they come
+                // with the digits, and letters as they show.
+                if (added) {
+                    bool largest = outline->size + 1 == UiFonts::BakedSizes.size();
+                    for (unsigned c = largest ? '0' : 0x21; c <= (largest ? '9' : 0x7E); ++c)
+                        outlined->insert(c);
+                    grown = true;
+                }
+            }
             const char* at = text->text.data();
             const char* end = at + text->text.size();
             while (at < end) {
@@ -103,6 +119,8 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
                     charsWanted_[c] = true;
                     grown = true;
                 }
+                if (outlined && c > ' ' && outlined->insert(c).second)
+                    grown = true;
             }
         }
     }
@@ -159,17 +177,21 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    atlas.SetTexID(upload(pixels, width, height));
+    UiOutlinedAtlas outlined = BakeOutlines(atlas, outlinesWanted_, fonts_);
+    width = outlined.width;
+    height = outlined.height;
+    atlas.SetTexID(upload(outlined.coverage.data(), width, height));
     // The glyphs stay in the atlas for laying text out; its pixels live with the painter, and
     // the font copies it was made from go (a bigger atlas is made afresh from the builder's).
     atlas.ClearTexData();
     atlas.ClearInputData();
     atlasBaked_ = true;
     if (log_) {
-        log_->Write(LogLevel::Debug, "interface font atlas: " + std::to_string(atlas.Fonts.Size) +
-                                         " fonts of " + std::to_string(ranges.size() / 2) +
-                                         " character runs, " + std::to_string(width) + "x" +
-                                         std::to_string(height) + " coverage");
+        log_->Write(LogLevel::Debug,
+                    "interface font atlas: " + std::to_string(atlas.Fonts.Size) + " fonts of " +
+                        std::to_string(ranges.size() / 2) + " character runs and " +
+                        std::to_string(fonts_.outlines.size()) + " outlines, " +
+                        std::to_string(width) + "x" + std::to_string(height) + " coverage");
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/imgui/FontFileCheck.h"
 #include "platform/ui/imgui/UiDrawing.h"
+#include "platform/ui/imgui/UiOutlineBake.h"
 
 struct ImDrawData;
 struct ImGuiContext;
@@ -26,7 +27,8 @@ using UiAtlasUpload = std::function<void*(const unsigned char* coverage, int wid
 /// part of drawing the interface that every painter shares, whatever draws the lists afterwards.
 /// It owns its ImGui context and the font atlas. The atlas holds only what the interface shows:
 /// the printable ASCII characters and whatever else its texts contain, at the sizes they are
-/// drawn, in the faces they use. It grows (baked again, uploaded again) when a text needs more.
+/// drawn, in the faces they use, with the outlines they wear around the characters they show. It
+/// grows (baked again, uploaded again) when a text needs more.
 class UiDrawDataBuilder {
 public:
     UiDrawDataBuilder();
@@ -73,7 +75,8 @@ private:
     UiFonts fonts_;
     /// By face, then by baked size: whether a text drawn so far used it.
     std::array<std::array<bool, UiFonts::BakedSizes.size()>, 2> sizesWanted_{};
-    std::vector<bool> charsWanted_;           ///< by code point, of the Basic Multilingual Plane
+    UiOutlinesWanted outlinesWanted_;  ///< the outlines texts drawn so far wore, by characters
+    std::vector<bool> charsWanted_;    ///< by code point, of the Basic Multilingual Plane
     std::vector<std::uint16_t> glyphRanges_;  ///< what the atlas's fonts were baked with
     FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
     /// By face: the file its glyphs come from (its own or the other face's), or null for

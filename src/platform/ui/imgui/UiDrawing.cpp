@@ -1,6 +1,7 @@
 #include "platform/ui/imgui/UiDrawing.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -134,6 +135,42 @@ void DrawRawImage(ImDrawList& list, const RawImage& raw, const UiElement& elemen
                   {uv.x + uv.width, uv.y + uv.height}, Packed(color));
 }
 
+/// A line's outline, one quad per glyph from the atlas's baked outlines, laid out as ImGui lays
+/// the line's glyphs out (from the same pixel the text starts at) so that it sits centred on them.
+void DrawOutline(ImDrawList& list, const ImFont& font, const std::vector<UiOutlineGlyph>& outline,
+                 float size, ImVec2 at, ImU32 color, std::string_view line) {
+    float scale = size / font.FontSize;
+    float x = std::floor(at.x), y = std::floor(at.y);
+    const char* s = line.data();
+    const char* end = s + line.size();
+    while (s < end) {
+        unsigned c = static_cast<unsigned char>(*s);
+        if (c < 0x80) {
+            ++s;
+        } else {
+            s += ImTextCharFromUtf8(&c, s, end);
+            if (c == 0)
+                break;
+        }
+        if (c == '\r')
+            continue;
+        const ImFontGlyph* glyph = font.FindGlyph(static_cast<ImWchar>(c));
+        if (!glyph)
+            continue;
+        auto index = static_cast<std::size_t>(glyph - font.Glyphs.Data);
+        if (glyph->Visible && index < outline.size()) {
+            const UiOutlineGlyph& o = outline[index];
+            if (o.x1 > o.x0) {
+                list.PrimReserve(6, 4);
+                list.PrimRectUV({x + o.x0 * scale, y + o.y0 * scale},
+                                {x + o.x1 * scale, y + o.y1 * scale}, {o.u0, o.v0}, {o.u1, o.v1},
+                                color);
+            }
+        }
+        x += glyph->AdvanceX * scale;
+    }
+}
+
 void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Color color,
               const UiFonts& fonts) {
     if (text.text.empty())
@@ -155,13 +192,16 @@ void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Colo
     const Rect& r = element.screenRect;
     float top =
         r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * text.VerticalAlign();
-    float outline = text.outlineWidth * element.pixelScale;
+    const std::vector<UiOutlineGlyph>* outline = nullptr;
+    if (auto key = UiFonts::OutlineOf(text, element.pixelScale)) {
+        auto found = fonts.outlines.find(*key);
+        if (found != fonts.outlines.end())
+            outline = &found->second;
+    }
     Color outlineColor = text.outlineColor;
     outlineColor.a *= color.a;
     ImU32 outlinePacked = Packed(outlineColor);
     ImU32 packed = Packed(color);
-    // Wide outlines need more copies around the glyphs to stay round.
-    int copies = outline > 2 ? 16 : 8;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         const char* begin = line.data();
@@ -169,13 +209,8 @@ void DrawText(ImDrawList& list, const Text& text, const UiElement& element, Colo
         ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
         ImVec2 at{r.x + (r.width - extent.x) * text.HorizontalAlign(),
                   top + lineHeight * static_cast<float>(i)};
-        if (outline > 0) {
-            for (int k = 0; k < copies; ++k) {
-                float a = 2 * Pi * static_cast<float>(k) / static_cast<float>(copies);
-                ImVec2 offset{at.x + std::cos(a) * outline, at.y + std::sin(a) * outline};
-                list.AddText(font, size, offset, outlinePacked, begin, end);
-            }
-        }
+        if (outline)
+            DrawOutline(list, *font, *outline, size, at, outlinePacked, line);
         list.AddText(font, size, at, packed, begin, end);
     }
 }
@@ -191,7 +226,25 @@ std::size_t UiFonts::SizeIndex(float pixels) {
 }
 
 ImFont* UiFonts::Pick(FontFace face, float pixels) const {
-    return (face == FontFace::Bold ? bold : regular)[SizeIndex(pixels)];
+    return Baked(face, SizeIndex(pixels));
+}
+
+ImFont* UiFonts::Baked(FontFace face, std::size_t size) const {
+    return (face == FontFace::Bold ? bold : regular)[size];
+}
+
+std::optional<UiOutlineKey> UiFonts::OutlineOf(const Text& text, float pixelScale) {
+    float size = text.fontSize * pixelScale;
+    float outline = text.outlineWidth * pixelScale;
+    if (size < 1 || outline <= 0)
+        return std::nullopt;
+    std::size_t index = SizeIndex(size);
+    float bakePixels = outline * BakedSizes[index] / size;
+    UiOutlineKey key;
+    key.face = text.font;
+    key.size = index;
+    key.halfPixels = std::max(1, static_cast<int>(std::lround(bakePixels * 2)));
+    return key;
 }
 
 void DrawUiElement(ImDrawList& list, const UiElement& element, const UiFonts& fonts,

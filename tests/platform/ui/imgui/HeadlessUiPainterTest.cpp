@@ -32,9 +32,9 @@ TEST(HeadlessUiPainterTest, BuildsEachFramesDrawListsOnTheNullRenderer) {
     ui.app.Frames(1);
     platform::UiDrawCounts all = drawn.LastFrame();
     EXPECT_GT(all.commands, 0);
-    // Three visible glyphs of four corners, drawn once and in eight outline copies (the outline
-    // is thin on this small screen), and the bar.
-    EXPECT_EQ(all.vertices, 3 * 4 * 9 + 4);
+    // Three visible glyphs of four corners, each drawn once over one quad of its baked outline,
+    // and the bar.
+    EXPECT_EQ(all.vertices, 3 * 4 * 2 + 4);
 
     ui.app.Scene().Find("Hud/Label")->SetActive(false);
     ui.app.Frames(1);

@@ -117,6 +117,87 @@ TEST_P(ImGuiPainterTest, ButtonTintsAndAlphaReachThePicture) {
     EXPECT_NEAR(glass.r, (255 + sky.r) / 2, 3) << "half alpha blends halfway to the sky";
 }
 
+/// How far the dark outline reaches out from a white glyph, in whole pixels, on each side.
+struct OutlineReach {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+struct OutlineCase {
+    const char* name;
+    int fontSize, outlineWidth;  ///< reference pixels, a quarter of a pixel each on this screen
+};
+
+TEST_P(ImGuiPainterTest, AnOutlineSurroundsItsGlyphEvenlyOnEverySide) {
+    // Side by side, each in its sixth of the screen. The ones from the smaller bake take more
+    // room in the atlas than ImGui left free, and more than the tallest texture every GL takes:
+    // it grows, and widens.
+    const OutlineCase cases[] = {
+        {"thin, from a smaller bake", 160, 6},
+        {"wider, from the same bake", 160, 8},
+        {"wider still", 160, 10},
+        {"wider again", 160, 12},
+        {"wide, from the same bake", 160, 14},
+        {"wide, from the largest bake", 240, 12},
+    };
+    constexpr int Parts = 6;
+    std::string labels;
+    for (int part = 0; part < Parts; ++part) {
+        float from = static_cast<float>(part) / Parts, to = static_cast<float>(part + 1) / Parts;
+        labels += std::string(part ? ", " : "") + R"({"name": "Label)" + std::to_string(part) +
+                  R"(", "components": [{"type": "RectTransform", "anchorMin": [)" +
+                  std::to_string(from) + R"(, 0], "anchorMax": [)" + std::to_string(to) +
+                  R"(, 1]},
+            {"type": "Text", "text": "I", "font": "DejaVu Sans Bold", "fontSize": )" +
+                  std::to_string(cases[part].fontSize) +
+                  R"(, "color": [1, 1, 1, 1], "outlineWidth": )" +
+                  std::to_string(cases[part].outlineWidth) + R"(, "outlineColor": [0, 0, 0, 1]}]})";
+    }
+    Show(labels);
+    auto dark = [this](int x, int y) {
+        Pixel p = At(x, y);
+        return p.r + p.g + p.b < 120;
+    };
+    for (int part = 0; part < Parts; ++part) {
+        const OutlineCase& c = cases[part];
+        SCOPED_TRACE(c.name);
+        int left = part * Width / Parts, right = (part + 1) * Width / Parts;
+        int x0 = right, y0 = Height, x1 = -1, y1 = -1;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = left; x < right; ++x) {
+                // Whiter than the sky.
+                if (Pixel p = At(x, y); p.r > 245 && p.g > 245 && p.b > 245) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+        }
+        ASSERT_GT(x1 - x0, 2) << "the glyph shows";
+        // The outlines baked into the atlas grow it: the glyph is still read from its own place.
+        EXPECT_GT(y1 - y0, 3 * (x1 - x0)) << "an upright bar";
+        int solid = Count(x0 + 1, y0 + 1, x1, y1, [](Pixel p) { return p.IsWhite(); });
+        EXPECT_EQ(solid, (x1 - x0 - 1) * (y1 - y0 - 1)) << "and a solid one";
+        // From the glyph's edge, past the one pixel its own smoothing greys.
+        auto run = [&](int x, int y, int dx, int dy) {
+            if (!dark(x, y))
+                x += dx, y += dy;
+            int n = 0;
+            for (; x >= left && y >= 0 && x < right && y < Height && dark(x, y); x += dx, y += dy)
+                ++n;
+            return n;
+        };
+        int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        OutlineReach reach{run(x0 - 1, cy, -1, 0), run(x1 + 1, cy, 1, 0), run(cx, y0 - 1, 0, -1),
+                           run(cx, y1 + 1, 0, 1)};
+        float width = static_cast<float>(c.outlineWidth) / 4;
+        for (int side : {reach.left, reach.right, reach.top, reach.bottom}) {
+            EXPECT_GE(side, 1) << "a dark rim on every side";
+            EXPECT_LE(static_cast<float>(side), width + 1) << "no wider than the outline";
+        }
+        EXPECT_LE(std::abs(reach.left - reach.right), 1) << "centred across the glyph";
+        EXPECT_LE(std::abs(reach.top - reach.bottom), 1) << "centred down the glyph";
+    }
+}
+
 /// One picture of a canvas with text, a radial dial and a translucent panel, through a context.
 platform::Texture PaintCanvas(Api api) {
     auto renderer = std::make_unique<platform::OffscreenRenderer>(320, 180, api);
