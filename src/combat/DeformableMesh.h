@@ -83,8 +83,9 @@ public:
     std::optional<ContactRecord> LastContact;
     std::vector<ColliderXDeformable> ColliderXDeformablesCache;
     platform::Ref<platform::MeshFilter> deformedMeshFilter;
-    platform::MeshPtr deformedMesh;
     MeshCache* meshCache = nullptr;
+    platform::MeshPtr deformedMesh;  ///< own copy, made at the first change; null before
+    /// The dent state follows the own copy: empty until it is made.
     std::vector<platform::Vec3> deformedVertices;
     std::vector<platform::Color> deformedColors;
     std::optional<std::vector<platform::Color>> savedColors;
@@ -134,6 +135,8 @@ public:
 
 private:
     bool BindMesh();
+    /// The part's own copy of the mesh and its dent state, made once before the first change.
+    void MakeOwnCopy();
     void DropMesh();
     void ProcessCollision(const platform::Collision& collision);
     void ContactStep(platform::Vec3 point, platform::Vec3 velocity, platform::Vec3 normal,
