@@ -95,7 +95,7 @@ bool DeformableMesh::BindMesh() {
 }
 
 void DeformableMesh::MakeOwnCopy() {
-    if (deformedMesh)
+    if (deformedMesh || !BindMesh())
         return;
     // Made at the part's first change, not at its bind: most parts of most cars are never hit,
     // and until then they draw the shared mesh, which is what the copy would hold.

@@ -120,6 +120,9 @@ public:
     /// The nearest ancestor part that has a rigid body; none when this object has one itself.
     DeformableMesh* FindMaster() const;
 
+    /// Makes the part's own copy of its bound mesh and the dent state that follows it, once:
+    /// dents, repairs and new colours call it first; until then the part draws the shared mesh.
+    void MakeOwnCopy();
     /// Writes the dents into the mesh now, refreshes collider and normals, raises OnDeform.
     void ImmediateApplyChanges();
 
@@ -135,8 +138,6 @@ public:
 
 private:
     bool BindMesh();
-    /// The part's own copy of the mesh and its dent state, made once before the first change.
-    void MakeOwnCopy();
     void DropMesh();
     void ProcessCollision(const platform::Collision& collision);
     void ContactStep(platform::Vec3 point, platform::Vec3 velocity, platform::Vec3 normal,

@@ -5,6 +5,7 @@
 #include "combat/CarGlass.h"
 #include "combat/DeformableMesh.h"
 #include "combat/FxParticles.h"
+#include "combat/MeshCache.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 
