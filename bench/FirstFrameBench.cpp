@@ -14,6 +14,7 @@
 #include "cli/ShotCommand.h"
 #include "match/MatchComponents.h"
 #include "platform/app/App.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
@@ -32,6 +33,7 @@ double MsSince(Clock::time_point start) {
 void BM_FirstFrame(benchmark::State& state, const char* sceneName) {
     auto file = std::filesystem::temp_directory_path() / "crumple-first-frame.png";
     double drawn = 0, first = -1;
+    platform::KeepFreedHeapTop();  // as the shot does
     for (auto _ : state) {
         auto start = Clock::now();
         std::unique_ptr<platform::OffscreenRenderer> renderer;

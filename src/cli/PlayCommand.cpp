@@ -26,6 +26,7 @@
 #include "platform/app/ProcessLauncher.h"
 #include "platform/app/Settings.h"
 #include "platform/app/replay/ReplayPlayback.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/core/Printable.h"
 #include "platform/input/CombinedDevice.h"
 #include "platform/input/GamepadDevice.h"
@@ -309,6 +310,7 @@ private:
 int RunPlayCommand(const PlayRequest& request, const std::filesystem::path& dataFolder,
                    const std::filesystem::path& assetFolder, const Environment& environment,
                    std::ostream& out, std::ostream& err) {
+    platform::KeepFreedHeapTop();
     if (!request.script.empty())
         return RunScriptCommand(request, dataFolder, assetFolder, environment, out, err);
     platform::WindowSettings window;

@@ -11,6 +11,7 @@
 #include "match/SpawnPoints.h"
 #include "platform/app/App.h"
 #include "platform/app/ColliderView.h"
+#include "platform/core/HeapRelease.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderError.h"
@@ -49,6 +50,7 @@ ScriptPicture MakeScriptPicture(int width, int height, const std::filesystem::pa
 int RunShotCommand(const ShotRequest& request, const std::filesystem::path& assetFolder,
                    std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
+    platform::KeepFreedHeapTop();
     auto msSinceStart = [started] {
         auto elapsed = std::chrono::steady_clock::now() - started;
         return std::to_string(

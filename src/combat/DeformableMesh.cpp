@@ -84,24 +84,30 @@ bool DeformableMesh::BindMesh() {
             MeshFilter = holder->GetComponent<platform::MeshFilter>();
     }
     if (MeshFilter == deformedMeshFilter.Get())
-        return deformedMesh != nullptr;
+        return meshCache != nullptr;
     deformedMeshFilter = MeshFilter;
-    if (!MeshFilter || !MeshFilter->sharedMesh) {
-        DropMesh();
+    DropMesh();
+    if (!MeshFilter || !MeshFilter->sharedMesh)
         return false;
-    }
     meshCache = &MeshCache::GetMeshCache(MeshFilter->sharedMesh);
+    savedColors.reset();
+    return true;
+}
+
+void DeformableMesh::MakeOwnCopy() {
+    if (deformedMesh || !BindMesh())
+        return;
+    // Made at the part's first change, not at its bind: most parts of most cars are never hit,
+    // and until then they draw the shared mesh, which is what the copy would hold.
     deformedMesh = MeshFilter->GetMesh();
     deformedVertices = deformedMesh->Vertices();
     deformedColors = deformedMesh->Colors();
     DeformedNormals = meshCache->Normals;
     normals_.Reset(meshCache->Triangles, deformedVertices.size());
     alteredVertices.assign(deformedVertices.size(), 0);
-    savedColors.reset();
-    // Built at the part's first dent: most parts of most cars are never hit, and a grid for each
-    // of them cost a start megabytes of memory and milliseconds.
+    // Built at the part's first dent: a grid for each part cost a start megabytes of memory
+    // and milliseconds.
     grid_.Clear();
-    return true;
 }
 
 void DeformableMesh::DropMesh() {
@@ -185,6 +191,7 @@ void DeformableMesh::Deform(Vec3 point, Vec3 force) {
         r = std::min(r, MaxDeformationRadius);
     if (r < MinDentRadius)
         return;
+    MakeOwnCopy();
     if (ColorDeformationDistance > 0)
         EnsureDeformedColors();
     if (!DentVertices(p, f, r, DeformationsScale))
@@ -362,6 +369,7 @@ void DeformableMesh::RecalculateMeshNormals() {
 float DeformableMesh::StructuralDamage() {
     if (structuralDamage != -1)
         return structuralDamage;
+    // A part without its own copy was never dented: it is at rest.
     if (!deformedMesh || !meshCache)
         return 0;
     const std::vector<Vec3>& now = deformedMesh->Vertices();
@@ -392,7 +400,8 @@ float DeformableMesh::AverageStructuralDamage() {
 
 void DeformableMesh::Repair(float percentual, std::optional<Vec3> point,
                             std::optional<float> radius) {
-    if (!BindMesh())
+    // Nothing to take back on a part that was never changed.
+    if (!BindMesh() || !deformedMesh)
         return;
     Vec3 p;
     float rho2 = 0;
@@ -432,6 +441,7 @@ void DeformableMesh::Repair(float percentual, std::optional<Vec3> point,
 void DeformableMesh::SetCurrentVertexColorsAsOriginal() {
     if (!BindMesh())
         return;
+    MakeOwnCopy();
     const std::vector<Color>& present = deformedMesh->Colors();
     if (present.empty() || present.size() != deformedVertices.size())
         savedColors = std::vector<Color>(deformedVertices.size(), Color::White());

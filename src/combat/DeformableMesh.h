@@ -83,8 +83,9 @@ public:
     std::optional<ContactRecord> LastContact;
     std::vector<ColliderXDeformable> ColliderXDeformablesCache;
     platform::Ref<platform::MeshFilter> deformedMeshFilter;
-    platform::MeshPtr deformedMesh;
     MeshCache* meshCache = nullptr;
+    platform::MeshPtr deformedMesh;  ///< own copy, made at the first change; null before
+    /// The dent state follows the own copy: empty until it is made.
     std::vector<platform::Vec3> deformedVertices;
     std::vector<platform::Color> deformedColors;
     std::optional<std::vector<platform::Color>> savedColors;
@@ -119,6 +120,9 @@ public:
     /// The nearest ancestor part that has a rigid body; none when this object has one itself.
     DeformableMesh* FindMaster() const;
 
+    /// Makes the part's own copy of its bound mesh and the dent state that follows it, once:
+    /// dents, repairs and new colours call it first; until then the part draws the shared mesh.
+    void MakeOwnCopy();
     /// Writes the dents into the mesh now, refreshes collider and normals, raises OnDeform.
     void ImmediateApplyChanges();
 

@@ -5,6 +5,7 @@
 #include "combat/CarGlass.h"
 #include "combat/DeformableMesh.h"
 #include "combat/FxParticles.h"
+#include "combat/MeshCache.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 
@@ -30,7 +31,13 @@ TEST_F(CarDentTest, EveryCarDentsItsHullAndEachPaneOnItsOwnMesh) {
         EXPECT_EQ(car.GetComponent<combat::Car1>()->CarHullDeformable.Get(), hull);
         auto* body = Node(car, "Visual/Body").GetComponent<platform::MeshFilter>();
         EXPECT_EQ(hull->MeshFilter.Get(), body);
+        EXPECT_FALSE(hull->deformedMesh) << "no copy of its own before its first dent";
+        EXPECT_EQ(body->DrawnMesh(), body->sharedMesh);
+        ASSERT_TRUE(hull->meshCache);
+        hull->Deform(body->GetTransform().TransformPoint(hull->meshCache->Vertices[0]),
+                     {0, -1, 0});
         ASSERT_TRUE(hull->deformedMesh);
+        EXPECT_NE(hull->deformedMesh, body->sharedMesh);
         EXPECT_EQ(hull->deformedMesh, body->DrawnMesh()) << "the hull draws its own copy";
         EXPECT_GE(hull->deformedVertices.size(), 3000u);
         EXPECT_TRUE(hull->fx);

@@ -150,10 +150,11 @@ TEST_F(DeformableMeshTest, DentsOfOneFrameReachTheMeshOnceAtItsEnd) {
     DeformableMesh& part = Part(mesh);
     int applications = 0;
     part.OnDeform.Add([&](DeformableMesh&) { ++applications; });
-    std::uint64_t version = part.deformedMesh->Version();
+    std::uint64_t version = part.MeshFilter->DrawnMesh()->Version();
     for (float x : {-0.3f, 0.0f, 0.3f})
         part.OnCollisionBegin(Contact({x, 0, 0}, {0, 0, 1}, {0, 0, 8}));
     EXPECT_EQ(applications, 0);
+    ASSERT_EQ(part.deformedMesh, part.MeshFilter->DrawnMesh()) << "the first dent made a copy";
     EXPECT_EQ(part.deformedMesh->Version(), version) << "nothing written during the contacts";
     EXPECT_EQ(part.StructuralDamage(), 0) << "damage reads the mesh as last applied";
 
@@ -173,6 +174,7 @@ TEST_F(DeformableMeshTest, StructuralDamageIsTheMeanDisplacementScaledToTheMeshS
     mesh->SetTriangles({0, 1, 2, 1, 2, 3});
     DeformableMesh& part =
         Part(mesh, [](DeformableMesh& p) { p.LimitDeformationToMeshBounds = false; });
+    part.MakeOwnCopy();
     part.deformedVertices[2] += {0.04f, 0.004f, 0};
     part.ImmediateApplyChanges();
     // Mean per axis: (0.01, 0.001, 0); scaled by (1, 10, 2): (0.01, 0.01, 0).
@@ -287,7 +289,7 @@ TEST_F(DeformableMeshTest, NewPaintBecomesTheColourThatRepairsReturnTo) {
     DeformableMesh& part =
         Part(mesh, [](DeformableMesh& p) { p.ColorDeformationDistance = 0.05f; });
     const Color blue{0, 0, 1, 1};
-    part.deformedMesh->SetColors(std::vector<Color>(mesh->VertexCount(), blue));
+    part.MeshFilter->GetMesh()->SetColors(std::vector<Color>(mesh->VertexCount(), blue));
     part.SetCurrentVertexColorsAsOriginal();
     part.Deform({0, 0, 0}, {0, 0, 0.1f});
     part.Repair(1);

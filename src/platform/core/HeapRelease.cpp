@@ -21,4 +21,11 @@ void MapLargeBlocksApart() {
 #endif
 }
 
+void KeepFreedHeapTop() {
+#if defined(__GLIBC__)
+    constexpr int TopPadBytes = 16 * 1024 * 1024;
+    mallopt(M_TOP_PAD, TopPadBytes);
+#endif
+}
+
 }  // namespace crumple::platform

@@ -13,4 +13,10 @@ void ReleaseFreeHeap();
 /// pages each time would slow a game that draws.
 void MapLargeBlocksApart();
 
+/// From now on, the heap keeps 16 MB of freed room at its top instead of handing every freed
+/// stretch back at once: loading a scene and drawing its first frame free and take again
+/// megabytes at a time, and each page handed back is faulted in, zeroed, the next time. For
+/// games that draw; an explicit ReleaseFreeHeap still hands everything back.
+void KeepFreedHeapTop();
+
 }  // namespace crumple::platform

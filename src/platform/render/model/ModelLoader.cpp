@@ -1,8 +1,11 @@
 #include "platform/render/model/ModelLoader.h"
 
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include <assimp/GltfMaterial.h>
+#include <assimp/importerdesc.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -19,10 +22,35 @@ namespace crumple::platform {
 
 namespace {
 
+/// Leaves `importer` only its glTF 2 reader for a glTF file. Otherwise every reader that claims
+/// the extension opens and parses the file in turn to see whether it is theirs (the glTF 1 one
+/// before the glTF 2 one), which costs more than a small model's own reading.
+void ReadGltfDirectly(Assimp::Importer& importer, const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension != ".gltf" && extension != ".glb")
+        return;
+    Assimp::BaseImporter* gltf2 = nullptr;
+    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+        if (std::string_view(importer.GetImporterInfo(i)->mName).find("glTF2") !=
+            std::string_view::npos)
+            gltf2 = importer.GetImporter(i);
+    }
+    if (!gltf2)
+        return;  // an Assimp that names it otherwise still finds it by trying
+    std::vector<Assimp::BaseImporter*> others;
+    for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+        if (importer.GetImporter(i) != gltf2)
+            others.push_back(importer.GetImporter(i));
+    }
+    for (Assimp::BaseImporter* other : others)
+        importer.UnregisterLoader(other);
+}
+
 /// The file's scene, owned by `importer`.
 const aiScene& Import(Assimp::Importer& importer, const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file))
         throw DataError(file.string(), "", "the model file is missing");
+    ReadGltfDirectly(importer, file);
     const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
     if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
         throw DataError(file.string(), "",
