@@ -15,6 +15,17 @@ protected:
         box.GetComponent<platform::Rigidbody>()->SetVelocity(velocity);
         return box;
     }
+
+    /// A 6 m sensor riding on `car` on the detector layer, the way the driver AI has one. Its
+    /// radius is set after it was added, as the AI sizes it.
+    platform::SphereCollider& Detector(platform::SceneObject& car) {
+        auto& detector = Scene().CreateObject("Detector", &car.GetTransform());
+        detector.SetLayer(DetectorLayer);
+        auto& sensor = detector.AddComponent<platform::SphereCollider>();
+        sensor.isTrigger = true;
+        sensor.radius = 6;
+        return sensor;
+    }
 };
 
 TEST_F(TriggerTest, EachColliderPassingThroughIsReportedOnceToBothSides) {
@@ -63,12 +74,8 @@ TEST_F(TriggerTest, StayingInsideReportsOnceAndReenteringReportsAgain) {
 
 TEST_F(TriggerTest, ATriggerOnABodyMeetsOnlyTheLayersTheMatrixAllows) {
     auto& car = Box("Car", {0, 0, 0}, {2, 1, 4}, 1000, CarLayer);
-    auto& detector = Scene().CreateObject("Detector", &car.GetTransform());
-    detector.SetLayer(DetectorLayer);
-    auto& sensor = detector.AddComponent<platform::SphereCollider>();
-    sensor.isTrigger = true;
-    // Grown after it was added, the way the driver AI sizes its detector.
-    sensor.radius = 6;
+    auto& sensor = Detector(car);
+    auto& detector = sensor.Object();
     auto& pickup = Box("Pickup", {4, 0, 0}, {1, 1, 1}, 0, PickupLayer);
     Box("Rock", {-4, 0, 0}, {1, 1, 1}, 0, ArenaLayer);
     Mover("Rival", {0, 0, 5}, {0, 0, 0}, CarLayer);
@@ -82,7 +89,6 @@ TEST_F(TriggerTest, ATriggerOnABodyMeetsOnlyTheLayersTheMatrixAllows) {
     EXPECT_EQ(carReports.entered, std::vector<platform::Collider*>{pickupCollider});
     EXPECT_EQ(pickupReports.entered, std::vector<platform::Collider*>{&sensor});
 }
-
 
 TEST_F(TriggerTest, TwoTriggersMeetWhenTheirShapesOverlapOrJustTouch) {
     // A sensor on a body, 20 m ahead of it, and a resting trigger at `distance` beyond the
@@ -126,11 +132,8 @@ TEST_F(TriggerTest, TwoTriggersMeetWhenTheirShapesOverlapOrJustTouch) {
 TEST_F(TriggerTest, ADetectorMeetsPickupsThatAreTriggersThemselves) {
     // Nothing in the world is on a layer the detector meets: only the pickup trigger is.
     auto& car = Box("Car", {0, 0, 0}, {2, 1, 4}, 1000, CarLayer);
-    auto& detector = Scene().CreateObject("Detector", &car.GetTransform());
-    detector.SetLayer(DetectorLayer);
-    auto& sensor = detector.AddComponent<platform::SphereCollider>();
-    sensor.isTrigger = true;
-    sensor.radius = 6;
+    auto& sensor = Detector(car);
+    auto& detector = sensor.Object();
     auto& pickup = Sphere("Pickup", {4, 0, 0}, 1, true, PickupLayer);
     Box("Rock", {-4, 0, 0}, {1, 1, 1}, 0, ArenaLayer);
     auto& detectorReports = Record(detector);
