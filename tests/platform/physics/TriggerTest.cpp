@@ -115,10 +115,9 @@ TEST_F(TriggerTest, TwoTriggersMeetWhenTheirShapesOverlapOrJustTouch) {
         auto& sphere = sensor.AddComponent<platform::SphereCollider>();
         sphere.radius = 1;
         sphere.isTrigger = true;
-        auto& other = c.otherIsBox ? Box(std::string("Zone ") + c.name, {x, 0, 20 + c.distance},
-                                         {2, 2, 2})
-                                   : Sphere(std::string("Zone ") + c.name,
-                                            {x, 0, 20 + c.distance}, 2, false);
+        auto& other =
+            c.otherIsBox ? Box(std::string("Zone ") + c.name, {x, 0, 20 + c.distance}, {2, 2, 2})
+                         : Sphere(std::string("Zone ") + c.name, {x, 0, 20 + c.distance}, 2, false);
         other.GetComponent<platform::Collider>()->isTrigger = true;
         recorded.emplace_back(&c, &Record(other));
         x += 100;
