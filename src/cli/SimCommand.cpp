@@ -11,7 +11,6 @@
 
 #include "cli/AdsOption.h"
 #include "cli/MatchReportJson.h"
-#include "platform/core/ReplaceFile.h"
 #include "cli/ReportTarget.h"
 #include "cli/SimWorkers.h"
 #include "garage/PrefsFlags.h"
@@ -20,6 +19,7 @@
 #include "platform/app/App.h"
 #include "platform/core/HeapRelease.h"
 #include "platform/core/Printable.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/DataError.h"

@@ -81,9 +81,8 @@ std::string TileFault(const unsigned char* bytes, std::size_t size) {
         return "its Detour tile has version " + std::to_string(h.version) + ", this build reads " +
                std::to_string(DT_NAVMESH_VERSION);
     }
-    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount,
-                          h.detailMeshCount, h.detailVertCount, h.detailTriCount,
-                          h.bvNodeCount,     h.offMeshConCount};
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int count : counts) {
         if (count < 0)
             return "its Detour tile has a negative count";
@@ -95,8 +94,7 @@ std::string TileFault(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::uint64_t NavMeshInputHash(const std::vector<Vec3>& triangles,
-                               const NavMeshBuildSettings& s) {
+std::uint64_t NavMeshInputHash(const std::vector<Vec3>& triangles, const NavMeshBuildSettings& s) {
     std::uint64_t hash = FnvOffset;
     for (Vec3 v : triangles) {
         float xyz[3] = {v.x, v.y, v.z};
@@ -143,8 +141,7 @@ bool BakeNavMesh(const std::vector<Vec3>& triangles, const NavMeshBuildSettings&
     return true;
 }
 
-std::optional<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& file,
-                                            std::string& error) {
+std::optional<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot be opened";
@@ -172,8 +169,7 @@ std::optional<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& file,
     const unsigned long long size = fileSize - HeaderSize;
     if (size != header.tileSize || size > static_cast<unsigned long long>(INT_MAX)) {
         error = "cut short or overlong: " + std::to_string(size) +
-                " bytes of mesh data where its header says " +
-                std::to_string(header.tileSize);
+                " bytes of mesh data where its header says " + std::to_string(header.tileSize);
         return std::nullopt;
     }
     // Read straight into Detour's allocation: a mesh that takes the tile frees it so.

@@ -44,8 +44,8 @@ bool BakeNavMesh(const std::vector<Vec3>& triangles, const NavMeshBuildSettings&
                  const std::filesystem::path& file, std::string& error);
 
 /// Reads a baked file and checks that it is whole and a Detour tile this build reads. Returns
-/// nothing, with `error` saying what is wrong (to follow the file's name and a colon), when it is not.
-std::optional<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& file,
-                                            std::string& error);
+/// nothing, with `error` saying what is wrong (to follow the file's name and a colon), when it is
+/// not.
+std::optional<BakedNavMesh> ReadNavMeshFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace crumple::platform

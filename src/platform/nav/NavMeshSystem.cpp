@@ -63,11 +63,10 @@ void NavMeshSystem::Build(const std::vector<Vec3>& triangles) {
                               "Scene '" + scene_.Name() + "' has no navigation mesh: " + error);
         return;
     }
-    scene_.GetLog().Write(LogLevel::Debug, "Navigation mesh of scene '" + scene_.Name() +
-                                               "': " + std::to_string(mesh_->PolygonCount()) +
-                                               " polygons from " +
-                                               std::to_string(triangles.size() / 3) +
-                                               " triangles, " + origin);
+    scene_.GetLog().Write(LogLevel::Debug,
+                          "Navigation mesh of scene '" + scene_.Name() +
+                              "': " + std::to_string(mesh_->PolygonCount()) + " polygons from " +
+                              std::to_string(triangles.size() / 3) + " triangles, " + origin);
 }
 
 std::shared_ptr<const NavMesh> NavMeshSystem::LoadBaked(std::uint64_t inputHash) const {
@@ -83,8 +82,10 @@ std::shared_ptr<const NavMesh> NavMeshSystem::LoadBaked(std::uint64_t inputHash)
     std::string error;
     std::optional<BakedNavMesh> baked = ReadNavMeshFile(bakedFile_, error);
     if (baked && baked->inputHash != inputHash) {
-        log.Info(bakedFile_.string() + " was baked from other geometry or build settings than "
-                                       "scene '" + scene_.Name() + "' has now; building its mesh");
+        log.Info(bakedFile_.string() +
+                 " was baked from other geometry or build settings than "
+                 "scene '" +
+                 scene_.Name() + "' has now; building its mesh");
         return nullptr;
     }
     std::unique_ptr<NavMesh> mesh;

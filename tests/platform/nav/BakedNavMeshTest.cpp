@@ -87,10 +87,10 @@ TEST_F(BakedNavMeshTest, AFreshGameLoadsTheBakedMeshAndItPlansAsTheBuiltOne) {
     ASSERT_NE(built, nullptr) << error;
     EXPECT_EQ(baked->PolygonCount(), built->PolygonCount());
     const std::pair<Vec3, Vec3> routes[] = {
-        {{0, 0, -10}, {0, 0, 10}},       // around the wall
-        {{-15, 0, -15}, {15, 0, 15}},    // past the wall and the pillar
-        {{18, 0, 10}, {6, 0, 10}},       // around the pillar
-        {{0, 0, -10}, {0, 0, 80}},       // toward a point off the mesh
+        {{0, 0, -10}, {0, 0, 10}},     // around the wall
+        {{-15, 0, -15}, {15, 0, 15}},  // past the wall and the pillar
+        {{18, 0, 10}, {6, 0, 10}},     // around the pillar
+        {{0, 0, -10}, {0, 0, 80}},     // toward a point off the mesh
     };
     for (const auto& [from, to] : routes) {
         auto a = baked->FindPath(from, to, Reach);

@@ -173,8 +173,7 @@ void ContactReporter::CollectTriggers(const BulletScene& bullet) {
                 if (*overlap)
                     AddOverlap(trigger.ColliderAt(0), other.ColliderAt(0));
             } else {
-                bullet.World().contactPairTest(trigger.object.get(), other.object.get(),
-                                               collector);
+                bullet.World().contactPairTest(trigger.object.get(), other.object.get(), collector);
             }
         }
     }
