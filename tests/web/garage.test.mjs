@@ -45,14 +45,15 @@ describe('the garage in the browser', () => {
     await (await store.page())?.close();
 
     // A page is closed by the player, not by the game: where the desktop has its dark "Quit"
-    // control beside "Rate", the page shows the garage floor.
+    // button with white letters beside "Rate", the page shows the garage behind. That may be its
+    // dark backdrop, as the turntable's camera swings, but never white letters on it.
     // Read from a picture taken now: the first one may still be fading in from the logo, when the
     // whole garage is dark.
     const shown = await canvasPicture(page, 'garage-shown.png');
-    const rate = [1056 / 1280, 464 / 720, 1152 / 1280, 520 / 720];
-    const quit = [1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720];
-    assert.ok(share(shown, rate, darkPanel) > 0.4, 'Rate is there');
-    assert.ok(share(shown, quit, darkPanel) < 0.2, 'Quit is not');
+    const looksLikeAButton = (area) =>
+      share(shown, area, darkPanel) > 0.4 && share(shown, area, white) > 0.02;
+    assert.ok(looksLikeAButton([1056 / 1280, 464 / 720, 1152 / 1280, 520 / 720]), 'Rate is there');
+    assert.ok(!looksLikeAButton([1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720]), 'Quit is not');
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {
