@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <assimp/BaseImporter.h>
 #include <assimp/GltfMaterial.h>
 #include <assimp/importerdesc.h>
 #include <assimp/material.h>
@@ -42,8 +43,11 @@ void ReadGltfDirectly(Assimp::Importer& importer, const std::filesystem::path& f
         if (importer.GetImporter(i) != gltf2)
             others.push_back(importer.GetImporter(i));
     }
-    for (Assimp::BaseImporter* other : others)
-        importer.UnregisterLoader(other);
+    // A reader taken out is no longer the importer's to delete.
+    for (Assimp::BaseImporter* other : others) {
+        if (importer.UnregisterLoader(other) == aiReturn_SUCCESS)
+            delete other;
+    }
 }
 
 /// The file's scene, owned by `importer`.
