@@ -47,8 +47,10 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
     if (scene_) {
         scene_->MovePersistentObjectsTo(*next);
         scene_.reset();
-        // Before the next scene fills the heap again.
-        ReleaseFreeHeap();
+        // A headless batch hands the old match's pages back before the next one fills the heap;
+        // a run that draws does it once, below, after the load has freed its own leftovers too.
+        if (!presents_)
+            ReleaseFreeHeap();
     }
     scene_ = std::move(next);
     time_.MarkSceneLoaded();
@@ -56,9 +58,9 @@ Scene& App::ReplaceScene(const std::string& name, const SceneData* data) {
         scene_->Populate(*data);
         scene_->NotifyLoaded();
     }
-    // What the load freed on the way (decoded files, build buffers) too. A run that draws keeps
-    // its process for a long time; a headless one loads a scene per match and would only fault
-    // those pages back in.
+    // The old scene and what the load freed on the way (decoded files, build buffers). A run that
+    // draws keeps its process for a long time; a headless one loads a scene per match and would
+    // only fault the load's pages back in.
     if (presents_)
         ReleaseFreeHeap();
     return *scene_;
