@@ -11,6 +11,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/nav/NavMeshBuildSettings.h"
 #include "platform/nav/detail/RecastBuild.h"
 
@@ -62,9 +63,10 @@ struct NavMesh::Detour {
     static std::size_t SlotOf(const std::array<float, 6>& asked) {
         std::array<std::uint32_t, 6> bits{};
         std::memcpy(bits.data(), asked.data(), sizeof(bits));
-        std::uint64_t hash = 1469598103934665603ull;
+        Fnv1a mixed;
         for (std::uint32_t word : bits)
-            hash = (hash ^ word) * 1099511628211ull;
+            mixed.Word(word);
+        std::uint64_t hash = mixed.Value();
         return static_cast<std::size_t>(hash ^ (hash >> 32)) % AnswerSlots;
     }
     mutable std::vector<NearestAnswer> answers_ = std::vector<NearestAnswer>(AnswerSlots);

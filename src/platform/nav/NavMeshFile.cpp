@@ -8,23 +8,13 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/nav/NavMeshBuildSettings.h"
 
 namespace crumple::platform {
 
 namespace {
-
-constexpr std::uint64_t FnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
-
-void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= FnvPrime;
-    }
-}
 
 constexpr std::array<char, 8> Magic = {'C', 'R', 'U', 'M', 'P', 'N', 'A', 'V'};
 
@@ -40,9 +30,7 @@ struct Header {
 constexpr std::size_t HeaderSize = 8 + 4 + 4 + 8 + 8;
 
 std::uint64_t Checksum(const unsigned char* bytes, std::size_t size) {
-    std::uint64_t hash = FnvOffset;
-    HashBytes(hash, bytes, size);
-    return hash;
+    return Fnv1a().Bytes(bytes, size).Value();
 }
 
 template <class T>
@@ -95,18 +83,17 @@ std::string TileFault(const unsigned char* bytes, std::size_t size) {
 }  // namespace
 
 std::uint64_t NavMeshInputHash(const std::vector<Vec3>& triangles, const NavMeshBuildSettings& s) {
-    std::uint64_t hash = FnvOffset;
+    Fnv1a hash;
     for (Vec3 v : triangles) {
         float xyz[3] = {v.x, v.y, v.z};
-        HashBytes(hash, xyz, sizeof xyz);
+        hash.Bytes(xyz, sizeof xyz);
     }
     const float numbers[] = {s.cellSize,      s.cellHeight,           s.agentRadius,
                              s.agentHeight,   s.agentMaxClimb,        s.agentMaxSlope,
                              s.minRegionArea, s.mergeRegionArea,      s.edgeMaxLength,
                              s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError};
-    HashBytes(hash, numbers, sizeof numbers);
-    HashBytes(hash, &NavMeshFileVersion, sizeof NavMeshFileVersion);
-    return hash;
+    hash.Bytes(numbers, sizeof numbers).Bytes(&NavMeshFileVersion, sizeof NavMeshFileVersion);
+    return hash.Value();
 }
 
 std::filesystem::path BakedNavMeshFile(const std::filesystem::path& assetRoot,

@@ -15,8 +15,9 @@ struct NavMeshBuildSettings;
 
 /// A navigation mesh baked when the game is built, so that a fresh process loads the arena's mesh
 /// instead of running Recast. The file is the Detour tile as Recast packed it, behind a header
-/// with the hash of the exact input it was built from.
-constexpr std::uint32_t NavMeshFileVersion = 1;
+/// with the hash of the exact input it was built from. Version 2 hashes with the standard FNV-1a
+/// basis, so a version 1 file is refused as another version, not as damaged.
+constexpr std::uint32_t NavMeshFileVersion = 2;
 
 /// The hash of a build's input: the triangles, the build settings and the baked file's format,
 /// so that a mesh is reused, or a baked one trusted, only for the very same input.

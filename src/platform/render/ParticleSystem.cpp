@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/core/GameTime.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
@@ -15,12 +16,6 @@ namespace {
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
-}
-
-std::uint64_t HashName(const std::string& text, std::uint64_t h) {
-    for (unsigned char c : text)
-        h = (h ^ c) * 0x100000001b3ull;
-    return h;
 }
 
 }  // namespace
@@ -39,11 +34,11 @@ void ParticleSystem::Restart() {
 void ParticleSystem::SeedRandom() {
     // The object's path tells effects apart and the scene's seed varies them between runs,
     // without a draw from the scene's own stream (which would shift the match's draws).
-    std::uint64_t h = 0xcbf29ce484222325ull ^ GetScene().Seed();
+    Fnv1a h(Fnv1a::Offset ^ GetScene().Seed());
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        h = HashName(t->Object().name, h);
-    h = HashName(std::to_string(GetScene().CountObjectsOfType<ParticleSystem>()), h);
-    random_.Seed(h);
+        h.Bytes(t->Object().name.data(), t->Object().name.size());
+    const std::string count = std::to_string(GetScene().CountObjectsOfType<ParticleSystem>());
+    random_.Seed(h.Bytes(count.data(), count.size()).Value());
 }
 
 void ParticleSystem::OnFrame() {

@@ -7,6 +7,7 @@
 
 #include <LinearMath/btTransformUtil.h>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
@@ -577,13 +578,12 @@ void BulletScene::Step(float seconds) {
 }
 
 std::uint64_t BulletScene::StateHash() const {
-    std::uint64_t hash = 1469598103934665603ull;
+    Fnv1a hash;
     auto mix = [&](btScalar value) {
         auto f = static_cast<float>(value);
         std::uint32_t bits = 0;
         std::memcpy(&bits, &f, sizeof bits);
-        hash ^= bits;
-        hash *= 1099511628211ull;
+        hash.Word(bits);
     };
     auto mixVector = [&](const btVector3& v) {
         mix(v.x());
@@ -604,7 +604,7 @@ std::uint64_t BulletScene::StateHash() const {
         mixVector(body->getLinearVelocity());
         mixVector(body->getAngularVelocity());
     }
-    return hash;
+    return hash.Value();
 }
 
 }  // namespace crumple::platform
