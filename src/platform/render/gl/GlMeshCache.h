@@ -20,8 +20,9 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
     ~GlMeshCache();
 
-    /// Binds the mesh's vertex array, uploading it first if it is new or changed.
-    void Bind(const MeshPtr& mesh);
+    /// Draws one sub-mesh's triangles, uploading the mesh first if it is new or changed. The
+    /// mesh's vertex array stays bound.
+    void Draw(const MeshPtr& mesh, std::size_t subMesh);
     /// The texture object, uploaded on first use.
     unsigned Texture(const TexturePtr& texture);
 
@@ -38,12 +39,14 @@ private:
         std::size_t sizes[5] = {};     ///< entries of each array when last sent
         unsigned vao = 0;
         unsigned buffers[5] = {};  ///< positions, normals, colours, UVs, indices
+        unsigned indexBytes = 0;  ///< of one index when the triangles were last sent
     };
     struct TextureEntry {
         std::weak_ptr<const platform::Texture> owner;
         unsigned id = 0;
     };
 
+    MeshEntry& Bind(const MeshPtr& mesh);
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Release(MeshEntry& entry);
 

@@ -245,10 +245,7 @@ void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));
         glBindSampler(0, lighting_ == Lighting::PerVertex ? LowSampler(m.texture->repeat) : 0);
     }
-    meshes_.Bind(draw.mesh);
-    const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    meshes_.Draw(draw.mesh, draw.subMesh);
 }
 
 void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t count) {

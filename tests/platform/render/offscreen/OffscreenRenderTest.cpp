@@ -301,6 +301,38 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
 }
 
+TEST_F(OffscreenRenderTest, IndicesGoAsSixteenBitsUpTo65536VerticesAndAsThirtyTwoBeyond) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    auto& filter = *box.Object().GetComponent<platform::MeshFilter>();
+    const platform::Mesh& plain = *filter.sharedMesh;
+    app.Frames(1);
+    EXPECT_EQ(plain.IndexBytes(), 2u);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), plain.UploadBytes());
+
+    // The same box behind 70,000 unused vertices: cut to 16 bits, its indices would wrap onto
+    // those, which all lie on one corner and draw nothing.
+    constexpr std::uint32_t Unused = 70000;
+    std::vector<Vec3> vertices(Unused, plain.Vertices()[0]);
+    vertices.insert(vertices.end(), plain.Vertices().begin(), plain.Vertices().end());
+    std::vector<Vec3> normals(Unused, Vec3::Up());
+    normals.insert(normals.end(), plain.Normals().begin(), plain.Normals().end());
+    std::vector<std::uint32_t> triangles = plain.Triangles();
+    for (std::uint32_t& index : triangles)
+        index += Unused;
+    auto wide = std::make_shared<platform::Mesh>();
+    wide->SetVertices(std::move(vertices));
+    wide->SetNormals(std::move(normals));
+    wide->SetTriangles(std::move(triangles));
+    wide->RecalculateBounds();
+    filter.sharedMesh = wide;
+    app.Frames(1);
+    EXPECT_EQ(wide->IndexBytes(), 4u);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), wide->UploadBytes());
+    EXPECT_GE(At().r, 250) << "the box still draws";
+    EXPECT_LE(At().g, 5);
+}
+
 TEST_F(OffscreenRenderTest, ModelMeshesAndTexturesLetTheirDataGoOnceDrawnAndReadItBackFromTheFile) {
     fixture.AddCamera({0, 0.5f, -2.5f}, {0, 0.5f, 0});
     fixture.AddSun();
