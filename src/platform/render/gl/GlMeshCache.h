@@ -39,7 +39,7 @@ private:
         std::size_t sizes[5] = {};     ///< entries of each array when last sent
         unsigned vao = 0;
         unsigned buffers[5] = {};  ///< positions, normals, colours, UVs, indices
-        unsigned indexBytes = 0;  ///< of one index when the triangles were last sent
+        unsigned indexBytes = 0;   ///< of one index when the triangles were last sent
     };
     struct TextureEntry {
         std::weak_ptr<const platform::Texture> owner;
