@@ -76,19 +76,28 @@ void GlMeshCache::Draw(const MeshPtr& mesh, std::size_t subMesh) {
                    reinterpret_cast<void*>(std::uintptr_t{sub.indexStart} * entry.indexBytes));
 }
 
-GlMeshCache::MeshEntry& GlMeshCache::Bind(const MeshPtr& mesh) {
+void GlMeshCache::WantUvs(const MeshPtr& mesh) {
+    Entry(mesh).uvsWanted = true;
+}
+
+GlMeshCache::MeshEntry& GlMeshCache::Entry(const MeshPtr& mesh) {
     MeshEntry& entry = meshes_[mesh.get()];
     // A freed mesh's address may come back for a new one: the owner tells them apart.
     if (entry.owner.lock() != mesh) {
         Release(entry);
         entry.owner = mesh;
     }
+    return entry;
+}
+
+GlMeshCache::MeshEntry& GlMeshCache::Bind(const MeshPtr& mesh) {
+    MeshEntry& entry = Entry(mesh);
     if (entry.vao == 0) {
         glGenVertexArrays(1, &entry.vao);
         glGenBuffers(5, entry.buffers);
     }
     glBindVertexArray(entry.vao);
-    if (entry.version != mesh->Version()) {
+    if (entry.version != mesh->Version() || entry.uvsWanted != entry.uvsSent) {
         Upload(*mesh, entry);
         entry.version = mesh->Version();
         // The driver keeps its own copy; a mesh that is only drawn needs no second one.
@@ -116,8 +125,15 @@ void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
         bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
     if (stale(Mesh::Array::Colors, mesh.Size(Mesh::Array::Colors)))
         bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
-    if (stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs)))
-        bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
+    // Only a textured draw reads the UVs: a mesh never drawn so (every car) goes without them.
+    bool uvsStale = stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs));
+    if (uvsStale || entry.uvsWanted != entry.uvsSent) {
+        if (entry.uvsWanted)
+            bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
+        else
+            Attribute(3, entry.buffers[3], std::vector<Vec2>{}, 2, usage, zero);
+        entry.uvsSent = entry.uvsWanted;
+    }
     // Sent again too when the vertices grew past what the index size held.
     bool resized = entry.indexBytes != mesh.IndexBytes();
     if (stale(Mesh::Array::Triangles, mesh.Size(Mesh::Array::Triangles)) || resized) {

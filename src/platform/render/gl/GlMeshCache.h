@@ -23,6 +23,9 @@ public:
     /// Draws one sub-mesh's triangles, uploading the mesh first if it is new or changed. The
     /// mesh's vertex array stays bound.
     void Draw(const MeshPtr& mesh, std::size_t subMesh);
+    /// Tells that the mesh is drawn with a texture, before it is drawn: only then are its UVs
+    /// sent.
+    void WantUvs(const MeshPtr& mesh);
     /// The texture object, uploaded on first use.
     unsigned Texture(const TexturePtr& texture);
 
@@ -40,12 +43,15 @@ private:
         unsigned vao = 0;
         unsigned buffers[5] = {};  ///< positions, normals, colours, UVs, indices
         unsigned indexBytes = 0;   ///< of one index when the triangles were last sent
+        bool uvsWanted = false;    ///< some draw of the mesh is textured
+        bool uvsSent = false;
     };
     struct TextureEntry {
         std::weak_ptr<const platform::Texture> owner;
         unsigned id = 0;
     };
 
+    MeshEntry& Entry(const MeshPtr& mesh);
     MeshEntry& Bind(const MeshPtr& mesh);
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Release(MeshEntry& entry);

@@ -70,6 +70,13 @@ void GlRenderer::Resize(int width, int height) {
 
 void GlRenderer::Draw(const DrawList& list) {
     meshes_.BeginFrame();
+    // Before any upload, so that a mesh's first upload already knows whether it needs UVs.
+    for (const auto* draws : {&list.opaque, &list.transparentMeshes, &list.shadowCasters}) {
+        for (const MeshDraw& draw : *draws) {
+            if (draw.material->texture)
+                meshes_.WantUvs(draw.mesh);
+        }
+    }
     ++frame_;
     boundProgram_ = 0;
     DrawShadowMap(list);
