@@ -348,7 +348,7 @@ void DeformableMesh::RecalculateMeshNormals() {
         return (deformedVertices[i] - rest[i]).SquaredLength() >= RestEpsilon;
     };
     for (std::uint32_t i : normals_.Changed()) {
-        std::uint8_t mark = moved(i) ? 1 : 0;
+        std::int32_t mark = moved(i) ? 1 : 0;
         for (const std::uint32_t* t = normals_.TrianglesBegin(i);
              mark == 0 && t != normals_.TrianglesEnd(i); ++t) {
             for (std::size_t k = 0; k < 3 && mark == 0; ++k) {

@@ -89,8 +89,7 @@ public:
     std::vector<platform::Vec3> deformedVertices;
     std::vector<platform::Color> deformedColors;
     std::optional<std::vector<platform::Color>> savedColors;
-    /// Per vertex: 0 at rest, 1 moved, 2 next to a moved one (its normal is redone).
-    std::vector<std::uint8_t> alteredVertices;
+    std::vector<std::int32_t> alteredVertices;
     platform::Ref<platform::MeshCollider> meshCollider;
     float structuralDamage = 0;
     bool applyingChanges = false;
