@@ -3,11 +3,13 @@
 # the software renderer as a phone-sized budget is read: a scripted playthrough drawn offscreen,
 # a shot of the arena and of the garage, and a headless match. The aims: play and shot at most
 # 150 MB, sim at most 64 MB, for one match and for a long batch (BATCH_MATCHES, 1000 by default:
-# about six minutes on one core), whose memory must not grow with its matches.
+# about six minutes on one core), whose memory must not grow with its matches. CORE picks the
+# core it runs on (0 by default), so that measurements running at once keep out of each other's way.
 #   bench/peak-memory.sh [build/ci/src/crumple]
 set -eu
 crumple=${1:-build/ci/src/crumple}
 batch=${BATCH_MATCHES:-1000}
+core=${CORE:-0}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,7 +18,7 @@ export LP_NUM_THREADS=0
 peak() {
     label=$1
     shift
-    if ! /usr/bin/time -v -o "$work/time" taskset -c 0 "$@" >"$work/out" 2>&1; then
+    if ! /usr/bin/time -v -o "$work/time" taskset -c "$core" "$@" >"$work/out" 2>&1; then
         echo "$label: failed" >&2
         cat "$work/out" >&2
         exit 1

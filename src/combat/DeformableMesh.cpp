@@ -99,11 +99,12 @@ void DeformableMesh::MakeOwnCopy() {
         return;
     // Made at the part's first change, not at its bind: most parts of most cars are never hit,
     // and until then they draw the shared mesh, which is what the copy would hold.
+    meshCache->LoadRest();
     deformedMesh = MeshFilter->GetMesh();
     deformedVertices = deformedMesh->Vertices();
     deformedColors = deformedMesh->Colors();
     DeformedNormals = meshCache->Normals;
-    normals_.Reset(meshCache->Triangles, deformedVertices.size());
+    normals_.Reset(meshCache->Triangles, meshCache->TrianglesOfVertex, deformedVertices.size());
     alteredVertices.assign(deformedVertices.size(), 0);
     // Built at the part's first dent: a grid for each part cost a start megabytes of memory
     // and milliseconds.

@@ -9,22 +9,27 @@ constexpr std::uint8_t Moved = 1;
 constexpr std::uint8_t Redone = 2;
 }  // namespace
 
-void DentNormals::Reset(const std::vector<std::int32_t>& triangles, std::size_t vertexCount) {
-    triangles_ = &triangles;
-    cornerStart_.assign(vertexCount + 1, 0);
+void VertexTriangles::Build(const std::vector<std::int32_t>& triangles, std::size_t vertexCount) {
+    start_.assign(vertexCount + 1, 0);
     for (std::int32_t v : triangles)
-        ++cornerStart_[static_cast<std::size_t>(v) + 1];
+        ++start_[static_cast<std::size_t>(v) + 1];
     for (std::size_t i = 0; i < vertexCount; ++i)
-        cornerStart_[i + 1] += cornerStart_[i];
+        start_[i + 1] += start_[i];
     // One entry per corner, so that a triangle naming a vertex twice counts twice, as in the
     // full recompute.
-    cornerTriangles_.assign(cornerStart_.back(), 0);
-    std::vector<std::uint32_t> next(cornerStart_.begin(), cornerStart_.end() - 1);
+    triangles_.assign(start_.back(), 0);
+    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         for (std::size_t k = 0; k < 3; ++k)
-            cornerTriangles_[next[static_cast<std::size_t>(triangles[t + k])]++] =
+            triangles_[next[static_cast<std::size_t>(triangles[t + k])]++] =
                 static_cast<std::uint32_t>(t);
     }
+}
+
+void DentNormals::Reset(const std::vector<std::int32_t>& triangles, const VertexTriangles& corners,
+                        std::size_t vertexCount) {
+    triangles_ = &triangles;
+    corners_ = &corners;
     normals_.assign(vertexCount, Vec3::Up());
     marked_.assign(vertexCount, 0);
     // Both lists hold each vertex at most once: grown here, a dent in a match allocates nothing.
@@ -37,8 +42,7 @@ void DentNormals::Reset(const std::vector<std::int32_t>& triangles, std::size_t 
 
 void DentNormals::Clear() {
     triangles_ = nullptr;
-    cornerStart_.assign(1, 0);
-    cornerTriangles_.clear();
+    corners_ = nullptr;
     normals_.clear();
     moved_.clear();
     changed_.clear();

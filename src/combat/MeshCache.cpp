@@ -13,24 +13,46 @@ MeshCache& MeshCache::GetMeshCache(const platform::MeshPtr& mesh) {
     }
     auto cache = std::make_shared<MeshCache>();
     cache->Mesh = mesh;
-    cache->Vertices = mesh->Vertices();
-    cache->Colors = mesh->Colors();
-    cache->Normals = mesh->Normals();
-    cache->Triangles.assign(mesh->Triangles().begin(), mesh->Triangles().end());
-    // The asset's own bounds may be stale; the rest box is taken from the vertices themselves.
-    platform::Vec3 lo = cache->Vertices.empty() ? platform::Vec3::Zero() : cache->Vertices[0];
-    platform::Vec3 hi = lo;
-    for (platform::Vec3 v : cache->Vertices) {
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    if (mesh->ArraysReleased()) {
+        // A mesh lets its arrays go only while it is exactly what its file made, bounds
+        // included: reading the vertices for them would only keep the arrays in memory again.
+        cache->Bounds = mesh->GetBounds();
+    } else {
+        // The asset's own bounds may be stale; the rest box is taken from the vertices themselves.
+        const std::vector<platform::Vec3>& vertices = mesh->Vertices();
+        platform::Vec3 lo = vertices.empty() ? platform::Vec3::Zero() : vertices[0];
+        platform::Vec3 hi = lo;
+        for (platform::Vec3 v : vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        cache->Bounds = platform::Bounds::FromMinMax(lo, hi);
     }
-    cache->Bounds = platform::Bounds::FromMinMax(lo, hi);
     platform::Vec3 size = cache->Bounds.Size();
     cache->MeshSize = {std::max(size.x, 0.1f), std::max(size.y, 0.1f), std::max(size.z, 0.1f)};
     float m = std::max({cache->MeshSize.x, cache->MeshSize.y, cache->MeshSize.z});
     cache->SizeFactor = {m / cache->MeshSize.x, m / cache->MeshSize.y, m / cache->MeshSize.z};
     Cache.push_back(cache);
     return *Cache.back();
+}
+
+void MeshCache::LoadRest() {
+    if (restLoaded_)
+        return;
+    restLoaded_ = true;
+    // A mesh that let its arrays go is read through a copy, which forgets them again when done:
+    // the asset itself stays as light as the renderer left it.
+    platform::Mesh copy;
+    const platform::Mesh* source = Mesh.get();
+    if (Mesh->ArraysReleased()) {
+        copy = *Mesh;
+        source = &copy;
+    }
+    Vertices = source->Vertices();
+    Colors = source->Colors();
+    Normals = source->Normals();
+    Triangles.assign(source->Triangles().begin(), source->Triangles().end());
+    TrianglesOfVertex.Build(Triangles, Vertices.size());
 }
 
 }  // namespace crumple::combat

@@ -34,8 +34,11 @@ TEST_F(CarDentTest, EveryCarDentsItsHullAndEachPaneOnItsOwnMesh) {
         EXPECT_FALSE(hull->deformedMesh) << "no copy of its own before its first dent";
         EXPECT_EQ(body->DrawnMesh(), body->sharedMesh);
         ASSERT_TRUE(hull->meshCache);
-        hull->Deform(body->GetTransform().TransformPoint(hull->meshCache->Vertices[0]), {0, -1, 0});
+        EXPECT_TRUE(hull->meshCache->Vertices.empty()) << "no rest arrays before a first dent";
+        hull->Deform(body->GetTransform().TransformPoint(body->sharedMesh->Vertices()[0]),
+                     {0, -1, 0});
         ASSERT_TRUE(hull->deformedMesh);
+        EXPECT_EQ(hull->meshCache->Vertices, body->sharedMesh->Vertices());
         EXPECT_NE(hull->deformedMesh, body->sharedMesh);
         EXPECT_EQ(hull->deformedMesh, body->DrawnMesh()) << "the hull draws its own copy";
         EXPECT_GE(hull->deformedVertices.size(), 3000u);

@@ -302,6 +302,33 @@ TEST_F(DeformableMeshTest, NewPaintBecomesTheColourThatRepairsReturnTo) {
         << "a mesh without colours counts as white";
 }
 
+TEST_F(DeformableMeshTest, AMeshThatLetItsArraysGoDentsAsAKeptOneAndStaysLight) {
+    // As the renderer leaves a drawn asset: its arrays let go, its file able to make them again.
+    int reads = 0;
+    auto released = SheetMesh(40);
+    released->SetSource([&reads](platform::Mesh& out) {
+        ++reads;
+        out = *SheetMesh(40);
+    });
+    released->ReleaseArrays();
+    DeformableMesh& kept = Part(SheetMesh(40));
+    DeformableMesh& light = Part(released);
+    app.Frames(1);
+    EXPECT_EQ(reads, 0) << "binding reads nothing";
+    EXPECT_TRUE(light.meshCache->Bounds.Min() == kept.meshCache->Bounds.Min());
+    EXPECT_TRUE(light.meshCache->Bounds.Max() == kept.meshCache->Bounds.Max());
+
+    for (DeformableMesh* part : {&kept, &light})
+        part->Deform({0.1f, 0, 0}, {0, 0, 0.15f});
+    app.Frames(1);
+    EXPECT_TRUE(released->ArraysReleased()) << "the asset keeps no arrays for its dented copy";
+    EXPECT_EQ(reads, 2) << "once for the rest data, once for the part's own copy";
+    EXPECT_EQ(light.deformedVertices, kept.deformedVertices);
+    EXPECT_EQ(light.deformedMesh->Normals(), kept.deformedMesh->Normals());
+    EXPECT_GT(light.StructuralDamage(), 0);
+    EXPECT_EQ(light.StructuralDamage(), kept.StructuralDamage());
+}
+
 TEST_F(DeformableMeshTest, OnlyDeformedVerticesAndTheirNeighboursGetNewNormals) {
     auto mesh = SheetMesh(20);
     DeformableMesh& part = Part(mesh, [](DeformableMesh& p) {

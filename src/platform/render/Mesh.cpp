@@ -131,7 +131,7 @@ std::size_t Mesh::Size(Array array) const {
 std::size_t Mesh::UploadBytes() const {
     return Size(Array::Vertices) * sizeof(Vec3) + Size(Array::Normals) * sizeof(Vec3) +
            Size(Array::Colors) * sizeof(Color) + Size(Array::Uvs) * sizeof(Vec2) +
-           Size(Array::Triangles) * sizeof(std::uint32_t);
+           Size(Array::Triangles) * IndexBytes();
 }
 
 void Mesh::BeginWrite() {

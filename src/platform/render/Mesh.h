@@ -72,6 +72,9 @@ public:
     }
     /// Entries of one array, without making released arrays again.
     std::size_t Size(Array array) const;
+    /// Bytes of one triangle index as sent to the GPU: 16 bits reach every vertex of a mesh of
+    /// up to 65,536, which is every mesh of ours.
+    std::size_t IndexBytes() const { return Size(Array::Vertices) <= 65536 ? 2 : 4; }
     /// Bytes a full upload of this mesh sends to the GPU.
     std::size_t UploadBytes() const;
 

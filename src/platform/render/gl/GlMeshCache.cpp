@@ -51,6 +51,14 @@ std::size_t Attribute(GLuint index, GLuint buffer, const std::vector<T>& data, G
     return bytes;
 }
 
+/// Fills the bound index buffer.
+template <class T>
+std::size_t Indices(const std::vector<T>& indices, GLenum usage) {
+    std::size_t bytes = indices.size() * sizeof(T);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), indices.data(), usage);
+    return bytes;
+}
+
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
@@ -60,24 +68,42 @@ GlMeshCache::~GlMeshCache() {
         glDeleteTextures(1, &entry.id);
 }
 
-void GlMeshCache::Bind(const MeshPtr& mesh) {
+void GlMeshCache::Draw(const MeshPtr& mesh, std::size_t subMesh) {
+    const MeshEntry& entry = Bind(mesh);
+    const SubMesh& sub = mesh->SubMeshes()[subMesh];
+    GLenum type = entry.indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), type,
+                   reinterpret_cast<void*>(std::uintptr_t{sub.indexStart} * entry.indexBytes));
+}
+
+void GlMeshCache::WantUvs(const MeshPtr& mesh) {
+    Entry(mesh).uvsWanted = true;
+}
+
+GlMeshCache::MeshEntry& GlMeshCache::Entry(const MeshPtr& mesh) {
     MeshEntry& entry = meshes_[mesh.get()];
     // A freed mesh's address may come back for a new one: the owner tells them apart.
     if (entry.owner.lock() != mesh) {
         Release(entry);
         entry.owner = mesh;
     }
+    return entry;
+}
+
+GlMeshCache::MeshEntry& GlMeshCache::Bind(const MeshPtr& mesh) {
+    MeshEntry& entry = Entry(mesh);
     if (entry.vao == 0) {
         glGenVertexArrays(1, &entry.vao);
         glGenBuffers(5, entry.buffers);
     }
     glBindVertexArray(entry.vao);
-    if (entry.version != mesh->Version()) {
+    if (entry.version != mesh->Version() || entry.uvsWanted != entry.uvsSent) {
         Upload(*mesh, entry);
         entry.version = mesh->Version();
         // The driver keeps its own copy; a mesh that is only drawn needs no second one.
         mesh->ReleaseArrays();
     }
+    return entry;
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
@@ -99,15 +125,28 @@ void GlMeshCache::Upload(const Mesh& mesh, MeshEntry& entry) {
         bytes += Attribute(1, entry.buffers[1], mesh.Normals(), 3, usage, up);
     if (stale(Mesh::Array::Colors, mesh.Size(Mesh::Array::Colors)))
         bytes += Attribute(2, entry.buffers[2], mesh.Colors(), 4, usage, white);
-    if (stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs)))
-        bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
-    if (stale(Mesh::Array::Triangles, mesh.Size(Mesh::Array::Triangles))) {
+    // Only a textured draw reads the UVs: a mesh never drawn so (every car) goes without them.
+    bool uvsStale = stale(Mesh::Array::Uvs, mesh.Size(Mesh::Array::Uvs));
+    if (uvsStale || entry.uvsWanted != entry.uvsSent) {
+        if (entry.uvsWanted)
+            bytes += Attribute(3, entry.buffers[3], mesh.Uvs(), 2, usage, zero);
+        else
+            Attribute(3, entry.buffers[3], std::vector<Vec2>{}, 2, usage, zero);
+        entry.uvsSent = entry.uvsWanted;
+    }
+    // Sent again too when the vertices grew past what the index size held.
+    bool resized = entry.indexBytes != mesh.IndexBytes();
+    if (stale(Mesh::Array::Triangles, mesh.Size(Mesh::Array::Triangles)) || resized) {
         const auto& indices = mesh.Triangles();
-        std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.buffers[4]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
-                     usage);
-        bytes += indexBytes;
+        entry.indexBytes = static_cast<unsigned>(mesh.IndexBytes());
+        if (entry.indexBytes == 2) {
+            // Half the bytes in the driver's copy, and the same triangles drawn.
+            std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
+            bytes += Indices(shorts, usage);
+        } else {
+            bytes += Indices(indices, usage);
+        }
     }
     bytesThisFrame_ += bytes;
 }

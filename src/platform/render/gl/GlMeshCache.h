@@ -20,8 +20,12 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
     ~GlMeshCache();
 
-    /// Binds the mesh's vertex array, uploading it first if it is new or changed.
-    void Bind(const MeshPtr& mesh);
+    /// Draws one sub-mesh's triangles, uploading the mesh first if it is new or changed. The
+    /// mesh's vertex array stays bound.
+    void Draw(const MeshPtr& mesh, std::size_t subMesh);
+    /// Tells that the mesh is drawn with a texture, before it is drawn: only then are its UVs
+    /// sent.
+    void WantUvs(const MeshPtr& mesh);
     /// The texture object, uploaded on first use.
     unsigned Texture(const TexturePtr& texture);
 
@@ -38,12 +42,17 @@ private:
         std::size_t sizes[5] = {};     ///< entries of each array when last sent
         unsigned vao = 0;
         unsigned buffers[5] = {};  ///< positions, normals, colours, UVs, indices
+        unsigned indexBytes = 0;   ///< of one index when the triangles were last sent
+        bool uvsWanted = false;    ///< some draw of the mesh is textured
+        bool uvsSent = false;
     };
     struct TextureEntry {
         std::weak_ptr<const platform::Texture> owner;
         unsigned id = 0;
     };
 
+    MeshEntry& Entry(const MeshPtr& mesh);
+    MeshEntry& Bind(const MeshPtr& mesh);
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Release(MeshEntry& entry);
 

@@ -70,6 +70,13 @@ void GlRenderer::Resize(int width, int height) {
 
 void GlRenderer::Draw(const DrawList& list) {
     meshes_.BeginFrame();
+    // Before any upload, so that a mesh's first upload already knows whether it needs UVs.
+    for (const auto* draws : {&list.opaque, &list.transparentMeshes, &list.shadowCasters}) {
+        for (const MeshDraw& draw : *draws) {
+            if (draw.material->texture)
+                meshes_.WantUvs(draw.mesh);
+        }
+    }
     ++frame_;
     boundProgram_ = 0;
     DrawShadowMap(list);
@@ -245,10 +252,7 @@ void GlRenderer::DrawMesh(const DrawList& list, const MeshDraw& draw) {
         glBindTexture(GL_TEXTURE_2D, meshes_.Texture(m.texture));
         glBindSampler(0, lighting_ == Lighting::PerVertex ? LowSampler(m.texture->repeat) : 0);
     }
-    meshes_.Bind(draw.mesh);
-    const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    meshes_.Draw(draw.mesh, draw.subMesh);
 }
 
 void GlRenderer::DrawQuads(const DrawList& list, std::size_t first, std::size_t count) {

@@ -128,10 +128,7 @@ void GlShadowMap::Draw(const MeshDraw& draw, GlMeshCache& meshes) {
                         t.At(0, 1) * (t.At(1, 0) * t.At(2, 2) - t.At(1, 2) * t.At(2, 0)) +
                         t.At(0, 2) * (t.At(1, 0) * t.At(2, 1) - t.At(1, 1) * t.At(2, 0));
     glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
-    meshes.Bind(draw.mesh);
-    const SubMesh& sub = draw.mesh->SubMeshes()[draw.subMesh];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    meshes.Draw(draw.mesh, draw.subMesh);
 }
 
 }  // namespace crumple::platform::gl

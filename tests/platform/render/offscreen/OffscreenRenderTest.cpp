@@ -32,6 +32,10 @@ protected:
         box.GetMaterial().unlit = true;
         return box;
     }
+    /// What a mesh drawn without a texture sends: all but its UVs.
+    static std::size_t UntexturedBytes(const platform::Mesh& mesh) {
+        return mesh.UploadBytes() - mesh.Size(platform::Mesh::Array::Uvs) * sizeof(platform::Vec2);
+    }
 };
 
 TEST_F(OffscreenRenderTest, AKnownSceneHasItsColourInTheCentreAndSkyAbove) {
@@ -75,6 +79,30 @@ TEST_F(OffscreenRenderTest, ATextureIsSampledAcrossTheFace) {
     Pixel p = At();
     EXPECT_LE(p.r, 5);
     EXPECT_GE(p.b, 250);
+}
+
+TEST_F(OffscreenRenderTest, AMeshGoesWithoutItsUvsUntilADrawOfItIsTextured) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    const platform::Mesh& mesh = *box.Object().GetComponent<platform::MeshFilter>()->sharedMesh;
+    const std::size_t uvBytes = mesh.Uvs().size() * sizeof(platform::Vec2);
+    ASSERT_GT(uvBytes, 0u);
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), mesh.UploadBytes() - uvBytes);
+
+    // Blue on the left half, green on the right: without its UVs the face would be one colour.
+    auto texture = std::make_shared<platform::Texture>();
+    texture->name = "halves";
+    texture->width = 2;
+    texture->height = 1;
+    texture->rgba = {0, 0, 255, 255, 0, 255, 0, 255};
+    auto& material = box.GetMaterial();
+    material.texture = texture;
+    material.SetColor(Color::White());
+    app.Frames(1);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), uvBytes) << "the UVs alone, once a draw needs them";
+    Pixel left = At(0.45f, 0.5f), right = At(0.55f, 0.5f);
+    EXPECT_NE(left.b > left.g, right.b > right.g) << "the texture runs across the face";
 }
 
 TEST_F(OffscreenRenderTest, AFarTextureShowsTheMeanOfItsTexels) {
@@ -283,13 +311,13 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
     b.Object().GetComponent<platform::MeshFilter>()->sharedMesh = mesh;  // one mesh, two objects
 
     app.Frames(1);
-    EXPECT_EQ(renderer->MeshBytesUploaded(), mesh->UploadBytes()) << "a shared mesh goes once";
+    EXPECT_EQ(renderer->MeshBytesUploaded(), UntexturedBytes(*mesh)) << "a shared mesh goes once";
     app.Frames(1);
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
 
     auto& own = *b.Object().GetComponent<platform::MeshFilter>()->GetMesh();
     app.Frames(1);
-    EXPECT_EQ(renderer->MeshBytesUploaded(), own.UploadBytes()) << "the object's own copy, once";
+    EXPECT_EQ(renderer->MeshBytesUploaded(), UntexturedBytes(own)) << "the object's own copy, once";
     auto vertices = own.Vertices();
     vertices[0].y += 0.1f;
     own.SetVertices(vertices);
@@ -299,6 +327,38 @@ TEST_F(OffscreenRenderTest, AFrameWithoutMeshChangesUploadsNothing) {
         << "a dent sends its vertices and normals, not the unchanged colours or triangles";
     app.Frames(2);
     EXPECT_EQ(renderer->MeshBytesUploaded(), 0u);
+}
+
+TEST_F(OffscreenRenderTest, IndicesGoAsSixteenBitsUpTo65536VerticesAndAsThirtyTwoBeyond) {
+    fixture.AddCamera({0, 0, -6}, {0, 0, 0});
+    auto& box = RedBox();
+    auto& filter = *box.Object().GetComponent<platform::MeshFilter>();
+    const platform::Mesh& plain = *filter.sharedMesh;
+    app.Frames(1);
+    EXPECT_EQ(plain.IndexBytes(), 2u);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), UntexturedBytes(plain));
+
+    // The same box behind 70,000 unused vertices: cut to 16 bits, its indices would wrap onto
+    // those, which all lie on one corner and draw nothing.
+    constexpr std::uint32_t Unused = 70000;
+    std::vector<Vec3> vertices(Unused, plain.Vertices()[0]);
+    vertices.insert(vertices.end(), plain.Vertices().begin(), plain.Vertices().end());
+    std::vector<Vec3> normals(Unused, Vec3::Up());
+    normals.insert(normals.end(), plain.Normals().begin(), plain.Normals().end());
+    std::vector<std::uint32_t> triangles = plain.Triangles();
+    for (std::uint32_t& index : triangles)
+        index += Unused;
+    auto wide = std::make_shared<platform::Mesh>();
+    wide->SetVertices(std::move(vertices));
+    wide->SetNormals(std::move(normals));
+    wide->SetTriangles(std::move(triangles));
+    wide->RecalculateBounds();
+    filter.sharedMesh = wide;
+    app.Frames(1);
+    EXPECT_EQ(wide->IndexBytes(), 4u);
+    EXPECT_EQ(renderer->MeshBytesUploaded(), wide->UploadBytes());
+    EXPECT_GE(At().r, 250) << "the box still draws";
+    EXPECT_LE(At().g, 5);
 }
 
 TEST_F(OffscreenRenderTest, ModelMeshesAndTexturesLetTheirDataGoOnceDrawnAndReadItBackFromTheFile) {
