@@ -556,8 +556,16 @@ void BulletScene::WriteBack() {
             SyncSingle(*entry);
     }
     // Bullet updates bounds before it moves the bodies; queries until the next step need the
-    // bounds where the bodies are now.
-    world_->updateAabbs();
+    // bounds where the bodies are now. Only the bodies it moved have new bounds: setting a static
+    // or kinematic object's unchanged bounds again leaves the broadphase's trees and pairs as they
+    // are, and the next step sets them anyway before it looks for pairs. The world's own order is
+    // kept, as its updateAabbs walks it.
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (!object->isStaticOrKinematicObject() && object->isActive())
+            world_->updateSingleAabb(object);
+    }
 }
 
 void BulletScene::Step(float seconds) {
