@@ -1,7 +1,7 @@
 #include "platform/vehicle/WheelVisual.h"
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
