@@ -136,46 +136,6 @@ TEST_F(BodyTest, DragIsADecayRate) {
     }
 }
 
-// The world gives a body its settings again only when one changed: each change, alone, must
-// still reach the body by the next step.
-TEST_F(BodyTest, SettingsChangedInFlightTakeEffectAtTheNextStep) {
-    struct Case {
-        const char* name;
-        std::function<void(Rigidbody&)> change;
-        Vec3 velocityAfterOneStep;  ///< from (10, 0, 0) with gravity (0, -10, 0) and no drag
-    };
-    constexpr float G = 10;
-    const Case cases[] = {
-        {"nothing", [](Rigidbody&) {}, {10, -G * Step, 0}},
-        {"drag", [](Rigidbody& b) { b.drag = 5; }, {10 * std::exp(-5 * Step), -G * Step, 0}},
-        {"gravity off", [](Rigidbody& b) { b.useGravity = false; }, {10, 0, 0}},
-        {"world gravity",
-         [this](Rigidbody&) {
-             World().SetGravity({0, -2 * G, 0});
-         },
-         {10, -2 * G * Step, 0}},
-        // A force of 40 N on 2 kg instead of 1 kg.
-        {"mass",
-         [](Rigidbody& b) {
-             b.mass = 2;
-             b.AddForce({0, 40, 0});
-         },
-         {10, (20 - G) * Step, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        World().SetGravity({0, -G, 0});
-        auto& box = Box("Box", {0, 50, 0}, {1, 1, 1}, 1);
-        auto& body = *box.GetComponent<Rigidbody>();
-        Steps(5);  // settled into the world with its first settings
-        body.SetVelocity({10, 0, 0});
-        c.change(body);
-        Steps(1);
-        ExpectNear(body.Velocity(), c.velocityAfterOneStep, 1e-3f);
-        Scene().DestroyImmediate(box);
-    }
-}
-
 TEST_F(BodyTest, TheCentreOfMassMovesTheBodyNotTheObject) {
     Floor();
     auto& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 10);

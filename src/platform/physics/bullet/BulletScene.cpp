@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <optional>
 
 #include <LinearMath/btTransformUtil.h>
 
@@ -26,23 +25,6 @@ constexpr float MinMass = 1e-4f;  ///< (kg) Bullet treats a zero mass as static
 /// Bullet keeps (1 - damping) of a velocity per second; drag is a decay rate, exp(-drag t).
 btScalar DampingOf(float drag) {
     return drag > 0 ? 1 - std::exp(-drag) : 0;
-}
-
-/// Bit for bit: settings that compare equal but are written differently (−0 and 0) might not
-/// give Bullet the same numbers.
-bool Same(btScalar a, btScalar b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool Same(const btVector3& a, const btVector3& b) {
-    return Same(a.x(), b.x()) && Same(a.y(), b.y()) && Same(a.z(), b.z());
-}
-
-bool Same(const AppliedBodySettings& a, const std::optional<AppliedBodySettings>& b) {
-    return b && Same(a.drag, b->drag) && Same(a.angularDrag, b->angularDrag) &&
-           a.freezeRotation == b->freezeRotation && a.gravity == b->gravity &&
-           Same(a.worldGravity, b->worldGravity) && Same(a.bodyGravity, b->bodyGravity) &&
-           Same(a.inverseMass, b->inverseMass);
 }
 
 int LayerBit(int layer) {
@@ -466,34 +448,19 @@ void BulletScene::Remove(PhysicsEntry& entry) {
 void BulletScene::ApplyBodySettings(PhysicsEntry& entry) {
     Rigidbody& rb = *entry.rigidbody;
     btRigidBody& body = *entry.Body();
-    bool gravity = rb.useGravity && !entry.kinematic;
-    bool massChanged = !entry.kinematic && rb.mass != entry.mass && rb.mass > 0;
-    AppliedBodySettings settings{rb.drag,          rb.angularDrag,       rb.freezeRotation,
-                                 gravity,          world_->getGravity(), body.getGravity(),
-                                 body.getInvMass()};
-    // Setting the same again changes nothing Bullet computes. Its gravity on the body and its
-    // mass are compared too: a mass set in between (Rigidbody::SetMass) leaves a gravity that
-    // setting it again works out anew, bit for bit another.
-    if (!massChanged && Same(settings, entry.appliedSettings))
-        return;
     body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
     body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    bool gravity = rb.useGravity && !entry.kinematic;
     body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                           : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? world_->getGravity() : btVector3(0, 0, 0));
-    if (massChanged) {
+    if (!entry.kinematic && rb.mass != entry.mass && rb.mass > 0) {
         entry.mass = rb.mass;
         btVector3 inertia(0, 0, 0);
         body.getCollisionShape()->calculateLocalInertia(rb.mass, inertia);
         body.setMassProps(rb.mass, inertia);
         body.updateInertiaTensor();
-        // The new mass gave the body a gravity that the next setting works out anew.
-        entry.appliedSettings.reset();
-        return;
     }
-    settings.bodyGravity = body.getGravity();
-    settings.inverseMass = body.getInvMass();
-    entry.appliedSettings = settings;
 }
 
 btRigidBody* BulletScene::BodyOf(const Rigidbody& rigidbody) {

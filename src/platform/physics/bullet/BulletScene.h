@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,17 +24,6 @@ class PhysicsSettings;
 class Rigidbody;
 class Scene;
 class StepListener;
-
-/// What a body was last given of its Rigidbody's settings, and what Bullet made of it.
-struct AppliedBodySettings {
-    float drag;
-    float angularDrag;
-    bool freezeRotation;
-    bool gravity;
-    btVector3 worldGravity;
-    btVector3 bodyGravity;
-    btScalar inverseMass;
-};
 
 /// One Bullet object: a body (a Rigidbody with the colliders of its hierarchy), a static
 /// collider, or a trigger (static, or riding on a body). Triggers stay out of the world's
@@ -62,7 +50,6 @@ struct PhysicsEntry {
     Quat lastRotation;
     btVector3 preStepVelocity{0, 0, 0};
     PoseMemo poseMemo;  ///< a single collider's pose when last synced
-    std::optional<AppliedBodySettings> appliedSettings;  ///< a body's, once given
 
     /// The collider of a compound child (or the only collider).
     Collider* ColliderAt(int childIndex) const;
