@@ -31,7 +31,7 @@ public:
         const WheelState& s = w->State();
         Transform& t = GetTransform();
         t.localPosition = {0, -s.suspensionLength, 0};
-        t.localRotation = Quat::Euler(0, s.steerDegrees, 0) * Quat::Euler(s.spinDegrees, 0, 0);
+        t.localRotation = Quat::Euler(0, s.steerDegrees, 0) * Quat::Euler(s.SpinDegrees(), 0, 0);
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "platform/core/Vec3.h"
 
@@ -36,8 +38,14 @@ struct WheelState {
     bool grounded = false;
     float suspensionLength = 0;  ///< from the mount to the wheel centre (m)
     float steerDegrees = 0;      ///< positive to the right
-    float spinDegrees = 0;       ///< rolling angle about the axle, accumulates
+    float spinRadians = 0;       ///< rolling angle about the axle, accumulates
     float skid = 0;              ///< 0 rolling, 1 sliding fully
+
+    /// The rolling angle in degrees, within one turn either way of 0. Worked out when read: only
+    /// a drawn wheel needs it, and it costs a division each step per wheel.
+    float SpinDegrees() const {
+        return std::fmod(spinRadians * (180.0f / std::numbers::pi_v<float>), 360.0f);
+    }
 };
 
 /// A raycast vehicle on a Rigidbody's body: wheel rays that ignore the chassis itself and

@@ -186,7 +186,7 @@ void VehicleController::OnFixedStep() {
     ApplyDrive();
     ApplyBody(forwardSpeed);
     rig_->Update(GameTime::FixedStep);
-    for (int i = 0; i < rig_->WheelCount(); ++i)
+    for (int i = 0, count = rig_->WheelCount(); i < count; ++i)
         wheels_[static_cast<std::size_t>(i)]->Report(rig_->StateOf(i));
     UpdateSpeed();
 }
@@ -216,7 +216,7 @@ void VehicleController::ApplyDrive() {
     int motors = static_cast<int>(std::count_if(
         wheels_.begin(), wheels_.end(), [](const Ref<WheelCollider>& w) { return w->motor; }));
     bool holding = throttle == 0 && std::abs(forwardSpeed) < 0.5f;
-    for (int i = 0; i < rig_->WheelCount(); ++i) {
+    for (int i = 0, count = rig_->WheelCount(); i < count; ++i) {
         const WheelCollider& w = *wheels_[static_cast<std::size_t>(i)];
         bool locked = w.handbrake && handbrake > 0;
         float brakeN = braking * brakeForce + (throttle == 0 ? rollingResistance : 0);

@@ -1,7 +1,7 @@
 #include "platform/vehicle/WheelVisual.h"
 
-#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -32,7 +32,7 @@ void WheelVisual::OnLateFrame() {
     const Transform& mount = GetTransform();
     Vec3 centre = mount.Position() - mount.Up() * state.suspensionLength;
     Quat turn = mount.Rotation() * Quat::AngleAxis(state.steerDegrees, Vec3::Up()) *
-                Quat::AngleAxis(state.spinDegrees, Vec3::Right()) * rest_;
+                Quat::AngleAxis(state.SpinDegrees(), Vec3::Right()) * rest_;
     node_->GetTransform().SetPositionAndRotation(centre, turn);
 }
 

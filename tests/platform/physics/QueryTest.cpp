@@ -96,5 +96,37 @@ TEST_F(QueryTest, QueriesTellTheCollidersOfOneBodyApart) {
               std::vector<platform::Collider*>{&cabBox});
 }
 
+using QueryBetweenStepsTest = PhysicsFixture;
+
+// Bullet sets a body's bounds before it moves it; queries until the next step must find the
+// body where the step left it, also one that slept until a hit in that very step woke it.
+TEST_F(QueryBetweenStepsTest, FindASleeperWokenByAHitWhereTheHitMovedIt) {
+    Floor(ArenaLayer);
+    auto& target = Box("Target", {0, 0.5f, 0}, {1, 1, 1}, 1, CarLayer);
+    auto& body = *target.GetComponent<platform::Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+    Vec3 before = target.GetTransform().Position();
+    // Face to face with it already, so that the first step both wakes and moves it.
+    Box("Ram", {-1, 0.5f, 0}, {1, 1, 1}, 20, CarLayer)
+        .GetComponent<platform::Rigidbody>()
+        ->SetVelocity({100, 0, 0});
+    Steps(1);
+    ASSERT_FALSE(body.IsSleeping());
+    Vec3 now = target.GetTransform().Position();
+    // The ray below falls beyond the bounds it slept in, which reach a little past its side.
+    ASSERT_GT(now.x - before.x, 0.3f);
+
+    auto hit =
+        World().Raycast({now.x + 0.45f, 5, now.z}, {0, -1, 0}, 10, LayerMask::Of({CarLayer}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, target.GetComponent<platform::Collider>());
+    // The ram has pushed into it from behind, so the sphere may find both.
+    auto found =
+        World().OverlapSphere({now.x + 0.45f, now.y, now.z}, 0.01f, LayerMask::Of({CarLayer}));
+    EXPECT_NE(std::find(found.begin(), found.end(), target.GetComponent<platform::Collider>()),
+              found.end());
+}
+
 }  // namespace
 }  // namespace crumple::testing

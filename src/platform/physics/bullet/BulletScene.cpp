@@ -540,7 +540,10 @@ void BulletScene::SyncBeforeStep(float seconds) {
 
 void BulletScene::WriteBack() {
     for (auto& entry : entries_) {
-        if (entry->Dynamic()) {
+        // A sleeping body did not move, and its transform already holds what its pose comes to:
+        // it was written in the step that last moved it, and a transform moved since then has
+        // placed the body and woken it before this step.
+        if (entry->Dynamic() && entry->Body()->isActive()) {
             const btTransform& pose = entry->Body()->getWorldTransform();
             Quat rotation = FromBullet(pose.getRotation());
             Vec3 position = FromBullet(pose.getOrigin()) - rotation * entry->centerOfMass;
@@ -556,8 +559,16 @@ void BulletScene::WriteBack() {
             SyncSingle(*entry);
     }
     // Bullet updates bounds before it moves the bodies; queries until the next step need the
-    // bounds where the bodies are now.
-    world_->updateAabbs();
+    // bounds where the bodies are now. Only the bodies it moved have new bounds: setting a static
+    // or kinematic object's unchanged bounds again leaves the broadphase's trees and pairs as they
+    // are, and the next step sets them anyway before it looks for pairs. The world's own order is
+    // kept, as its updateAabbs walks it.
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (!object->isStaticOrKinematicObject() && object->isActive())
+            world_->updateSingleAabb(object);
+    }
 }
 
 void BulletScene::Step(float seconds) {

@@ -151,11 +151,13 @@ int RaycastVehicle::WheelCount() const {
 }
 
 void RaycastVehicle::Command(int wheel, const WheelCommand& command) {
-    btRaycastVehicle& vehicle = rig_->vehicle_;
-    vehicle.applyEngineForce(command.engineForce, wheel);
-    vehicle.setBrake(command.brakeImpulse, wheel);
-    vehicle.setSteeringValue(command.steerRadians, wheel);
-    vehicle.getWheelInfo(wheel).m_frictionSlip = command.frictionSlip;
+    // What applyEngineForce, setBrake and setSteeringValue write, set here: each of those is a
+    // call into Bullet.
+    btWheelInfo& info = rig_->vehicle_.m_wheelInfo[wheel];
+    info.m_engineForce = command.engineForce;
+    info.m_brake = command.brakeImpulse;
+    info.m_steering = command.steerRadians;
+    info.m_frictionSlip = command.frictionSlip;
 }
 
 void RaycastVehicle::Update(float seconds) {
@@ -167,22 +169,23 @@ void RaycastVehicle::Update(float seconds) {
 }
 
 WheelState RaycastVehicle::StateOf(int wheel) const {
-    const btWheelInfo& info = rig_->vehicle_.getWheelInfo(wheel);
+    // The wheel list itself: getWheelInfo is a call into Bullet for every read.
+    const btWheelInfo& info = rig_->vehicle_.m_wheelInfo[wheel];
     constexpr float Degrees = 180.0f / std::numbers::pi_v<float>;
     WheelState state;
     state.grounded = info.m_raycastInfo.m_isInContact;
     state.suspensionLength = info.m_raycastInfo.m_suspensionLength;
     state.steerDegrees = info.m_steering * Degrees;
-    state.spinDegrees = std::fmod(info.m_rotation * Degrees, 360.0f);
+    state.spinRadians = info.m_rotation;
     state.skid = state.grounded ? 1.0f - info.m_skidInfo : 0.0f;
     return state;
 }
 
 int RaycastVehicle::GroundedWheels() const {
-    const btRaycastVehicle& vehicle = rig_->vehicle_;
+    const btAlignedObjectArray<btWheelInfo>& wheels = rig_->vehicle_.m_wheelInfo;
     int n = 0;
-    for (int i = 0; i < vehicle.getNumWheels(); ++i)
-        n += vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < wheels.size(); ++i)
+        n += wheels[i].m_raycastInfo.m_isInContact ? 1 : 0;
     return n;
 }
 
