@@ -44,32 +44,11 @@ Rect StackLayout::Close(const Rect& open, Vec2 pivot, const Rect& canvas) {
     open_ = closed_ = open;
     canvas_ = canvas;
     pivot_ = Along(pivot, axis);
-    const std::vector<Transform*>& children = GetTransform().Children();
-    for (const Transform* left : children) {
-        if (!IsLeftOut(left->Object()))
-            continue;
-        std::optional<Extent> room = ExtentOf(left->Object(), open, canvas, axis);
-        if (!room)
-            continue;
-        std::optional<float> before, after;  // the nearest edges of its neighbours
-        for (const Transform* other : children) {
-            std::optional<Extent> e =
-                other == left ? std::nullopt : ExtentOf(other->Object(), open, canvas, axis);
-            if (e && e->trail <= room->lead && (!before || e->trail > *before))
-                before = e->trail;
-            if (e && e->lead >= room->trail && (!after || e->lead < *after))
-                after = e->lead;
+    for (const Transform* child : GetTransform().Children()) {
+        if (IsLeftOut(child->Object())) {
+            if (std::optional<Band> band = FreedBy(*child))
+                AddBand(*band);
         }
-        Band band =
-            before ? Band{*before, room->trail} : Band{room->lead, after ? *after : room->trail};
-        bool covered = std::any_of(children.begin(), children.end(), [&](const Transform* kept) {
-            if (IsLeftOut(kept->Object()))
-                return false;
-            std::optional<Extent> e = ExtentOf(kept->Object(), open, canvas, axis);
-            return e && e->lead < band.end && e->trail > band.begin;
-        });
-        if (!covered && band.end > band.begin)
-            AddBand(band);
     }
     if (bands_.empty())
         return open;
@@ -84,6 +63,33 @@ Rect StackLayout::Close(const Rect& open, Vec2 pivot, const Rect& canvas) {
         closed_.width -= shrink_;
     }
     return closed_;
+}
+
+std::optional<StackLayout::Band> StackLayout::FreedBy(const Transform& left) const {
+    std::optional<Extent> room = ExtentOf(left.Object(), open_, canvas_, axis);
+    if (!room)
+        return std::nullopt;
+    const std::vector<Transform*>& children = GetTransform().Children();
+    std::optional<float> before, after;  // the nearest edges of its neighbours
+    for (const Transform* other : children) {
+        std::optional<Extent> e =
+            other == &left ? std::nullopt : ExtentOf(other->Object(), open_, canvas_, axis);
+        if (e && e->trail <= room->lead && (!before || e->trail > *before))
+            before = e->trail;
+        if (e && e->lead >= room->trail && (!after || e->lead < *after))
+            after = e->lead;
+    }
+    Band band =
+        before ? Band{*before, room->trail} : Band{room->lead, after ? *after : room->trail};
+    bool covered = std::any_of(children.begin(), children.end(), [&](const Transform* kept) {
+        if (IsLeftOut(kept->Object()))
+            return false;
+        std::optional<Extent> e = ExtentOf(kept->Object(), open_, canvas_, axis);
+        return e && e->lead < band.end && e->trail > band.begin;
+    });
+    if (covered || band.end <= band.begin)
+        return std::nullopt;
+    return band;
 }
 
 void StackLayout::AddBand(Band band) {

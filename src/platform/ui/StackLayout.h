@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Vec2.h"
@@ -11,6 +12,7 @@
 namespace crumple::platform {
 
 class SceneObject;
+class Transform;
 
 /// The direction a stack's children follow one another: downwards or rightwards.
 enum class StackAxis { Vertical, Horizontal };
@@ -42,6 +44,8 @@ private:
     struct Band {
         float begin, end;  ///< (reference pixels) along the axis, in the open panel
     };
+    /// The room `left` (a child left out) frees: none where another child stands beside it.
+    std::optional<Band> FreedBy(const Transform& left) const;
     void AddBand(Band band);
 
     std::vector<Band> bands_;  ///< the closed room of the last Close, without overlaps
