@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DesktopOnly.h"
 #include "platform/ui/FocusCandidates.h"
 #include "platform/ui/MenuPanel.h"
 #include "platform/ui/Text.h"
@@ -26,8 +27,9 @@ using platform::FocusCandidate;
 /// A menu of a shipped scene, shown as the game shows it.
 struct Menu {
     const char* scene;
-    const char* panel;  ///< the object carrying its MenuPanel
-    bool carForSale;    ///< in the garage: browse to a car for sale, so that Buy shows
+    const char* panel;     ///< the object carrying its MenuPanel
+    bool carForSale;       ///< in the garage: browse to a car for sale, so that Buy shows
+    bool inAPage = false;  ///< as the browser shows it, without the desktop's own controls
 };
 
 std::string PathOf(const platform::SceneObject& object) {
@@ -71,6 +73,10 @@ TEST_P(MenuReachTest, EveryControlShowsWhollyAndArrowsReachItFromTheFirstFocusOn
     if (menu.carForSale)
         scene.Find("Canvas/Next")->GetComponent<Button>()->Click();
     object->SetActive(true);
+    if (menu.inAPage) {
+        for (auto* control : object->GetComponentsInChildren<platform::DesktopOnly>())
+            control->LeaveOut();
+    }
     auto* panel = object->GetComponent<platform::MenuPanel>();
     ASSERT_NE(panel, nullptr);
     auto* ui = scene.GetSystem<platform::UiSystem>();
@@ -103,25 +109,26 @@ TEST_P(MenuReachTest, EveryControlShowsWhollyAndArrowsReachItFromTheFirstFocusOn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedMenus, MenuReachTest,
-                         ::testing::Values(Menu{"Garage", "Canvas", false},
-                                           Menu{"Garage", "Canvas", true},
-                                           Menu{"Garage", "Canvas/Shop", false},
-                                           Menu{"Garage", "Canvas/Offer", false},
-                                           Menu{"Garage", "Canvas/QuitConfirm", false},
-                                           Menu{"Garage", "Canvas/Options/Screen", false},
-                                           Menu{"Arena", "Canvas/PauseMenu", false},
-                                           Menu{"Arena", "Canvas/WinMenu", false},
-                                           Menu{"Arena", "Canvas/FailMenu", false},
-                                           Menu{"Arena", "Canvas/Options/Screen", false},
-                                           Menu{"PickupYard", "Canvas/PauseMenu", false}),
-                         [](const ::testing::TestParamInfo<Menu>& param) {
-                             std::string name = std::string(param.param.scene) + "_" +
-                                                param.param.panel +
-                                                (param.param.carForSale ? "_CarForSale" : "");
-                             std::replace(name.begin(), name.end(), '/', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedMenus, MenuReachTest,
+    ::testing::Values(
+        Menu{"Garage", "Canvas", false}, Menu{"Garage", "Canvas", true},
+        Menu{"Garage", "Canvas/Shop", false}, Menu{"Garage", "Canvas/Offer", false},
+        Menu{"Garage", "Canvas/QuitConfirm", false}, Menu{"Garage", "Canvas/Options/Screen", false},
+        Menu{"Arena", "Canvas/PauseMenu", false}, Menu{"Arena", "Canvas/WinMenu", false},
+        Menu{"Arena", "Canvas/FailMenu", false}, Menu{"Arena", "Canvas/Options/Screen", false},
+        Menu{"PickupYard", "Canvas/PauseMenu", false}, Menu{"Garage", "Canvas", false, true},
+        Menu{"Garage", "Canvas/Options/Screen", false, true},
+        Menu{"Arena", "Canvas/PauseMenu", false, true},
+        Menu{"Arena", "Canvas/WinMenu", false, true},
+        Menu{"Arena", "Canvas/FailMenu", false, true}),
+    [](const ::testing::TestParamInfo<Menu>& param) {
+        std::string name = std::string(param.param.scene) + "_" + param.param.panel +
+                           (param.param.carForSale ? "_CarForSale" : "") +
+                           (param.param.inAPage ? "_InAPage" : "");
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace crumple::testing

@@ -27,7 +27,7 @@ describe('the garage in the browser', () => {
   afterEach(async () => { await session?.closePages(); });
   after(async () => { await session?.close(); });
 
-  it('loads with no errors, draws the garage with its interface after the logo, rates in a new tab and has no quit', async () => {
+  it('loads with no errors, draws the garage with its interface after the logo, rates in a new tab and has no quit, with no gap for it', async () => {
     const { page, problems } = await openGame(session);
     await waitForStart(page);
     const picture = await waitForPicture(page, 'garage.png', looksLikeTheGarage, 90);
@@ -35,25 +35,26 @@ describe('the garage in the browser', () => {
     assert.deepEqual(problems, []);
     assert.equal(await page.evaluate(() => window.crumpleExit), undefined, 'the game plays on');
 
-    // A real tap on "Rate" (under the car's card in the 1280 × 720 layout) opens the store in a new tab.
+    // A real tap on "Rate" opens the store in a new tab. A page has no "Quit", so the row of small
+    // buttons under the car's card closes up: in the 1280 × 720 layout Rate stands at the card's
+    // right edge, where the desktop has Quit.
     const opened = session.browser.waitForTarget(
       (target) => /^https?:\/\//.test(target.url()) && !target.url().startsWith(session.url), { timeout: 30_000 });
-    await page.mouse.click((1104 / 1280) * 960, (492 / 720) * 540);
+    await page.mouse.click((1208 / 1280) * 960, (492 / 720) * 540);
     const store = await opened;
     assert.equal(new URL(store.url()).protocol, 'https:', store.url());
     assert.equal(new URL(page.url()).pathname, '/crumple.html', 'the game stays in its own tab');
     await (await store.page())?.close();
 
-    // A page is closed by the player, not by the game: where the desktop has its dark "Quit"
-    // button with white letters beside "Rate", the page shows the garage behind. That may be its
-    // dark backdrop, as the turntable's camera swings, but never white letters on it.
-    // Read from a picture taken now: the first one may still be fading in from the logo, when the
-    // whole garage is dark.
+    // Where the desktop's row begins, with its settings button, the page shows the garage behind.
+    // That may be its dark backdrop, as the turntable's camera swings, but never white letters on
+    // it. Read from a picture taken now: the first one may still be fading in from the logo, when
+    // the whole garage is dark.
     const shown = await canvasPicture(page, 'garage-shown.png');
     const looksLikeAButton = (area) =>
       share(shown, area, darkPanel) > 0.4 && share(shown, area, white) > 0.02;
-    assert.ok(looksLikeAButton([1056 / 1280, 464 / 720, 1152 / 1280, 520 / 720]), 'Rate is there');
-    assert.ok(!looksLikeAButton([1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720]), 'Quit is not');
+    assert.ok(looksLikeAButton([1160 / 1280, 464 / 720, 1256 / 1280, 520 / 720]), 'Rate is at the end of the row');
+    assert.ok(!looksLikeAButton([992 / 1280, 464 / 720, 1048 / 1280, 520 / 720]), 'the row has no gap for Quit');
   });
 
   it('fills the window at the device\'s pixel ratio, and follows it when it changes', async () => {

@@ -59,10 +59,13 @@ describe('saved data in the browser', () => {
     // The won match's menu, as the page shows it, is the picture of the win menu.
     const { page, held } = await play(session, 'WinMenu', { seed: 5, scene: 'Logo' },
                                       { holdAt: 'win-menu.png', picture: 'win-menu.png' });
-    // "YOU WIN" in yellow over the panel, the green double reward and the blue continue below.
-    assert.ok(share(held, [0.37, 0.13, 0.63, 0.22], (r, g, b) => r > 200 && g > 170 && b < 90) > 0.1, 'the title');
-    assert.ok(share(held, [0.36, 0.51, 0.64, 0.59], (r, g, b) => g > 140 && r < 90 && b < 110) > 0.5, 'double reward');
-    assert.ok(share(held, [0.36, 0.64, 0.64, 0.73], (r, g, b) => b > 180 && r < 90) > 0.5, 'continue');
+    // "YOU WIN" in yellow over the panel, the green double reward and the blue continue below. A
+    // page has no replay viewer: the panel ends under continue, with no room left for one, and
+    // stays centred, so it stands lower than the desktop's taller panel.
+    assert.ok(share(held, [0.37, 0.20, 0.63, 0.29], (r, g, b) => r > 200 && g > 170 && b < 90) > 0.1, 'the title');
+    assert.ok(share(held, [0.36, 0.58, 0.64, 0.66], (r, g, b) => g > 140 && r < 90 && b < 110) > 0.5, 'double reward');
+    assert.ok(share(held, [0.36, 0.72, 0.64, 0.80], (r, g, b) => b > 180 && r < 90) > 0.5, 'continue');
+    assert.ok(share(held, [0.29, 0.88, 0.34, 0.91], (r, g, b) => r < 70 && g < 70 && b < 80) < 0.5, 'no room for a replay');
     await play(session, 'CoinsKept', { scene: 'Garage' }, { page });
     await session.restart();
     await play(session, 'CoinsKept', { scene: 'Garage' });

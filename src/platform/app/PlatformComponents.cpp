@@ -1,7 +1,6 @@
 #include "platform/app/PlatformComponents.h"
 
 #include "platform/ads/AdVideoOverlay.h"
-#include "platform/app/DesktopOnly.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -30,12 +29,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFeedback.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DesktopOnly.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyCapture.h"
 #include "platform/ui/MenuPanel.h"
 #include "platform/ui/NarrowPlacement.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/StackLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDriveControls.h"
 #include "platform/ui/UiSystem.h"
@@ -66,6 +67,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<NarrowPlacement>("NarrowPlacement");
+    registry.Register<StackLayout>("StackLayout");
     registry.Register<TouchDriveControls>("TouchDriveControls");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<SpriteRenderer>("SpriteRenderer");

@@ -1,14 +1,9 @@
 #include "platform/ui/NarrowPlacement.h"
 
 #include "platform/scene/FieldCodec.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiCodecs.h"
 
 namespace crumple::platform {
-
-Rect NarrowPlacement::Place(const Rect& parent) const {
-    return PlaceByAnchors(parent, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
-}
 
 void NarrowPlacement::DescribeFields(FieldList<NarrowPlacement>& fields) {
     fields.Field("belowCanvasWidth", &NarrowPlacement::belowCanvasWidth)

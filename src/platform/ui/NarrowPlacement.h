@@ -22,8 +22,6 @@ public:
 
     /// Whether it holds on a canvas of `canvas` (reference pixels).
     bool HoldsOn(const Rect& canvas) const { return canvas.width < belowCanvasWidth; }
-    /// The element's rectangle inside `parent`, in the same units.
-    Rect Place(const Rect& parent) const;
 
     static void DescribeFields(FieldList<NarrowPlacement>& fields);
 };

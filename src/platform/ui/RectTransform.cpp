@@ -14,10 +14,6 @@ Rect PlaceByAnchors(const Rect& parent, const Anchors& anchors) {
     return {topLeft.x, topLeft.y, size.x, size.y};
 }
 
-Rect RectTransform::Place(const Rect& parent) const {
-    return PlaceByAnchors(parent, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
-}
-
 void RectTransform::DescribeFields(FieldList<RectTransform>& fields) {
     fields.Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)

@@ -30,9 +30,6 @@ public:
     Vec2 anchoredPosition = {0, 0};
     Vec2 sizeDelta = {0, 0};
 
-    /// The element's rectangle inside `parent`, in the same units.
-    Rect Place(const Rect& parent) const;
-
     static void DescribeFields(FieldList<RectTransform>& fields);
 };
 

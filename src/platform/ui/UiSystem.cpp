@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/GameTime.h"
 #include "platform/input/InputState.h"
@@ -9,10 +10,10 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ElementPlacement.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/KeyCapture.h"
-#include "platform/ui/NarrowPlacement.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/StackLayout.h"
 
 namespace crumple::platform {
 
@@ -60,16 +61,16 @@ void UiSystem::LayoutObject(SceneObject& object, const Rect& parentRect, const P
                             float alpha) {
     if (!object.ActiveSelf())
         return;
-    const auto* rt = object.GetComponent<RectTransform>();
-    const auto* narrow = object.GetComponent<NarrowPlacement>();
-    if (narrow && !narrow->HoldsOn(canvasArea_))
-        narrow = nullptr;
-    Rect rect = narrow ? narrow->Place(parentRect) : rt ? rt->Place(parentRect) : parentRect;
+    std::optional<Anchors> anchors = PlacementOf(object, canvasArea_);
+    Rect rect = anchors ? PlaceByAnchors(parentRect, *anchors) : parentRect;
+    Vec2 fraction = anchors ? anchors->pivot : Vec2{0.5f, 0.5f};
+    auto* stack = object.GetComponent<StackLayout>();
+    if (stack)
+        rect = stack->Close(rect, fraction, canvasArea_);
     Pose pose = parentPose;
     if (const auto* animator = object.GetComponent<Animator>(); animator && animator->IsEnabled()) {
         AnimationPose a = animator->Pose();
         // Scale about the element's pivot, then move: the composed map stays p * s + t.
-        Vec2 fraction = narrow ? narrow->pivot : rt ? rt->pivot : Vec2{0.5f, 0.5f};
         Vec2 pivot = rect.Min() + rect.Size().Scaled(fraction);
         Vec2 local = pivot * (1 - a.scale) + a.position;
         pose = {parentPose.scale * a.scale, parentPose.Apply(local)};
@@ -79,7 +80,8 @@ void UiSystem::LayoutObject(SceneObject& object, const Rect& parentRect, const P
     Rect screen{lo.x, lo.y, rect.width * pose.scale, rect.height * pose.scale};
     elements_.push_back({&object, screen, alpha, pose.scale});
     for (Transform* child : object.GetTransform().Children())
-        LayoutObject(child->Object(), rect, pose, alpha);
+        LayoutObject(child->Object(), stack ? stack->ChildArea(child->Object()) : rect, pose,
+                     alpha);
 }
 
 const UiElement* UiSystem::ElementOf(const SceneObject& object) const {
