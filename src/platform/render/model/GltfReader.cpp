@@ -1,5 +1,6 @@
 #include "platform/render/model/GltfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -87,19 +88,6 @@ std::filesystem::path Beside(const std::filesystem::path& file, const json& uri)
     return file.parent_path() / name;
 }
 
-std::vector<unsigned char> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw NotOurs{};
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<std::size_t>(in.tellg());
-    in.seekg(0);
-    std::vector<unsigned char> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw NotOurs{};
-    return bytes;
-}
-
 class Reader {
 public:
     Reader(const std::filesystem::path& file, const json& gltf) : file_(file), gltf_(gltf) {
@@ -113,8 +101,12 @@ public:
         if (!buffers.is_array() || buffers.size() != 1)
             throw NotOurs{};
         OnlyMembers(buffers[0], {"uri", "byteLength"});
-        buffer_ = ReadBytes(Beside(file, Member(buffers[0], "uri")));
-        if (Index(Member(buffers[0], "byteLength"), buffer_.size() + 1) == 0)
+        // Read a piece at a time, straight where it goes: a large model's buffer is megabytes.
+        buffer_.open(Beside(file, Member(buffers[0], "uri")), std::ios::binary | std::ios::ate);
+        if (!buffer_)
+            throw NotOurs{};
+        bufferSize_ = static_cast<std::size_t>(buffer_.tellg());
+        if (Index(Member(buffers[0], "byteLength"), bufferSize_ + 1) == 0)
             throw NotOurs{};
     }
 
@@ -138,9 +130,16 @@ public:
 private:
     /// Where an accessor's values start in the buffer, and how many there are.
     struct Data {
-        const unsigned char* bytes = nullptr;
+        std::size_t start = 0;
         std::size_t count = 0;
     };
+
+    /// `size` bytes of the buffer from `start` on.
+    void Fill(void* out, std::size_t start, std::size_t size) {
+        buffer_.seekg(static_cast<std::streamoff>(start));
+        if (!buffer_.read(static_cast<char*>(out), static_cast<std::streamsize>(size)))
+            throw NotOurs{};
+    }
 
     /// The accessor at `index`, checked to hold `type` values (SCALAR, VEC2...) of
     /// `componentType`, tightly packed and inside the buffer.
@@ -164,11 +163,10 @@ private:
         std::size_t start =
             accessor.contains("byteOffset") ? Index(accessor["byteOffset"], SIZE_MAX) : 0;
         std::size_t count = Index(Member(accessor, "count"), SIZE_MAX / 16);
-        if (viewStart > buffer_.size() || viewLength > buffer_.size() - viewStart ||
-            start > viewLength || count * components * size > viewLength - start ||
-            (viewStart + start) % size != 0)
+        if (viewStart > bufferSize_ || viewLength > bufferSize_ - viewStart || start > viewLength ||
+            count * components * size > viewLength - start || (viewStart + start) % size != 0)
             throw NotOurs{};
-        return {buffer_.data() + viewStart + start, count};
+        return {viewStart + start, count};
     }
 
     void ReadMaterials(aiScene& scene) {
@@ -282,20 +280,20 @@ private:
         out.mNumVertices = static_cast<unsigned>(n);
         out.mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
         out.mVertices = new aiVector3D[n];
-        std::memcpy(out.mVertices, positions.bytes, n * sizeof(aiVector3D));
+        Fill(out.mVertices, positions.start, n * sizeof(aiVector3D));
         if (attributes.contains("NORMAL")) {
             Data normals = Accessor(attributes["NORMAL"], Float, "VEC3");
             if (normals.count != n)
                 throw NotOurs{};
             out.mNormals = new aiVector3D[n];
-            std::memcpy(out.mNormals, normals.bytes, n * sizeof(aiVector3D));
+            Fill(out.mNormals, normals.start, n * sizeof(aiVector3D));
         }
         if (attributes.contains("COLOR_0")) {
             Data colors = Accessor(attributes["COLOR_0"], Float, "VEC4");
             if (colors.count != n)
                 throw NotOurs{};
             out.mColors[0] = new aiColor4D[n];
-            std::memcpy(out.mColors[0], colors.bytes, n * sizeof(aiColor4D));
+            Fill(out.mColors[0], colors.start, n * sizeof(aiColor4D));
         }
         if (attributes.contains("TEXCOORD_0")) {
             Data uvs = Accessor(attributes["TEXCOORD_0"], Float, "VEC2");
@@ -303,12 +301,11 @@ private:
                 throw NotOurs{};
             out.mNumUVComponents[0] = 2;
             out.mTextureCoords[0] = new aiVector3D[n];
-            for (std::size_t v = 0; v < n; ++v) {
-                float uv[2];
-                std::memcpy(uv, uvs.bytes + v * sizeof uv, sizeof uv);
-                // glTF's images start at the top, Assimp's texture coordinates at the bottom.
-                out.mTextureCoords[0][v] = aiVector3D(uv[0], 1 - uv[1], 0);
-            }
+            std::vector<float> uv(2 * n);
+            Fill(uv.data(), uvs.start, uv.size() * sizeof(float));
+            // glTF's images start at the top, Assimp's texture coordinates at the bottom.
+            for (std::size_t v = 0; v < n; ++v)
+                out.mTextureCoords[0][v] = aiVector3D(uv[2 * v], 1 - uv[2 * v + 1], 0);
         }
         const json& indices = Member(primitive, "indices");
         const json& kind = Member(Element(gltf_, "accessors", indices), "componentType");
@@ -320,14 +317,15 @@ private:
             throw NotOurs{};
         corners.resize(corners3.count);
         if (type == UnsignedInt) {
-            std::memcpy(corners.data(), corners3.bytes, corners3.count * 4);
+            Fill(corners.data(), corners3.start, corners3.count * 4);
+        } else if (type == UnsignedShort) {
+            std::vector<std::uint16_t> narrow(corners3.count);
+            Fill(narrow.data(), corners3.start, narrow.size() * 2);
+            std::copy(narrow.begin(), narrow.end(), corners.begin());
         } else {
-            for (std::size_t i = 0; i < corners3.count; ++i) {
-                std::uint16_t c = corners3.bytes[i];
-                if (type == UnsignedShort)
-                    std::memcpy(&c, corners3.bytes + 2 * i, 2);
-                corners[i] = c;
-            }
+            std::vector<std::uint8_t> narrow(corners3.count);
+            Fill(narrow.data(), corners3.start, narrow.size());
+            std::copy(narrow.begin(), narrow.end(), corners.begin());
         }
         // Assimp drops a triangle with a corner outside the mesh, and says so: it reads those.
         for (std::uint32_t c : corners) {
@@ -384,7 +382,8 @@ private:
 
     const std::filesystem::path& file_;
     const json& gltf_;
-    std::vector<unsigned char> buffer_;
+    std::ifstream buffer_;
+    std::size_t bufferSize_ = 0;
     std::vector<unsigned> firstPart_;  ///< by glTF mesh: its first primitive's mesh
     std::vector<bool> visited_;
 };
