@@ -1,5 +1,7 @@
 #include "platform/render/model/ModelLoader.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include <stb_image.h>
 
 #include "platform/render/model/GltfReader.h"
+#include "platform/render/model/PngDecoder.h"
 #include "platform/scene/DataError.h"
 
 namespace crumple::platform {
@@ -88,8 +91,14 @@ private:
 /// An image file as 8-bit RGBA; false with the decoder's reason if it does not decode.
 bool DecodeImage(const std::filesystem::path& image, int& width, int& height,
                  std::vector<std::uint8_t>& rgba, std::string& fault) {
+    std::ifstream in(image, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (DecodeRgbaPng(file, width, height, rgba))
+        return true;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                              static_cast<int>(file.size()), &width, &height, &channels, 4);
     if (!pixels) {
         fault = stbi_failure_reason();
         return false;
