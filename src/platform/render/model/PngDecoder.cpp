@@ -2,9 +2,9 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace crumple::platform {
 
@@ -18,42 +18,115 @@ std::uint32_t BigEndian(const unsigned char* at) {
            (std::uint32_t{at[2]} << 8) | at[3];
 }
 
+/// The Paeth predictor without its three-way branch, which a row of noise mispredicts all
+/// along. It makes the textbook choice for each of the 2^24 inputs (all were compared).
 int Paeth(int left, int up, int upLeft) {
-    int p = left + up - upLeft;
-    int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
-    return pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+    int threshold = upLeft * 3 - (left + up);
+    int low = left < up ? left : up, high = left < up ? up : left;
+    int middle = high <= threshold ? low : upLeft;
+    return threshold <= low ? high : middle;
 }
 
 /// Undoes one row's filter in place, against the row above (zeros above the first).
 bool Unfilter(int filter, unsigned char* row, const unsigned char* up, std::size_t size) {
+    auto add = [row](std::size_t i, int value) {
+        row[i] = static_cast<unsigned char>(row[i] + value);
+    };
     switch (filter) {
         case 0:
             return true;
         case 1:
             for (std::size_t i = Channels; i < size; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + row[i - Channels]);
+                add(i, row[i - Channels]);
             return true;
         case 2:
             for (std::size_t i = 0; i < size; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + up[i]);
+                add(i, up[i]);
             return true;
         case 3:
-            for (std::size_t i = 0; i < size; ++i) {
-                int left = i >= Channels ? row[i - Channels] : 0;
-                row[i] = static_cast<unsigned char>(row[i] + ((left + up[i]) >> 1));
-            }
+            for (std::size_t i = 0; i < Channels; ++i)
+                add(i, up[i] >> 1);
+            for (std::size_t i = Channels; i < size; ++i)
+                add(i, (row[i - Channels] + up[i]) >> 1);
             return true;
         case 4:
-            for (std::size_t i = 0; i < size; ++i) {
-                int left = i >= Channels ? row[i - Channels] : 0;
-                int upLeft = i >= Channels ? up[i - Channels] : 0;
-                row[i] = static_cast<unsigned char>(row[i] + Paeth(left, up[i], upLeft));
-            }
+            for (std::size_t i = 0; i < Channels; ++i)
+                add(i, up[i]);
+            for (std::size_t i = Channels; i < size; ++i)
+                add(i, Paeth(row[i - Channels], up[i], up[i - Channels]));
             return true;
         default:
             return false;
     }
 }
+
+/// Inflates the picture's deflated rows from its IDAT chunks, a piece at a time, straight
+/// where they go. The zlib stream's checksum is not checked: stb_image does not either.
+class Inflater {
+public:
+    explicit Inflater(std::vector<std::string_view> chunks) : chunks_(std::move(chunks)) {}
+    ~Inflater() {
+        if (open_)
+            inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    /// Skips the zlib header; false when it is not deflate without a preset dictionary.
+    bool Start() {
+        unsigned char header[2];
+        if (!Raw(header, 2) || (header[0] & 0x0F) != 8 || (header[0] * 256 + header[1]) % 31 != 0 ||
+            (header[1] & 0x20))
+            return false;
+        open_ = inflateInit2(&stream_, -15) == Z_OK;
+        return open_;
+    }
+
+    /// The next `size` bytes of the rows; false when the stream ends first or is damaged.
+    bool Pull(unsigned char* out, std::size_t size) {
+        stream_.next_out = out;
+        stream_.avail_out = static_cast<uInt>(size);
+        while (stream_.avail_out > 0) {
+            if (stream_.avail_in == 0 && !NextChunk())
+                return false;
+            int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                return stream_.avail_out == 0;
+            if (status != Z_OK)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool NextChunk() {
+        while (next_ < chunks_.size()) {
+            std::string_view chunk = chunks_[next_++];
+            if (chunk.empty())
+                continue;
+            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+            stream_.avail_in = static_cast<uInt>(chunk.size());
+            return true;
+        }
+        return false;
+    }
+
+    /// Bytes taken as they are, before inflating starts.
+    bool Raw(unsigned char* out, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (stream_.avail_in == 0 && !NextChunk())
+                return false;
+            out[i] = *stream_.next_in++;
+            --stream_.avail_in;
+        }
+        return true;
+    }
+
+    std::vector<std::string_view> chunks_;
+    std::size_t next_ = 0;
+    z_stream stream_{};
+    bool open_ = false;
+};
 
 }  // namespace
 
@@ -88,30 +161,20 @@ bool DecodeRgbaPng(std::string_view file, int& width, int& height,
     }
     if (w == 0 || h == 0 || w > 16384 || h > 16384 || idat.empty())
         return false;
-    // Usually one chunk, inflated where it lies; several are joined first.
-    std::string joined;
-    if (idat.size() > 1) {
-        for (std::string_view part : idat)
-            joined.append(part);
-        idat = {joined};
-    }
-    std::size_t rowSize = std::size_t{w} * Channels;
-    std::vector<unsigned char> rows((rowSize + 1) * h);
-    uLongf inflated = static_cast<uLongf>(rows.size());
-    if (uncompress(rows.data(), &inflated, reinterpret_cast<const Bytef*>(idat[0].data()),
-                   static_cast<uLong>(idat[0].size())) != Z_OK ||
-        inflated != rows.size())
+    Inflater rows(std::move(idat));
+    if (!rows.Start())
         return false;
+    std::size_t rowSize = std::size_t{w} * Channels;
     rgba.resize(rowSize * h);
     std::vector<unsigned char> zeros(rowSize, 0);
     const unsigned char* up = zeros.data();
     for (std::uint32_t y = 0; y < h; ++y) {
-        unsigned char* row = &rows[y * (rowSize + 1)];
-        unsigned char* out = &rgba[y * rowSize];
-        std::memcpy(out, row + 1, rowSize);
-        if (!Unfilter(row[0], out, up, rowSize))
+        unsigned char filter = 0;
+        unsigned char* row = &rgba[y * rowSize];
+        if (!rows.Pull(&filter, 1) || !rows.Pull(row, rowSize) ||
+            !Unfilter(filter, row, up, rowSize))
             return false;
-        up = out;
+        up = row;
     }
     width = static_cast<int>(w);
     height = static_cast<int>(h);

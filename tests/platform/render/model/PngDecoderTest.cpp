@@ -42,7 +42,8 @@ TEST(PngDecoderTest, EveryShippedPictureDecodesAsStbImageDecodesIt) {
     EXPECT_GT(pictures, 0);
 }
 
-/// A 2 × 2 PNG: its header's depth, colour type and interlacing, and each row's filter byte.
+/// A 2 × 2 PNG of two IDAT chunks: its header's depth, colour type and interlacing, and each row's
+/// filter byte.
 std::string TinyPng(int depth, int colorType, int interlace, int filter) {
     auto chunk = [](const std::string& type, const std::string& data) {
         std::string out;
@@ -76,8 +77,10 @@ std::string TinyPng(int depth, int colorType, int interlace, int filter) {
     uLongf size = static_cast<uLongf>(packed.size());
     compress(packed.data(), &size, reinterpret_cast<const Bytef*>(rows.data()),
              static_cast<uLong>(rows.size()));
+    // In two chunks, split inside the zlib header, as a writer may.
+    std::string deflated(packed.begin(), packed.begin() + static_cast<long>(size));
     return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", std::string(packed.begin(), packed.begin() + static_cast<long>(size))) +
+           chunk("IDAT", deflated.substr(0, 1)) + chunk("IDAT", deflated.substr(1)) +
            chunk("IEND", "");
 }
 
