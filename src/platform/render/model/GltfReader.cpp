@@ -13,6 +13,8 @@
 #include <assimp/material.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/DataError.h"
+
 namespace crumple::platform {
 
 namespace {
@@ -106,8 +108,15 @@ public:
         if (!buffer_)
             throw NotOurs{};
         bufferSize_ = static_cast<std::size_t>(buffer_.tellg());
-        if (Index(Member(buffers[0], "byteLength"), bufferSize_ + 1) == 0)
+        std::size_t length = Index(Member(buffers[0], "byteLength"), SIZE_MAX);
+        if (length == 0)
             throw NotOurs{};
+        // Said here rather than left to Assimp, which loses the buffer file's stream then.
+        if (length > bufferSize_)
+            throw DataError(file.string(), "",
+                            "its buffer file '" + buffers[0]["uri"].get<std::string>() +
+                                "' holds " + std::to_string(bufferSize_) + " bytes of the " +
+                                std::to_string(length) + " it should");
     }
 
     std::unique_ptr<GltfScene> Read() {

@@ -21,7 +21,8 @@ struct GltfScene {
 /// node matrices, indexed triangles of float positions, normals, colours and texture
 /// coordinates in buffer files beside it, and materials with a base colour, a base colour
 /// texture, an emission, an alpha mode and the unlit extension. Null for anything else, or
-/// anything wrong with it: Assimp then reads the file, or says what is wrong.
+/// anything wrong with it: Assimp then reads the file, or says what is wrong. Throws DataError
+/// for a buffer file shorter than the file says, which Assimp would leak a stream over.
 std::unique_ptr<GltfScene> ReadGltf(const std::filesystem::path& file);
 
 }  // namespace crumple::platform

@@ -116,7 +116,8 @@ TEST(GltfReaderTest, EveryShippedModelReadsBitForBitAsAssimpReadsIt) {
 }
 
 // What the game's reader does not read (a node placed by translation here) or finds wrong is
-// read by Assimp, which says what is wrong, naming the file.
+// read by Assimp, which says what is wrong, naming the file; a buffer cut short the reader
+// names itself.
 TEST(GltfReaderTest, AFileItDoesNotReadOrFindsWrongIsLeftToAssimp) {
     testing::TempDir dir;
     const std::string gltf = ReadText(Shipped("models/weapons/StunBeam.gltf"));
@@ -147,11 +148,13 @@ TEST(GltfReaderTest, AFileItDoesNotReadOrFindsWrongIsLeftToAssimp) {
         const char* name;
         nlohmann::json json;
         std::string bin;
+        std::string fault;  ///< what the message says, when the reader says it itself
     };
     const Case cases[] = {
-        {"CutShort", model, bin.substr(0, bin.size() / 2)},
-        {"CornersOutside", model, outside},
-        {"NoBuffer", model, ""},
+        {"CutShort", model, bin.substr(0, bin.size() / 2),
+         "holds " + std::to_string(bin.size() / 2) + " bytes of the " + std::to_string(bin.size())},
+        {"CornersOutside", model, outside, ""},
+        {"NoBuffer", model, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +163,9 @@ TEST(GltfReaderTest, AFileItDoesNotReadOrFindsWrongIsLeftToAssimp) {
             LoadModelFile(file);
             ADD_FAILURE() << "loaded";
         } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(file.filename().string()), std::string::npos)
-                << e.what();
+            std::string message = e.what();
+            EXPECT_NE(message.find(file.filename().string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
     }
 }
