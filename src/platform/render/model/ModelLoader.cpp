@@ -202,16 +202,22 @@ private:
             }
             sub.indexCount = static_cast<std::uint32_t>(triangles.size()) - sub.indexStart;
             subMeshes.push_back(sub);
-            for (unsigned v = 0; v < m.mNumVertices; ++v) {
-                vertices.push_back({m.mVertices[v].x, m.mVertices[v].y, m.mVertices[v].z});
-                if (hasNormals)
-                    normals.push_back({m.mNormals[v].x, m.mNormals[v].y, m.mNormals[v].z});
-                if (hasColors) {
-                    const aiColor4D& c = m.mColors[0][v];
-                    colors.push_back({c.r, c.g, c.b, c.a});
-                }
-                if (hasUvs)
-                    uvs.push_back({m.mTextureCoords[0][v].x, m.mTextureCoords[0][v].y});
+            // An array at a time: a large model's loops then run without a test per vertex.
+            const aiVector3D* from = m.mVertices;
+            for (const aiVector3D* v = from; v != from + m.mNumVertices; ++v)
+                vertices.push_back({v->x, v->y, v->z});
+            if (hasNormals) {
+                for (const aiVector3D* n = m.mNormals; n != m.mNormals + m.mNumVertices; ++n)
+                    normals.push_back({n->x, n->y, n->z});
+            }
+            if (hasColors) {
+                for (const aiColor4D* c = m.mColors[0]; c != m.mColors[0] + m.mNumVertices; ++c)
+                    colors.push_back({c->r, c->g, c->b, c->a});
+            }
+            if (hasUvs) {
+                const aiVector3D* uv = m.mTextureCoords[0];
+                for (const aiVector3D* t = uv; t != uv + m.mNumVertices; ++t)
+                    uvs.push_back({t->x, t->y});
             }
         }
         auto mesh = std::make_shared<Mesh>();
