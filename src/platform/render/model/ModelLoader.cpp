@@ -1,6 +1,10 @@
 #include "platform/render/model/ModelLoader.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "platform/render/model/GltfReader.h"
+#include "platform/render/model/PngDecoder.h"
 #include "platform/scene/DataError.h"
 
 namespace crumple::platform {
@@ -50,23 +56,49 @@ void ReadGltfDirectly(Assimp::Importer& importer, const std::filesystem::path& f
     }
 }
 
-/// The file's scene, owned by `importer`.
-const aiScene& Import(Assimp::Importer& importer, const std::filesystem::path& file) {
-    if (!std::filesystem::is_regular_file(file))
-        throw DataError(file.string(), "", "the model file is missing");
-    ReadGltfDirectly(importer, file);
-    const aiScene* scene = importer.ReadFile(file.string(), aiProcess_Triangulate);
-    if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
-        throw DataError(file.string(), "",
-                        std::string("not a readable model: ") + importer.GetErrorString());
-    return *scene;
-}
+/// A model file's scene: read directly when it is glTF as the model generator writes it, which
+/// is several times quicker than Assimp's reader; by Assimp otherwise, which also says what is
+/// wrong with a file that cannot be read.
+class ImportedScene {
+public:
+    ImportedScene(const std::filesystem::path& file, ModelReader reader) {
+        if (!std::filesystem::is_regular_file(file))
+            throw DataError(file.string(), "", "the model file is missing");
+        if (reader == ModelReader::Own && (own_ = ReadGltf(file))) {
+            scene_ = own_->scene.get();
+            return;
+        }
+        Assimp::Importer& importer = importer_.emplace();
+        ReadGltfDirectly(importer, file);
+        scene_ = importer.ReadFile(file.string(), aiProcess_Triangulate);
+        if (!scene_ || !scene_->mRootNode || (scene_->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
+            throw DataError(file.string(), "",
+                            std::string("not a readable model: ") + importer.GetErrorString());
+    }
+
+    const aiScene& Scene() const { return *scene_; }
+    /// Mesh `part`'s triangles, three corners each, when they come as a list rather than faces.
+    const std::vector<std::uint32_t>* Corners(unsigned part) const {
+        return own_ ? &own_->triangles[part] : nullptr;
+    }
+
+private:
+    std::unique_ptr<GltfScene> own_;
+    std::optional<Assimp::Importer> importer_;
+    const aiScene* scene_ = nullptr;
+};
 
 /// An image file as 8-bit RGBA; false with the decoder's reason if it does not decode.
 bool DecodeImage(const std::filesystem::path& image, int& width, int& height,
                  std::vector<std::uint8_t>& rgba, std::string& fault) {
+    std::ifstream in(image, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (DecodeRgbaPng(file, width, height, rgba))
+        return true;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(image.string().c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                              static_cast<int>(file.size()), &width, &height, &channels, 4);
     if (!pixels) {
         fault = stbi_failure_reason();
         return false;
@@ -79,8 +111,13 @@ bool DecodeImage(const std::filesystem::path& image, int& width, int& height,
 /// Turns one Assimp scene into our node tree, sharing meshes, materials and textures.
 class Converter {
 public:
-    Converter(const aiScene& scene, std::filesystem::path file, TexturePixels pixels)
-        : scene_(scene), file_(std::move(file)), pixels_(pixels) {}
+    Converter(const ImportedScene& imported, std::filesystem::path file, TexturePixels pixels,
+              ModelReader reader)
+        : imported_(imported),
+          scene_(imported.Scene()),
+          file_(std::move(file)),
+          pixels_(pixels),
+          reader_(reader) {}
 
     ModelNode Node(const aiNode& node) {
         ModelNode out;
@@ -129,6 +166,8 @@ private:
             hasUvs = hasUvs && m.HasTextureCoords(0);
             vertexCount += m.mNumVertices;
             indexCount += 3 * static_cast<std::size_t>(m.mNumFaces);
+            if (const std::vector<std::uint32_t>* corners = imported_.Corners(part))
+                indexCount += corners->size();
         }
         // The mesh keeps these arrays as they are: sized exactly, a car's do not carry up to
         // twice their room for the whole match.
@@ -145,6 +184,10 @@ private:
             const aiMesh& m = *scene_.mMeshes[part];
             auto base = static_cast<std::uint32_t>(vertices.size());
             SubMesh sub{static_cast<std::uint32_t>(triangles.size()), 0};
+            if (const std::vector<std::uint32_t>* corners = imported_.Corners(part)) {
+                for (std::uint32_t corner : *corners)
+                    triangles.push_back(base + corner);
+            }
             for (unsigned f = 0; f < m.mNumFaces; ++f) {
                 const aiFace& face = m.mFaces[f];
                 if (face.mNumIndices != 3)
@@ -159,16 +202,22 @@ private:
             }
             sub.indexCount = static_cast<std::uint32_t>(triangles.size()) - sub.indexStart;
             subMeshes.push_back(sub);
-            for (unsigned v = 0; v < m.mNumVertices; ++v) {
-                vertices.push_back({m.mVertices[v].x, m.mVertices[v].y, m.mVertices[v].z});
-                if (hasNormals)
-                    normals.push_back({m.mNormals[v].x, m.mNormals[v].y, m.mNormals[v].z});
-                if (hasColors) {
-                    const aiColor4D& c = m.mColors[0][v];
-                    colors.push_back({c.r, c.g, c.b, c.a});
-                }
-                if (hasUvs)
-                    uvs.push_back({m.mTextureCoords[0][v].x, m.mTextureCoords[0][v].y});
+            // An array at a time: a large model's loops then run without a test per vertex.
+            const aiVector3D* from = m.mVertices;
+            for (const aiVector3D* v = from; v != from + m.mNumVertices; ++v)
+                vertices.push_back({v->x, v->y, v->z});
+            if (hasNormals) {
+                for (const aiVector3D* n = m.mNormals; n != m.mNormals + m.mNumVertices; ++n)
+                    normals.push_back({n->x, n->y, n->z});
+            }
+            if (hasColors) {
+                for (const aiColor4D* c = m.mColors[0]; c != m.mColors[0] + m.mNumVertices; ++c)
+                    colors.push_back({c->r, c->g, c->b, c->a});
+            }
+            if (hasUvs) {
+                const aiVector3D* uv = m.mTextureCoords[0];
+                for (const aiVector3D* t = uv; t != uv + m.mNumVertices; ++t)
+                    uvs.push_back({t->x, t->y});
             }
         }
         auto mesh = std::make_shared<Mesh>();
@@ -183,10 +232,10 @@ private:
             mesh->RecalculateNormals();
         mesh->RecalculateBounds();
         // A mesh only drawn may give its arrays up to the renderer; the file makes them again.
-        mesh->SetSource([file = file_, parts, nodeName](Mesh& out) {
-            Assimp::Importer importer;
+        mesh->SetSource([file = file_, parts, nodeName, reader = reader_](Mesh& out) {
+            ImportedScene imported(file, reader);
             // Only the mesh is wanted again: its textures are not decoded for it.
-            Converter again(Import(importer, file), file, TexturePixels::Skipped);
+            Converter again(imported, file, TexturePixels::Skipped, reader);
             out = std::move(*again.MeshOf(parts, nodeName));
         });
         meshes_.emplace(parts, mesh);
@@ -259,9 +308,11 @@ private:
         return out;
     }
 
+    const ImportedScene& imported_;
     const aiScene& scene_;
     std::filesystem::path file_;
     TexturePixels pixels_;
+    ModelReader reader_;
     std::map<std::vector<unsigned>, MeshPtr> meshes_;
     std::map<unsigned, MaterialPtr> materials_;
     std::map<std::string, TexturePtr> textures_;
@@ -269,12 +320,12 @@ private:
 
 }  // namespace
 
-ModelPtr LoadModelFile(const std::filesystem::path& file, TexturePixels pixels) {
-    Assimp::Importer importer;
-    const aiScene& scene = Import(importer, file);
+ModelPtr LoadModelFile(const std::filesystem::path& file, TexturePixels pixels,
+                       ModelReader reader) {
+    ImportedScene imported(file, reader);
     auto model = std::make_shared<ModelAsset>();
     model->file = file.string();
-    model->root = Converter(scene, file, pixels).Node(*scene.mRootNode);
+    model->root = Converter(imported, file, pixels, reader).Node(*imported.Scene().mRootNode);
     return model;
 }
 

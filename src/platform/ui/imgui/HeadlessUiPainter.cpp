@@ -53,8 +53,9 @@ void HeadlessUiPainter::DrawOver(const Scene& scene, int width, int height) {
     UiAtlasUpload upload = [](const unsigned char*, int, int) {
         return reinterpret_cast<void*>(FontTexture);
     };
+    UiAtlasPatch patch = [](int, int, int, int, const unsigned char*) {};
     last_ = {};
-    ImDrawData* data = s.builder.Build(scene, width, height, textures, upload);
+    ImDrawData* data = s.builder.Build(scene, width, height, textures, upload, patch);
     if (!data)
         return;
     last_.vertices = data->TotalVtxCount;

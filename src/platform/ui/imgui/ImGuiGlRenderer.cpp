@@ -122,6 +122,17 @@ void* ImGuiGlRenderer::ReplaceFontTexture(const unsigned char* coverage, int wid
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fontTexture_));
 }
 
+void ImGuiGlRenderer::PatchFontTexture(int x, int y, int width, int height,
+                                       const unsigned char* coverage) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
 unsigned ImGuiGlRenderer::UploadTexture(int width, int height, bool coverageOnly,
                                         const void* pixels) {
     GLint previous = 0;

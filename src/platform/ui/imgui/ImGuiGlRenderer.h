@@ -20,6 +20,9 @@ public:
     /// Uploads a font atlas of coverage in place of the last one, and returns its texture as
     /// ImGui names textures.
     void* ReplaceFontTexture(const unsigned char* coverage, int width, int height);
+    /// Writes `width` × `height` bytes of coverage (tightly packed rows) into the font atlas's
+    /// texture at `x`, `y`.
+    void PatchFontTexture(int x, int y, int width, int height, const unsigned char* coverage);
 
     /// Draws over a `width` × `height` framebuffer and leaves the GL state as it found it.
     void Render(const ImDrawData& data, int width, int height);

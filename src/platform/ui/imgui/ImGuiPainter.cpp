@@ -69,7 +69,11 @@ void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
     UiAtlasUpload upload = [&s](const unsigned char* coverage, int atlasWidth, int atlasHeight) {
         return s.renderer->ReplaceFontTexture(coverage, atlasWidth, atlasHeight);
     };
-    if (ImDrawData* data = s.builder.Build(scene, width, height, textures, upload))
+    UiAtlasPatch patch = [&s](int x, int y, int patchWidth, int patchHeight,
+                              const unsigned char* coverage) {
+        s.renderer->PatchFontTexture(x, y, patchWidth, patchHeight, coverage);
+    };
+    if (ImDrawData* data = s.builder.Build(scene, width, height, textures, upload, patch))
         s.renderer->Render(*data, width, height);
 }
 

@@ -82,8 +82,9 @@ void UiDrawDataBuilder::LoadFonts(const std::filesystem::path& assetRoot, Log& l
     fontsLoaded_ = true;
 }
 
-bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements) {
-    bool grown = false;
+UiDrawDataBuilder::NewGlyphs UiDrawDataBuilder::NoteWantedGlyphs(
+    const std::vector<UiElement>& elements) {
+    NewGlyphs grown;
     for (const UiElement& element : elements) {
         const SceneObject* object = element.object.Get();
         if (!object)
@@ -93,21 +94,23 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
             if (text->text.empty() || size < 1 || !text->IsActiveAndEnabled())
                 continue;
             bool& sized = sizesWanted_[static_cast<int>(text->font)][UiFonts::SizeIndex(size)];
-            grown = grown || !sized;
+            grown.atlas = grown.atlas || !sized;
             sized = true;
             std::set<unsigned>* outlined = nullptr;
+            std::set<unsigned>* shown = nullptr;
             if (auto outline = UiFonts::OutlineOf(*text, element.pixelScale)) {
                 auto [found, added] = outlinesWanted_.try_emplace(*outline);
                 outlined = &found->second;
-                // An outline comes with printable ASCII at its first bake, as the atlas does, so
-                // that a changing text does not bake it again mid-game; but the largest bake's
-                // texts are titles and counters, and its outlines take the most room: they come
-                // with the digits, and letters as they show.
+                shown = &outlinesShown_[*outline];
+                // An outline comes with room for printable ASCII at its first bake, as the atlas
+                // does, so that a changing text does not bake it again mid-game; but the largest
+                // bake's texts are titles and counters, and its outlines take the most room: they
+                // come with room for the digits, and letters as they show.
                 if (added) {
                     bool largest = outline->size + 1 == UiFonts::BakedSizes.size();
                     for (unsigned c = largest ? '0' : 0x21; c <= (largest ? '9' : 0x7E); ++c)
                         outlined->insert(c);
-                    grown = true;
+                    grown.atlas = true;
                 }
             }
             const char* at = text->text.data();
@@ -117,10 +120,14 @@ bool UiDrawDataBuilder::NoteWantedGlyphs(const std::vector<UiElement>& elements)
                 at += std::max(ImTextCharFromUtf8(&c, at, end), 1);
                 if (c < charsWanted_.size() && !charsWanted_[c]) {
                     charsWanted_[c] = true;
-                    grown = true;
+                    grown.atlas = true;
                 }
-                if (outlined && c > ' ' && outlined->insert(c).second)
-                    grown = true;
+                if (outlined && c > ' ') {
+                    if (outlined->insert(c).second)
+                        grown.atlas = true;
+                    if (shown->insert(c).second)
+                        grown.outlines = true;
+                }
             }
         }
     }
@@ -177,7 +184,7 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    UiOutlinedAtlas outlined = BakeOutlines(atlas, outlinesWanted_, fonts_);
+    UiOutlinedAtlas outlined = outlines_.Build(atlas, outlinesWanted_, outlinesShown_, fonts_);
     width = outlined.width;
     height = outlined.height;
     atlas.SetTexID(upload(outlined.coverage.data(), width, height));
@@ -196,7 +203,8 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
 }
 
 ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
-                                     const UiTextureLookup& textures, const UiAtlasUpload& upload) {
+                                     const UiTextureLookup& textures, const UiAtlasUpload& upload,
+                                     const UiAtlasPatch& patch) {
     auto* ui = scene.GetSystem<UiSystem>();
     if (!ui || width <= 0 || height <= 0)
         return nullptr;
@@ -206,8 +214,11 @@ ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
         ui->Layout();
     }
     // Baked before the frame starts: ImGui's frames need a built atlas.
-    if (NoteWantedGlyphs(ui->Elements()) || !atlasBaked_)
+    NewGlyphs wanted = NoteWantedGlyphs(ui->Elements());
+    if (wanted.atlas || !atlasBaked_)
         BakeAtlas(upload);
+    else if (wanted.outlines)
+        outlines_.BakeShown(outlinesShown_, patch);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {screen.x, screen.y};
     io.DisplayFramebufferScale = {1, 1};

@@ -27,8 +27,9 @@ using UiAtlasUpload = std::function<void*(const unsigned char* coverage, int wid
 /// part of drawing the interface that every painter shares, whatever draws the lists afterwards.
 /// It owns its ImGui context and the font atlas. The atlas holds only what the interface shows:
 /// the printable ASCII characters and whatever else its texts contain, at the sizes they are
-/// drawn, in the faces they use, with the outlines they wear around the characters they show. It
-/// grows (baked again, uploaded again) when a text needs more.
+/// drawn, in the faces they use, with room for the outlines they wear around the characters they
+/// may show. It grows (baked again, uploaded again) when a text needs more; an outline is baked
+/// into its room (and only that part uploaded) when a text first shows its character.
 class UiDrawDataBuilder {
 public:
     UiDrawDataBuilder();
@@ -57,15 +58,19 @@ public:
 
     /// Lays the interface of `scene` out for a `width` × `height` picture when it was laid out
     /// for another, bakes what its texts need into the atlas when something is missing (sending
-    /// the new atlas through `upload`), and builds its draw data; null when the scene has no
-    /// interface. The context must be current and the fonts loaded. The data lives until the
-    /// next call.
+    /// the new atlas through `upload`, or an outline baked into its room through `patch`), and
+    /// builds its draw data; null when the scene has no interface. The context must be current
+    /// and the fonts loaded. The data lives until the next call.
     ImDrawData* Build(const Scene& scene, int width, int height, const UiTextureLookup& textures,
-                      const UiAtlasUpload& upload);
+                      const UiAtlasUpload& upload, const UiAtlasPatch& patch);
 
 private:
-    /// Notes the faces, sizes and characters of the laid-out texts; true when any is new.
-    bool NoteWantedGlyphs(const std::vector<UiElement>& elements);
+    /// What the laid-out texts need that the atlas does not have yet.
+    struct NewGlyphs {
+        bool atlas = false;     ///< a face, size, character or outline's room: a new bake
+        bool outlines = false;  ///< an outline around a character it has room for
+    };
+    NewGlyphs NoteWantedGlyphs(const std::vector<UiElement>& elements);
     void BakeAtlas(const UiAtlasUpload& upload);
 
     ImGuiContext* context_ = nullptr;
@@ -75,8 +80,11 @@ private:
     UiFonts fonts_;
     /// By face, then by baked size: whether a text drawn so far used it.
     std::array<std::array<bool, UiFonts::BakedSizes.size()>, 2> sizesWanted_{};
-    UiOutlinesWanted outlinesWanted_;  ///< the outlines texts drawn so far wore, by characters
-    std::vector<bool> charsWanted_;    ///< by code point, of the Basic Multilingual Plane
+    /// The outlines texts drawn so far wore, by the characters the atlas has room for around.
+    UiOutlinesWanted outlinesWanted_;
+    UiOutlinesWanted outlinesShown_;  ///< and by the characters they showed
+    UiOutlineAtlas outlines_;
+    std::vector<bool> charsWanted_;           ///< by code point, of the Basic Multilingual Plane
     std::vector<std::uint16_t> glyphRanges_;  ///< what the atlas's fonts were baked with
     FontFileBytes fontFiles_[2];  ///< by face; the atlas reads them until it is destroyed
     /// By face: the file its glyphs come from (its own or the other face's), or null for

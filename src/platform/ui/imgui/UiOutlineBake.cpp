@@ -41,19 +41,13 @@ struct Taps {
     }
 };
 
-/// The atlas's coverage of `glyph` on a grid of `width` × `height` samples `Detail` to a pixel
-/// of the bake, from `left`, `top` in pixels off the glyph's corner, bilinear between texel
-/// centres, none outside the glyph; into rows `stride` apart.
-void SampleGlyph(const ImFontAtlas& atlas, const ImFontGlyph& glyph, float left, float top,
-                 int width, int height, float* grid, int stride) {
-    auto w = static_cast<float>(atlas.TexWidth), h = static_cast<float>(atlas.TexHeight);
-    int x0 = static_cast<int>(std::lround(glyph.U0 * w));
-    int x1 = static_cast<int>(std::lround(glyph.U1 * w));
-    int y0 = static_cast<int>(std::lround(glyph.V0 * h));
-    int y1 = static_cast<int>(std::lround(glyph.V1 * h));
-    int tw = x1 - x0, th = y1 - y0;
+/// Coverage of the glyph at `glyph` in `pixels` (rows `stride` apart) on a grid of `width` ×
+/// `height` samples `Detail` to a pixel of the bake, from `left`, `top` in pixels off the glyph's
+/// corner, bilinear between texel centres, none outside the glyph; into rows `gridStride` apart.
+void SampleGlyph(const unsigned char* pixels, int stride, int x0, int y0, int tw, int th, float pw,
+                 float ph, float left, float top, int width, int height, float* grid,
+                 int gridStride) {
     // ImGui samples glyphs more finely across than down.
-    float pw = glyph.X1 - glyph.X0, ph = glyph.Y1 - glyph.Y0;
     float perPixelX = pw > 0 ? static_cast<float>(tw) / pw : 1;
     float perPixelY = ph > 0 ? static_cast<float>(th) / ph : 1;
     Taps columns((left + 0.5f / Detail) * perPixelX, perPixelX / Detail, width, tw);
@@ -62,8 +56,7 @@ void SampleGlyph(const ImFontAtlas& atlas, const ImFontGlyph& glyph, float left,
     std::vector<float> across(static_cast<std::size_t>((th + 4) * width), 0.0f);
     std::vector<float> texels(static_cast<std::size_t>(tw + 4), 0.0f);
     for (int ty = 0; ty < th; ++ty) {
-        const unsigned char* source =
-            atlas.TexPixelsAlpha8 + static_cast<std::size_t>(y0 + ty) * atlas.TexWidth + x0;
+        const unsigned char* source = pixels + static_cast<std::size_t>(y0 + ty) * stride + x0;
         for (int tx = 0; tx < tw; ++tx)
             texels[static_cast<std::size_t>(tx + 2)] = static_cast<float>(source[tx]) / 255;
         float* out = &across[static_cast<std::size_t>((ty + 2) * width)];
@@ -78,18 +71,11 @@ void SampleGlyph(const ImFontAtlas& atlas, const ImFontGlyph& glyph, float left,
             &across[static_cast<std::size_t>(rows.first[static_cast<std::size_t>(j)] * width)];
         const float* r1 = r0 + width;
         float a = rows.weight[static_cast<std::size_t>(j)];
-        float* out = grid + static_cast<std::size_t>(j) * stride;
+        float* out = grid + static_cast<std::size_t>(j) * gridStride;
         for (int i = 0; i < width; ++i)
             out[i] = r0[i] * (1 - a) + r1[i] * a;
     }
 }
-
-/// Where one outline glyph goes in the atlas.
-struct Placed {
-    const ImFontGlyph* glyph = nullptr;
-    UiOutlineGlyph* outline = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 /// The first row below everything ImGui packed.
 int UsedRows(const ImFontAtlas& atlas) {
@@ -130,11 +116,13 @@ void MoveTexture(ImFontAtlas& atlas, int width, int height) {
 /// Lays `places` out in shelves `width` wide, a sample apart so that filtering keeps to each
 /// glyph: first beside ImGui's glyphs (`used` wide and `top` tall) where the atlas is wider than
 /// they are, then below them; returns the rows they reach.
-int Pack(std::vector<std::pair<UiOutlineKey, Placed>>& places, int width, int used, int top) {
+template <class Slot>
+int Pack(const std::vector<Slot*>& places, int width, int used, int top) {
     bool beside = used < width;
     int left = beside ? used + 1 : 0;
     int x = left, y = beside ? 0 : top, shelf = 0;
-    for (auto& [key, place] : places) {
+    for (Slot* slot : places) {
+        Slot& place = *slot;
         if (x + place.width > width) {
             x = left;
             y += shelf + 1;
@@ -154,21 +142,22 @@ int Pack(std::vector<std::pair<UiOutlineKey, Placed>>& places, int width, int us
     return y + shelf;
 }
 
-void Bake(const ImFontAtlas& atlas, const UiOutlineKey& key, const Placed& place,
-          UiOutlinedAtlas& out) {
-    const ImFontGlyph& glyph = *place.glyph;
-    float radius = static_cast<float>(key.halfPixels) / 2 * Detail;
+}  // namespace
+
+void UiOutlineAtlas::Bake(const Slot& slot, unsigned char* out, int stride) const {
+    float radius = static_cast<float>(slot.halfPixels) / 2 * Detail;
     // The glyph on the outline's grid, with a border of nothing as wide as the copies reach, so
     // that a moved copy never reads outside it.
     int border = static_cast<int>(std::ceil(radius)) + 2;
-    int width = place.width + 2 * border, height = place.height + 2 * border;
+    int width = slot.width + 2 * border, height = slot.height + 2 * border;
     std::vector<float> grid(static_cast<std::size_t>(width * height), 0.0f);
-    SampleGlyph(atlas, glyph, place.outline->x0 - glyph.X0, place.outline->y0 - glyph.Y0,
-                place.width, place.height, &grid[static_cast<std::size_t>(border * width + border)],
+    SampleGlyph(glyphPixels_.data(), glyphStride_, slot.sourceX, slot.sourceY, slot.sourceWidth,
+                slot.sourceHeight, slot.glyphWidth, slot.glyphHeight, slot.left, slot.top,
+                slot.width, slot.height, &grid[static_cast<std::size_t>(border * width + border)],
                 width);
     // What the copies leave uncovered, one over the other. Each copy is the grid moved by the
     // same fraction of a sample everywhere, so its filter weights hold for the whole glyph.
-    std::vector<float> clear(static_cast<std::size_t>(place.width * place.height), 1.0f);
+    std::vector<float> clear(static_cast<std::size_t>(slot.width * slot.height), 1.0f);
     for (int k = 0; k < Copies; ++k) {
         float a = 2 * Pi * static_cast<float>(k) / Copies;
         float dx = -std::cos(a) * radius, dy = -std::sin(a) * radius;
@@ -176,59 +165,93 @@ void Bake(const ImFontAtlas& atlas, const UiOutlineKey& key, const Placed& place
         int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
         float ax = dx - fx, ay = dy - fy;
         float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-        for (int j = 0; j < place.height; ++j) {
+        for (int j = 0; j < slot.height; ++j) {
             const float* r0 =
                 &grid[static_cast<std::size_t>((j + border + sy) * width + border + sx)];
             const float* r1 = r0 + width;
-            float* row = &clear[static_cast<std::size_t>(j * place.width)];
-            for (int i = 0; i < place.width; ++i)
+            float* row = &clear[static_cast<std::size_t>(j * slot.width)];
+            for (int i = 0; i < slot.width; ++i)
                 row[i] *= 1 - (r0[i] * w00 + r0[i + 1] * w10 + r1[i] * w01 + r1[i + 1] * w11);
         }
     }
-    for (int j = 0; j < place.height; ++j) {
-        unsigned char* row =
-            &out.coverage[static_cast<std::size_t>(place.y + j) * out.width + place.x];
-        const float* shown = &clear[static_cast<std::size_t>(j * place.width)];
-        for (int i = 0; i < place.width; ++i)
+    for (int j = 0; j < slot.height; ++j) {
+        unsigned char* row = out + static_cast<std::size_t>(j) * stride;
+        const float* shown = &clear[static_cast<std::size_t>(j * slot.width)];
+        for (int i = 0; i < slot.width; ++i)
             row[i] = static_cast<unsigned char>(std::clamp(1 - shown[i], 0.0f, 1.0f) * 255 + 0.5f);
     }
 }
 
-}  // namespace
+template <class Visit>
+void UiOutlineAtlas::ForEachUnbaked(const UiOutlinesWanted& shown, const Visit& visit) {
+    for (const auto& [key, chars] : shown) {
+        auto outline = outlines_.find(key);
+        if (outline == outlines_.end())
+            continue;
+        const ImFont& font = *outline->second.font;
+        for (unsigned c : chars) {
+            const ImFontGlyph* found = font.FindGlyph(static_cast<ImWchar>(c));
+            if (!found)
+                continue;
+            auto slot = outline->second.slots.find(static_cast<int>(found - font.Glyphs.Data));
+            if (slot == outline->second.slots.end() || slot->second.baked)
+                continue;
+            visit(slot->second);
+            slot->second.baked = true;
+        }
+    }
+}
 
-UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted, UiFonts& fonts) {
+UiOutlinedAtlas UiOutlineAtlas::Build(ImFontAtlas& atlas, const UiOutlinesWanted& room,
+                                      const UiOutlinesWanted& shown, UiFonts& fonts) {
     UiOutlinedAtlas out;
     out.width = atlas.TexWidth;
     fonts.outlines.clear();
-    std::vector<std::pair<UiOutlineKey, Placed>> places;
-    for (const auto& [key, chars] : wanted) {
+    outlines_.clear();
+    auto w = static_cast<float>(atlas.TexWidth), h = static_cast<float>(atlas.TexHeight);
+    std::vector<Slot*> places;
+    std::vector<UiOutlineGlyph*> quads;
+    int sourceRows = 0;
+    for (const auto& [key, chars] : room) {
         const ImFont* font = fonts.Baked(key.face, key.size);
         if (!font)
             continue;
         std::vector<UiOutlineGlyph>& outline = fonts.outlines[key];
         outline.resize(static_cast<std::size_t>(font->Glyphs.Size));
+        Outline& mine = outlines_[key];
+        mine.font = font;
         // The copies reach the radius out, and their filtering a pixel further.
         float margin = std::ceil(static_cast<float>(key.halfPixels) / 2) + 2;
         for (unsigned c : chars) {
             const ImFontGlyph* found = font->FindGlyph(static_cast<ImWchar>(c));
             auto g = found ? static_cast<std::size_t>(found - font->Glyphs.Data) : 0;
-            // Nothing to see, or a character drawn with a fallback glyph already baked.
+            // Nothing to see, or a character drawn with a fallback glyph already laid out.
             if (!found || !found->Visible || outline[g].x1 > outline[g].x0)
                 continue;
             const ImFontGlyph& glyph = *found;
-            Placed place;
-            place.glyph = &glyph;
-            place.outline = &outline[g];
-            place.width = static_cast<int>(std::ceil(glyph.X1 - glyph.X0) + 2 * margin) * Detail;
-            place.height = static_cast<int>(std::ceil(glyph.Y1 - glyph.Y0) + 2 * margin) * Detail;
+            Slot slot;
+            slot.width = static_cast<int>(std::ceil(glyph.X1 - glyph.X0) + 2 * margin) * Detail;
+            slot.height = static_cast<int>(std::ceil(glyph.Y1 - glyph.Y0) + 2 * margin) * Detail;
             // No atlas is that narrow; were it, the text would show without this outline.
-            if (place.width > out.width)
+            if (slot.width > out.width)
                 continue;
-            place.outline->x0 = glyph.X0 - margin;
-            place.outline->y0 = glyph.Y0 - margin;
-            place.outline->x1 = place.outline->x0 + static_cast<float>(place.width / Detail);
-            place.outline->y1 = place.outline->y0 + static_cast<float>(place.height / Detail);
-            places.emplace_back(key, place);
+            UiOutlineGlyph& quad = outline[g];
+            quad.x0 = glyph.X0 - margin;
+            quad.y0 = glyph.Y0 - margin;
+            quad.x1 = quad.x0 + static_cast<float>(slot.width / Detail);
+            quad.y1 = quad.y0 + static_cast<float>(slot.height / Detail);
+            slot.left = quad.x0 - glyph.X0;
+            slot.top = quad.y0 - glyph.Y0;
+            slot.sourceX = static_cast<int>(std::lround(glyph.U0 * w));
+            slot.sourceY = static_cast<int>(std::lround(glyph.V0 * h));
+            slot.sourceWidth = static_cast<int>(std::lround(glyph.U1 * w)) - slot.sourceX;
+            slot.sourceHeight = static_cast<int>(std::lround(glyph.V1 * h)) - slot.sourceY;
+            slot.glyphWidth = glyph.X1 - glyph.X0;
+            slot.glyphHeight = glyph.Y1 - glyph.Y0;
+            slot.halfPixels = key.halfPixels;
+            sourceRows = std::max(sourceRows, slot.sourceY + slot.sourceHeight);
+            places.push_back(&mine.slots.emplace(static_cast<int>(g), slot).first->second);
+            quads.push_back(&quad);
         }
     }
     // Along the free rows below ImGui's glyphs; a wider atlas when that would make it taller than
@@ -247,18 +270,34 @@ UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted,
                     atlas.TexPixelsAlpha8 + static_cast<std::size_t>(row) * builtWidth,
                     static_cast<std::size_t>(builtWidth));
     }
-    for (const auto& [key, place] : places)
-        Bake(atlas, key, place, out);
+    // Only the rows the outlines read from are kept, for those baked later.
+    glyphStride_ = builtWidth;
+    glyphPixels_.assign(atlas.TexPixelsAlpha8,
+                        atlas.TexPixelsAlpha8 + static_cast<std::size_t>(sourceRows) * builtWidth);
+    glyphPixels_.shrink_to_fit();
+    ForEachUnbaked(shown, [&](Slot& slot) {
+        Bake(slot, &out.coverage[static_cast<std::size_t>(slot.y) * out.width + slot.x], out.width);
+    });
     if (out.width != builtWidth || out.height != builtRows)
         MoveTexture(atlas, out.width, out.height);
-    float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
-    for (const auto& [key, place] : places) {
-        place.outline->u0 = static_cast<float>(place.x) / w;
-        place.outline->v0 = static_cast<float>(place.y) / h;
-        place.outline->u1 = static_cast<float>(place.x + place.width) / w;
-        place.outline->v1 = static_cast<float>(place.y + place.height) / h;
+    float fw = static_cast<float>(out.width), fh = static_cast<float>(out.height);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Slot& place = *places[i];
+        quads[i]->u0 = static_cast<float>(place.x) / fw;
+        quads[i]->v0 = static_cast<float>(place.y) / fh;
+        quads[i]->u1 = static_cast<float>(place.x + place.width) / fw;
+        quads[i]->v1 = static_cast<float>(place.y + place.height) / fh;
     }
     return out;
+}
+
+void UiOutlineAtlas::BakeShown(const UiOutlinesWanted& shown, const UiAtlasPatch& patch) {
+    std::vector<unsigned char> pixels;
+    ForEachUnbaked(shown, [&](Slot& slot) {
+        pixels.assign(static_cast<std::size_t>(slot.width) * slot.height, 0);
+        Bake(slot, pixels.data(), slot.width);
+        patch(slot.x, slot.y, slot.width, slot.height, pixels.data());
+    });
 }
 
 }  // namespace crumple::platform

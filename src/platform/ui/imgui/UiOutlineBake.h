@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -20,10 +21,57 @@ struct UiOutlinedAtlas {
 /// By outline, the characters it goes round.
 using UiOutlinesWanted = std::map<UiOutlineKey, std::set<unsigned>>;
 
-/// Bakes `wanted` into the atlas ImGui has just built (its alpha pixels made): for every glyph
-/// of each outline's characters, the coverage that the glyph's copies drawn around a circle would
-/// leave, in the atlas's free rows below its glyphs or in rows added there. When the atlas
-/// grows, ImGui's own texture coordinates are moved to match. Fills `fonts.outlines`.
-UiOutlinedAtlas BakeOutlines(ImFontAtlas& atlas, const UiOutlinesWanted& wanted, UiFonts& fonts);
+/// Hands a part of the atlas baked after it was uploaded (`width` × `height` bytes of coverage,
+/// tightly packed rows) to whatever draws it, to be written at `x`, `y` into the atlas's texture.
+using UiAtlasPatch =
+    std::function<void(int x, int y, int width, int height, const unsigned char* coverage)>;
+
+/// The outlines baked into the atlas ImGui builds, under its glyphs. Room is laid out for every
+/// character an outline may go round, but a glyph's outline is baked only once a text shows it:
+/// most are never shown, and baking them all would hold up the first frame. One baked later
+/// lands where it would have been from the start, so the picture is the same either way.
+class UiOutlineAtlas {
+public:
+    /// Lays `room` out in the atlas ImGui has just built (its alpha pixels made), in the atlas's
+    /// free rows below its glyphs or in rows added there, and bakes the outlines of `shown` (at
+    /// most what `room` holds): for every glyph of their characters, the coverage that the
+    /// glyph's copies drawn around a circle would leave. When the atlas grows, ImGui's own
+    /// texture coordinates are moved to match. Fills `fonts.outlines`, and keeps the glyphs'
+    /// pixels for the outlines baked later.
+    UiOutlinedAtlas Build(ImFontAtlas& atlas, const UiOutlinesWanted& room,
+                          const UiOutlinesWanted& shown, UiFonts& fonts);
+
+    /// Bakes the outlines of `shown` that have room but no pixels yet, sending each through
+    /// `patch`. A character without room is left out: the atlas must be built again for it.
+    void BakeShown(const UiOutlinesWanted& shown, const UiAtlasPatch& patch);
+
+private:
+    /// One glyph's outline: where the glyph lies among the kept pixels, and where its outline
+    /// goes in the atlas.
+    struct Slot {
+        int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;  ///< texels
+        float glyphWidth = 0, glyphHeight = 0;  ///< its quad, in pixels of the bake
+        float left = 0, top = 0;                ///< the outline's corner off the glyph's, in pixels
+        int halfPixels = 0;
+        int x = 0, y = 0, width = 0, height = 0;  ///< in the atlas, in texels
+        bool baked = false;
+    };
+    /// An outline's slots by the glyph's index in its font, and the font that finds them.
+    struct Outline {
+        const ImFont* font = nullptr;
+        std::map<int, Slot> slots;
+    };
+
+    /// Bakes `slot` into rows `stride` apart from `out` on.
+    void Bake(const Slot& slot, unsigned char* out, int stride) const;
+    /// Calls `visit` with the slot of each character of `shown` that has one and is not baked
+    /// yet, and marks it baked.
+    template <class Visit>
+    void ForEachUnbaked(const UiOutlinesWanted& shown, const Visit& visit);
+
+    std::map<UiOutlineKey, Outline> outlines_;
+    std::vector<unsigned char> glyphPixels_;  ///< ImGui's rows of glyphs, as it packed them
+    int glyphStride_ = 0;
+};
 
 }  // namespace crumple::platform

@@ -6,6 +6,7 @@
 #include "../UiFixture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/imgui/UiDrawDataBuilder.h"
 
 namespace crumple::testing {
@@ -42,10 +43,11 @@ TEST(FontAtlasTest, HoldsWhatTheTextsShowAndGrowsWhenTheyNeedMore) {
         ++uploads;
         return reinterpret_cast<void*>(1);
     };
+    platform::UiAtlasPatch patch = [](int, int, int, int, const unsigned char*) {};
     platform::UiTextureLookup textures = [](const std::string&) -> void* { return nullptr; };
     auto frame = [&] {
         ui.Ui().Layout();
-        return builder.Build(scene, 1280, 720, textures, upload) != nullptr;
+        return builder.Build(scene, 1280, 720, textures, upload, patch) != nullptr;
     };
 
     ASSERT_TRUE(frame());
@@ -73,6 +75,51 @@ TEST(FontAtlasTest, HoldsWhatTheTextsShowAndGrowsWhenTheyNeedMore) {
     ASSERT_TRUE(frame());
     EXPECT_EQ(uploads, 3);
     EXPECT_NE(FontOfSize(24), nullptr);
+}
+
+TEST(FontAtlasTest, AnOutlineIsBakedIntoItsRoomWhenATextFirstShowsItsCharacter) {
+    UiFixture ui;
+    ui.CopyShippedFonts();
+    platform::Scene& scene = ui.Load(R"({"name": "Hud", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Count", "components": [{"type": "RectTransform"},
+            {"type": "Text", "text": "5 / 6", "fontSize": 30, "outlineWidth": 4}]}]})");
+    platform::UiDrawDataBuilder builder;
+    platform::UiDrawDataBuilder::CurrentContext current(builder);
+    builder.LoadFonts(ui.assets.Path(), scene.GetEngine().GetLog());
+    int uploads = 0, atlasWidth = 0, atlasHeight = 0;
+    platform::UiAtlasUpload upload = [&](const unsigned char*, int width, int height) {
+        ++uploads;
+        atlasWidth = width;
+        atlasHeight = height;
+        return reinterpret_cast<void*>(1);
+    };
+    int patches = 0;
+    platform::UiAtlasPatch patch = [&](int x, int y, int width, int height,
+                                       const unsigned char* coverage) {
+        ++patches;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= atlasWidth && y + height <= atlasHeight)
+            << "inside the atlas";
+        int covered = 0;
+        for (int i = 0; i < width * height; ++i)
+            covered += coverage[i] > 128 ? 1 : 0;
+        EXPECT_GT(covered, 0) << "a glyph's outline";
+    };
+    platform::UiTextureLookup textures = [](const std::string&) -> void* { return nullptr; };
+    auto show = [&](const char* text) {
+        scene.Find("Hud/Count")->GetComponent<platform::Text>()->text = text;
+        ui.Ui().Layout();
+        ASSERT_NE(builder.Build(scene, 1280, 720, textures, upload, patch), nullptr);
+    };
+
+    show("5 / 6");
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(patches, 0) << "the outlines first shown come with the atlas";
+    show("5 / 7");
+    show("5 / 7");
+    EXPECT_EQ(uploads, 1) << "an outline with room for the new figure is not baked afresh";
+    EXPECT_EQ(patches, 1) << "only the new figure's outline is baked, once";
+    show("6 / 5");
+    EXPECT_EQ(patches, 1) << "characters shown before are baked already";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/offscreen/OffscreenRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/imgui/ImGuiPainter.h"
 #include "support/SkipWithoutOffscreen.h"
 
@@ -196,6 +197,35 @@ TEST_P(ImGuiPainterTest, AnOutlineSurroundsItsGlyphEvenlyOnEverySide) {
         EXPECT_LE(std::abs(reach.left - reach.right), 1) << "centred across the glyph";
         EXPECT_LE(std::abs(reach.top - reach.bottom), 1) << "centred down the glyph";
     }
+}
+
+TEST_P(ImGuiPainterTest, AnOutlinedTextShownLaterLooksAsIfShownFromTheStart) {
+    // Outlines are baked as their characters first show: one baked into the atlas after it was
+    // uploaded must look the same as one baked with it.
+    auto paint = [this](std::initializer_list<const char*> texts) {
+        auto painter = std::make_unique<platform::OffscreenRenderer>(Width, Height, GetParam());
+        UiFixture fresh;
+        fresh.CopyShippedFonts();
+        painter->SetOverlay(std::make_unique<platform::ImGuiPainter>(fresh.assets.Path()));
+        fresh.app.app.SetRenderBackend(painter.get());
+        platform::Scene& scene = fresh.Load(R"({"name": "Hud", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+                {"type": "Text", "text": "", "fontSize": 130, "color": [1, 1, 1, 1],
+                 "outlineWidth": 10, "outlineColor": [0, 0, 0, 1]}]}]})");
+        for (const char* text : texts) {
+            scene.Find("Hud/Label")->GetComponent<platform::Text>()->text = text;
+            fresh.app.Frames(1);
+        }
+        fresh.app.app.SetRenderBackend(nullptr);
+        return painter->ReadPixels();
+    };
+    platform::Texture later = paint({"1", "H1", "Hg7"});
+    platform::Texture first = paint({"Hg7"});
+    picture = first;
+    EXPECT_GT(Count(0, 0, Width, Height, [](Pixel p) { return p.r + p.g + p.b < 60; }), 500)
+        << "the text is outlined";
+    ASSERT_EQ(later.rgba.size(), first.rgba.size());
+    EXPECT_TRUE(later.rgba == first.rgba) << "the same picture";
 }
 
 /// One picture of a canvas with text, a radial dial and a translucent panel, through a context.
