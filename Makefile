@@ -34,16 +34,21 @@ test-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The loader's fuzz target, briefly: seeded, from the committed corpus (left unchanged; new
-# inputs go to the build folder). A crash leaves its input in build/fuzz/ and fails the target.
+# The loader's fuzz target and the model files' readers, briefly: seeded, from the committed
+# corpora (left unchanged; new inputs go to the build folder). A crash leaves its input in
+# build/fuzz/ and fails the target.
 FUZZ_SECONDS ?= 45
+FUZZ_MODEL_SECONDS ?= 20
 FUZZ_FLAGS = -seed=1 -dict=../../fuzz/scene.dict -max_len=65536 -timeout=20 -rss_limit_mb=2048
 fuzz: setup
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
-	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader fuzz_model_files
+	rm -rf build/fuzz/corpus build/fuzz/model-corpus
+	mkdir -p build/fuzz/corpus build/fuzz/model-corpus
 	cd build/fuzz && ./fuzz/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
 	  corpus ../../fuzz/corpus/scene_loader
+	cd build/fuzz && ./fuzz/fuzz_model_files -max_total_time=$(FUZZ_MODEL_SECONDS) $(FUZZ_FLAGS) \
+	  model-corpus ../../fuzz/corpus/model_files
 
 # The same inputs, each also playing a second of the match: a few inputs a second, so for long
 # runs (FUZZ_PLAY_SECONDS) by hand; its corpus folder is kept between runs.
