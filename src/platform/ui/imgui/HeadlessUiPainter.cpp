@@ -50,9 +50,7 @@ void HeadlessUiPainter::DrawOver(const Scene& scene, int width, int height) {
     UiDrawDataBuilder::CurrentContext current(s.builder);
     s.builder.LoadFonts(s.assetRoot, scene.GetEngine().GetLog());
     UiTextureLookup textures = [&s](const std::string& name) { return s.Texture(name); };
-    UiAtlasUpload upload = [](const unsigned char*, int, int) {
-        return reinterpret_cast<void*>(FontTexture);
-    };
+    UiAtlasUpload upload = [](int, int) { return reinterpret_cast<void*>(FontTexture); };
     UiAtlasPatch patch = [](int, int, int, int, const unsigned char*) {};
     last_ = {};
     ImDrawData* data = s.builder.Build(scene, width, height, textures, upload, patch);

@@ -3,10 +3,12 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/GlShaders.h"
 
@@ -115,10 +117,17 @@ ImGuiGlRenderer::ImGuiGlRenderer() {
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 }
 
-void* ImGuiGlRenderer::ReplaceFontTexture(const unsigned char* coverage, int width, int height) {
+void* ImGuiGlRenderer::ReplaceFontTexture(int width, int height) {
     if (fontTexture_)
         glDeleteTextures(1, &fontTexture_);
-    fontTexture_ = UploadTexture(width, height, true, coverage);
+    fontTexture_ = UploadTexture(width, height, true, nullptr);
+    // A texture made without pixels holds whatever GL likes (WebGL alone clears it): cleared a
+    // band of rows at a time, from a band of zeros far smaller than the atlas.
+    constexpr int BandBytes = 64 * 1024;
+    int bandRows = std::max(1, BandBytes / std::max(width, 1));
+    std::vector<unsigned char> zeros(static_cast<std::size_t>(width) * bandRows, 0);
+    for (int y = 0; y < height; y += bandRows)
+        PatchFontTexture(0, y, width, std::min(bandRows, height - y), zeros.data());
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(fontTexture_));
 }
 

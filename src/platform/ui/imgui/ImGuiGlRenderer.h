@@ -17,9 +17,9 @@ public:
     ImGuiGlRenderer(const ImGuiGlRenderer&) = delete;
     ImGuiGlRenderer& operator=(const ImGuiGlRenderer&) = delete;
 
-    /// Uploads a font atlas of coverage in place of the last one, and returns its texture as
-    /// ImGui names textures.
-    void* ReplaceFontTexture(const unsigned char* coverage, int width, int height);
+    /// Makes a font atlas texture of `width` × `height` texels of no coverage in place of the
+    /// last one, and returns it as ImGui names textures; its pixels come by PatchFontTexture.
+    void* ReplaceFontTexture(int width, int height);
     /// Writes `width` × `height` bytes of coverage (tightly packed rows) into the font atlas's
     /// texture at `x`, `y`.
     void PatchFontTexture(int x, int y, int width, int height, const unsigned char* coverage);
@@ -28,8 +28,8 @@ public:
     void Render(const ImDrawData& data, int width, int height);
 
     /// A new texture for the interface's images and glyphs: tightly packed rows of RGBA, or of
-    /// coverage alone when `coverageOnly`, filtered linearly and clamped at the edges. The
-    /// texture bound before is bound again.
+    /// coverage alone when `coverageOnly` (or null pixels, for a texture written later), filtered
+    /// linearly and clamped at the edges. The texture bound before is bound again.
     static unsigned UploadTexture(int width, int height, bool coverageOnly, const void* pixels);
 
 private:

@@ -66,8 +66,8 @@ void ImGuiPainter::DrawOver(const Scene& scene, int width, int height) {
         s.renderer = std::make_unique<ImGuiGlRenderer>();
     }
     UiTextureLookup textures = [&s, &log](const std::string& name) { return s.Texture(name, log); };
-    UiAtlasUpload upload = [&s](const unsigned char* coverage, int atlasWidth, int atlasHeight) {
-        return s.renderer->ReplaceFontTexture(coverage, atlasWidth, atlasHeight);
+    UiAtlasUpload upload = [&s](int atlasWidth, int atlasHeight) {
+        return s.renderer->ReplaceFontTexture(atlasWidth, atlasHeight);
     };
     UiAtlasPatch patch = [&s](int x, int y, int patchWidth, int patchHeight,
                               const unsigned char* coverage) {

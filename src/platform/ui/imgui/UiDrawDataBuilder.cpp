@@ -134,7 +134,7 @@ UiDrawDataBuilder::NewGlyphs UiDrawDataBuilder::NoteWantedGlyphs(
     return grown;
 }
 
-void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
+void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload, const UiAtlasPatch& patch) {
     // ImGui reads a font's character ranges as pairs of first and last, ended by a zero, and
     // keeps pointing at them with the fonts.
     static_assert(std::is_same_v<ImWchar, std::uint16_t>);
@@ -154,6 +154,8 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     fonts_ = {};
+    // The old outlines' glyphs are of no use to the new atlas: they go before ImGui builds it.
+    outlines_ = {};
     // ImGui needs one font even when no text shows: its frames start from a default font.
     bool anyWanted = false;
     for (const auto& sizes : sizesWanted_)
@@ -169,36 +171,42 @@ void UiDrawDataBuilder::BakeAtlas(const UiAtlasUpload& upload) {
             ImFontConfig config;
             config.SizePixels = UiFonts::BakedSizes[i];
             if (file) {
-                // Not the atlas's to free: the builder keeps the bytes for the next bake. ImGui
-                // takes a copy of its own for each font then, dropped once the atlas is made.
-                config.FontDataOwnedByAtlas = false;
+                // ImGui copies bytes it does not own, a copy a font: it is handed them as its
+                // own, and told afterwards they are not, so that it reads the builder's bytes
+                // (kept for the next bake) and never frees them.
+                config.FontDataOwnedByAtlas = true;
                 baked[i] =
                     atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
                                                static_cast<int>(file->bytes.size()),
                                                config.SizePixels, &config, ranges.data());
+                atlas.ConfigData.back().FontDataOwnedByAtlas = false;
             } else {
                 baked[i] = atlas.AddFontDefault(&config);
             }
         }
     }
     unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    UiOutlinedAtlas outlined = outlines_.Build(atlas, outlinesWanted_, outlinesShown_, fonts_);
-    width = outlined.width;
-    height = outlined.height;
-    atlas.SetTexID(upload(outlined.coverage.data(), width, height));
+    int builtWidth = 0, builtHeight = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &builtWidth, &builtHeight);
+    UiAtlasSize size = outlines_.Build(atlas, outlinesWanted_, fonts_);
+    // Written into the texture straight from ImGui's pixels and the outlines' bakes: the atlas
+    // with its outlines is never whole on the CPU.
+    atlas.SetTexID(upload(size.width, size.height));
+    patch(0, 0, builtWidth, builtHeight, pixels);
+    outlines_.BakeShown(outlinesShown_, patch);
+    outlines_.KeepGlyphs();
     // The glyphs stay in the atlas for laying text out; its pixels live with the painter, and
-    // the font copies it was made from go (a bigger atlas is made afresh from the builder's).
+    // the fonts' settings it was made from go (a bigger atlas is made afresh from the builder's).
     atlas.ClearTexData();
     atlas.ClearInputData();
     atlasBaked_ = true;
     if (log_) {
-        log_->Write(LogLevel::Debug,
-                    "interface font atlas: " + std::to_string(atlas.Fonts.Size) + " fonts of " +
-                        std::to_string(ranges.size() / 2) + " character runs and " +
-                        std::to_string(fonts_.outlines.size()) + " outlines, " +
-                        std::to_string(width) + "x" + std::to_string(height) + " coverage");
+        log_->Write(LogLevel::Debug, "interface font atlas: " + std::to_string(atlas.Fonts.Size) +
+                                         " fonts of " + std::to_string(ranges.size() / 2) +
+                                         " character runs and " +
+                                         std::to_string(fonts_.outlines.size()) + " outlines, " +
+                                         std::to_string(size.width) + "x" +
+                                         std::to_string(size.height) + " coverage");
     }
 }
 
@@ -216,7 +224,7 @@ ImDrawData* UiDrawDataBuilder::Build(const Scene& scene, int width, int height,
     // Baked before the frame starts: ImGui's frames need a built atlas.
     NewGlyphs wanted = NoteWantedGlyphs(ui->Elements());
     if (wanted.atlas || !atlasBaked_)
-        BakeAtlas(upload);
+        BakeAtlas(upload, patch);
     else if (wanted.outlines)
         outlines_.BakeShown(outlinesShown_, patch);
     ImGuiIO& io = ImGui::GetIO();

@@ -19,9 +19,10 @@ class Log;
 class Scene;
 struct UiElement;
 
-/// Hands the font atlas's pixels (one byte of coverage each, tightly packed rows) to whatever
-/// draws them and returns the texture id its draw lists name; the old texture is not used again.
-using UiAtlasUpload = std::function<void*(const unsigned char* coverage, int width, int height)>;
+/// Asks whatever draws the font atlas for a texture of `width` × `height` texels of no coverage,
+/// and returns the id its draw lists name; the old texture is not used again. The atlas's pixels
+/// follow in patches (UiAtlasPatch), so that no whole copy of them is ever made on the CPU.
+using UiAtlasUpload = std::function<void*(int width, int height)>;
 
 /// Turns a scene's laid-out interface into one frame of Dear ImGui draw data, on the CPU: the
 /// part of drawing the interface that every painter shares, whatever draws the lists afterwards.
@@ -57,8 +58,9 @@ public:
     void LoadFonts(const std::filesystem::path& assetRoot, Log& log);
 
     /// Lays the interface of `scene` out for a `width` × `height` picture when it was laid out
-    /// for another, bakes what its texts need into the atlas when something is missing (sending
-    /// the new atlas through `upload`, or an outline baked into its room through `patch`), and
+    /// for another, bakes what its texts need into the atlas when something is missing (a new
+    /// texture through `upload`, and its glyphs and outlines through `patch`; or an outline baked
+    /// into its room through `patch` alone), and
     /// builds its draw data; null when the scene has no interface. The context must be current
     /// and the fonts loaded. The data lives until the next call.
     ImDrawData* Build(const Scene& scene, int width, int height, const UiTextureLookup& textures,
@@ -71,7 +73,7 @@ private:
         bool outlines = false;  ///< an outline around a character it has room for
     };
     NewGlyphs NoteWantedGlyphs(const std::vector<UiElement>& elements);
-    void BakeAtlas(const UiAtlasUpload& upload);
+    void BakeAtlas(const UiAtlasUpload& upload, const UiAtlasPatch& patch);
 
     ImGuiContext* context_ = nullptr;
     Log* log_ = nullptr;

@@ -41,12 +41,12 @@ struct Taps {
     }
 };
 
-/// Coverage of the glyph at `glyph` in `pixels` (rows `stride` apart) on a grid of `width` ×
-/// `height` samples `Detail` to a pixel of the bake, from `left`, `top` in pixels off the glyph's
-/// corner, bilinear between texel centres, none outside the glyph; into rows `gridStride` apart.
-void SampleGlyph(const unsigned char* pixels, int stride, int x0, int y0, int tw, int th, float pw,
-                 float ph, float left, float top, int width, int height, float* grid,
-                 int gridStride) {
+/// Coverage of the `tw` × `th` texels of a glyph from `pixels` on (rows `stride` apart) on a grid
+/// of `width` × `height` samples `Detail` to a pixel of the bake, from `left`, `top` in pixels off
+/// the glyph's corner, bilinear between texel centres, none outside the glyph; into rows
+/// `gridStride` apart.
+void SampleGlyph(const unsigned char* pixels, int stride, int tw, int th, float pw, float ph,
+                 float left, float top, int width, int height, float* grid, int gridStride) {
     // ImGui samples glyphs more finely across than down.
     float perPixelX = pw > 0 ? static_cast<float>(tw) / pw : 1;
     float perPixelY = ph > 0 ? static_cast<float>(th) / ph : 1;
@@ -56,7 +56,7 @@ void SampleGlyph(const unsigned char* pixels, int stride, int x0, int y0, int tw
     std::vector<float> across(static_cast<std::size_t>((th + 4) * width), 0.0f);
     std::vector<float> texels(static_cast<std::size_t>(tw + 4), 0.0f);
     for (int ty = 0; ty < th; ++ty) {
-        const unsigned char* source = pixels + static_cast<std::size_t>(y0 + ty) * stride + x0;
+        const unsigned char* source = pixels + static_cast<std::size_t>(ty) * stride;
         for (int tx = 0; tx < tw; ++tx)
             texels[static_cast<std::size_t>(tx + 2)] = static_cast<float>(source[tx]) / 255;
         float* out = &across[static_cast<std::size_t>((ty + 2) * width)];
@@ -151,10 +151,10 @@ void UiOutlineAtlas::Bake(const Slot& slot, unsigned char* out, int stride) cons
     int border = static_cast<int>(std::ceil(radius)) + 2;
     int width = slot.width + 2 * border, height = slot.height + 2 * border;
     std::vector<float> grid(static_cast<std::size_t>(width * height), 0.0f);
-    SampleGlyph(glyphPixels_.data(), glyphStride_, slot.sourceX, slot.sourceY, slot.sourceWidth,
-                slot.sourceHeight, slot.glyphWidth, slot.glyphHeight, slot.left, slot.top,
-                slot.width, slot.height, &grid[static_cast<std::size_t>(border * width + border)],
-                width);
+    SampleGlyph(glyphs_ + slot.source, glyphStride_ ? glyphStride_ : slot.sourceWidth,
+                slot.sourceWidth, slot.sourceHeight, slot.glyphWidth, slot.glyphHeight, slot.left,
+                slot.top, slot.width, slot.height,
+                &grid[static_cast<std::size_t>(border * width + border)], width);
     // What the copies leave uncovered, one over the other. Each copy is the grid moved by the
     // same fraction of a sample everywhere, so its filter weights hold for the whole glyph.
     std::vector<float> clear(static_cast<std::size_t>(slot.width * slot.height), 1.0f);
@@ -198,20 +198,23 @@ void UiOutlineAtlas::ForEachUnbaked(const UiOutlinesWanted& shown, const Visit& 
                 continue;
             visit(slot->second);
             slot->second.baked = true;
+            --unbaked_;
         }
     }
 }
 
-UiOutlinedAtlas UiOutlineAtlas::Build(ImFontAtlas& atlas, const UiOutlinesWanted& room,
-                                      const UiOutlinesWanted& shown, UiFonts& fonts) {
-    UiOutlinedAtlas out;
+UiAtlasSize UiOutlineAtlas::Build(ImFontAtlas& atlas, const UiOutlinesWanted& room,
+                                  UiFonts& fonts) {
+    UiAtlasSize out;
     out.width = atlas.TexWidth;
     fonts.outlines.clear();
     outlines_.clear();
+    keptGlyphs_ = {};
+    glyphs_ = atlas.TexPixelsAlpha8;
+    glyphStride_ = atlas.TexWidth;
     auto w = static_cast<float>(atlas.TexWidth), h = static_cast<float>(atlas.TexHeight);
     std::vector<Slot*> places;
     std::vector<UiOutlineGlyph*> quads;
-    int sourceRows = 0;
     for (const auto& [key, chars] : room) {
         const ImFont* font = fonts.Baked(key.face, key.size);
         if (!font)
@@ -242,14 +245,14 @@ UiOutlinedAtlas UiOutlineAtlas::Build(ImFontAtlas& atlas, const UiOutlinesWanted
             quad.y1 = quad.y0 + static_cast<float>(slot.height / Detail);
             slot.left = quad.x0 - glyph.X0;
             slot.top = quad.y0 - glyph.Y0;
-            slot.sourceX = static_cast<int>(std::lround(glyph.U0 * w));
-            slot.sourceY = static_cast<int>(std::lround(glyph.V0 * h));
-            slot.sourceWidth = static_cast<int>(std::lround(glyph.U1 * w)) - slot.sourceX;
-            slot.sourceHeight = static_cast<int>(std::lround(glyph.V1 * h)) - slot.sourceY;
+            int sourceX = static_cast<int>(std::lround(glyph.U0 * w));
+            int sourceY = static_cast<int>(std::lround(glyph.V0 * h));
+            slot.source = static_cast<std::size_t>(sourceY) * glyphStride_ + sourceX;
+            slot.sourceWidth = static_cast<int>(std::lround(glyph.U1 * w)) - sourceX;
+            slot.sourceHeight = static_cast<int>(std::lround(glyph.V1 * h)) - sourceY;
             slot.glyphWidth = glyph.X1 - glyph.X0;
             slot.glyphHeight = glyph.Y1 - glyph.Y0;
             slot.halfPixels = key.halfPixels;
-            sourceRows = std::max(sourceRows, slot.sourceY + slot.sourceHeight);
             places.push_back(&mine.slots.emplace(static_cast<int>(g), slot).first->second);
             quads.push_back(&quad);
         }
@@ -264,20 +267,7 @@ UiOutlinedAtlas UiOutlineAtlas::Build(ImFontAtlas& atlas, const UiOutlinesWanted
         rows = Pack(places, out.width, builtWidth, top);
     }
     out.height = std::max(builtRows, places.empty() ? 0 : rows);
-    out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
-    for (int row = 0; row < builtRows; ++row) {
-        std::memcpy(&out.coverage[static_cast<std::size_t>(row) * out.width],
-                    atlas.TexPixelsAlpha8 + static_cast<std::size_t>(row) * builtWidth,
-                    static_cast<std::size_t>(builtWidth));
-    }
-    // Only the rows the outlines read from are kept, for those baked later.
-    glyphStride_ = builtWidth;
-    glyphPixels_.assign(atlas.TexPixelsAlpha8,
-                        atlas.TexPixelsAlpha8 + static_cast<std::size_t>(sourceRows) * builtWidth);
-    glyphPixels_.shrink_to_fit();
-    ForEachUnbaked(shown, [&](Slot& slot) {
-        Bake(slot, &out.coverage[static_cast<std::size_t>(slot.y) * out.width + slot.x], out.width);
-    });
+    unbaked_ = places.size();
     if (out.width != builtWidth || out.height != builtRows)
         MoveTexture(atlas, out.width, out.height);
     float fw = static_cast<float>(out.width), fh = static_cast<float>(out.height);
@@ -298,6 +288,41 @@ void UiOutlineAtlas::BakeShown(const UiOutlinesWanted& shown, const UiAtlasPatch
         Bake(slot, pixels.data(), slot.width);
         patch(slot.x, slot.y, slot.width, slot.height, pixels.data());
     });
+    if (unbaked_ == 0 && glyphStride_ == 0) {
+        keptGlyphs_ = {};
+        glyphs_ = nullptr;
+    }
+}
+
+void UiOutlineAtlas::KeepGlyphs() {
+    if (glyphStride_ == 0)
+        return;
+    // Outlines of one face and size at different widths go round the same glyphs: one copy each.
+    std::map<std::size_t, std::size_t> kept;
+    std::size_t bytes = 0;
+    for (auto& [key, outline] : outlines_) {
+        for (auto& [index, slot] : outline.slots) {
+            if (!slot.baked && kept.emplace(slot.source, bytes).second)
+                bytes += static_cast<std::size_t>(slot.sourceWidth) * slot.sourceHeight;
+        }
+    }
+    keptGlyphs_.resize(bytes);
+    for (auto& [key, outline] : outlines_) {
+        for (auto& [index, slot] : outline.slots) {
+            if (slot.baked)
+                continue;
+            std::size_t at = kept[slot.source];
+            unsigned char* to = keptGlyphs_.data() + at;
+            for (int row = 0; row < slot.sourceHeight; ++row) {
+                std::memcpy(to + static_cast<std::size_t>(row) * slot.sourceWidth,
+                            glyphs_ + slot.source + static_cast<std::size_t>(row) * glyphStride_,
+                            static_cast<std::size_t>(slot.sourceWidth));
+            }
+            slot.source = at;
+        }
+    }
+    glyphStride_ = 0;
+    glyphs_ = keptGlyphs_.empty() ? nullptr : keptGlyphs_.data();
 }
 
 }  // namespace crumple::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,9 +12,8 @@ struct ImFontAtlas;
 
 namespace crumple::platform {
 
-/// The pixels of an atlas with outlines baked in under its glyphs.
-struct UiOutlinedAtlas {
-    std::vector<unsigned char> coverage;  ///< one byte a pixel, tightly packed rows
+/// The size of an atlas with room for outlines under its glyphs, in texels.
+struct UiAtlasSize {
     int width = 0;
     int height = 0;
 };
@@ -33,23 +33,27 @@ using UiAtlasPatch =
 class UiOutlineAtlas {
 public:
     /// Lays `room` out in the atlas ImGui has just built (its alpha pixels made), in the atlas's
-    /// free rows below its glyphs or in rows added there, and bakes the outlines of `shown` (at
-    /// most what `room` holds): for every glyph of their characters, the coverage that the
-    /// glyph's copies drawn around a circle would leave. When the atlas grows, ImGui's own
-    /// texture coordinates are moved to match. Fills `fonts.outlines`, and keeps the glyphs'
-    /// pixels for the outlines baked later.
-    UiOutlinedAtlas Build(ImFontAtlas& atlas, const UiOutlinesWanted& room,
-                          const UiOutlinesWanted& shown, UiFonts& fonts);
+    /// free rows below its glyphs or in rows added there, and returns the atlas's new size. When
+    /// the atlas grows, ImGui's own texture coordinates are moved to match. Fills
+    /// `fonts.outlines`. The outlines' glyphs are read from ImGui's pixels until KeepGlyphs.
+    UiAtlasSize Build(ImFontAtlas& atlas, const UiOutlinesWanted& room, UiFonts& fonts);
 
     /// Bakes the outlines of `shown` that have room but no pixels yet, sending each through
-    /// `patch`. A character without room is left out: the atlas must be built again for it.
+    /// `patch`: for every glyph of their characters, the coverage that the glyph's copies drawn
+    /// around a circle would leave. A character without room is left out: the atlas must be
+    /// built again for it.
     void BakeShown(const UiOutlinesWanted& shown, const UiAtlasPatch& patch);
+
+    /// Copies the glyphs of the outlines not baked yet out of ImGui's pixels, which may go then.
+    /// Only those glyphs are kept, and only while an outline is still to be baked from them.
+    void KeepGlyphs();
 
 private:
     /// One glyph's outline: where the glyph lies among the kept pixels, and where its outline
     /// goes in the atlas.
     struct Slot {
-        int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;  ///< texels
+        std::size_t source = 0;  ///< where the glyph's top left texel lies in the glyphs' pixels
+        int sourceWidth = 0, sourceHeight = 0;  ///< texels
         float glyphWidth = 0, glyphHeight = 0;  ///< its quad, in pixels of the bake
         float left = 0, top = 0;                ///< the outline's corner off the glyph's, in pixels
         int halfPixels = 0;
@@ -70,8 +74,12 @@ private:
     void ForEachUnbaked(const UiOutlinesWanted& shown, const Visit& visit);
 
     std::map<UiOutlineKey, Outline> outlines_;
-    std::vector<unsigned char> glyphPixels_;  ///< ImGui's rows of glyphs, as it packed them
-    int glyphStride_ = 0;
+    /// The glyphs' pixels: ImGui's atlas until KeepGlyphs, then the kept copy, each glyph's
+    /// tightly packed rows one after the other.
+    const unsigned char* glyphs_ = nullptr;
+    int glyphStride_ = 0;  ///< between rows of ImGui's atlas; 0 once kept (a glyph's width)
+    std::vector<unsigned char> keptGlyphs_;
+    std::size_t unbaked_ = 0;  ///< slots still without their outline
 };
 
 }  // namespace crumple::platform

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../UiFixture.h"
 #include "platform/scene/Engine.h"
@@ -36,9 +38,7 @@ TEST(FontAtlasTest, HoldsWhatTheTextsShowAndGrowsWhenTheyNeedMore) {
     platform::UiDrawDataBuilder::CurrentContext current(builder);
     builder.LoadFonts(ui.assets.Path(), scene.GetEngine().GetLog());
     int uploads = 0;
-    platform::UiAtlasUpload upload = [&uploads](const unsigned char* coverage, int width,
-                                                int height) {
-        EXPECT_NE(coverage, nullptr);
+    platform::UiAtlasUpload upload = [&uploads](int width, int height) {
         EXPECT_GT(width * height, 0);
         ++uploads;
         return reinterpret_cast<void*>(1);
@@ -77,6 +77,36 @@ TEST(FontAtlasTest, HoldsWhatTheTextsShowAndGrowsWhenTheyNeedMore) {
     EXPECT_NE(FontOfSize(24), nullptr);
 }
 
+/// The font atlas's texture as the builder writes it: made empty, then patched.
+struct AtlasTexture {
+    struct Patch {
+        int x, y, width, height;
+        std::vector<unsigned char> coverage;
+    };
+    int width = 0, height = 0;
+    std::vector<unsigned char> texels;
+    std::vector<Patch> patches;  ///< since the texture was made
+
+    int Coverage(int x, int y) const {
+        return texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    /// Whether each patch still lies in the texture as it was written, none over another.
+    bool PatchesKept(std::size_t first) const {
+        for (std::size_t p = first; p < patches.size(); ++p) {
+            const Patch& patch = patches[p];
+            for (int j = 0; j < patch.height; ++j) {
+                for (int i = 0; i < patch.width; ++i) {
+                    if (Coverage(patch.x + i, patch.y + j) !=
+                        patch.coverage[static_cast<std::size_t>(j * patch.width + i)])
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
 TEST(FontAtlasTest, AnOutlineIsBakedIntoItsRoomWhenATextFirstShowsItsCharacter) {
     UiFixture ui;
     ui.CopyShippedFonts();
@@ -86,23 +116,24 @@ TEST(FontAtlasTest, AnOutlineIsBakedIntoItsRoomWhenATextFirstShowsItsCharacter) 
     platform::UiDrawDataBuilder builder;
     platform::UiDrawDataBuilder::CurrentContext current(builder);
     builder.LoadFonts(ui.assets.Path(), scene.GetEngine().GetLog());
-    int uploads = 0, atlasWidth = 0, atlasHeight = 0;
-    platform::UiAtlasUpload upload = [&](const unsigned char*, int width, int height) {
+    int uploads = 0;
+    AtlasTexture texture;
+    platform::UiAtlasUpload upload = [&](int width, int height) {
         ++uploads;
-        atlasWidth = width;
-        atlasHeight = height;
+        texture = {width,
+                   height,
+                   std::vector<unsigned char>(static_cast<std::size_t>(width) * height, 0),
+                   {}};
         return reinterpret_cast<void*>(1);
     };
-    int patches = 0;
     platform::UiAtlasPatch patch = [&](int x, int y, int width, int height,
                                        const unsigned char* coverage) {
-        ++patches;
-        EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= atlasWidth && y + height <= atlasHeight)
+        ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= texture.width && y + height <= texture.height)
             << "inside the atlas";
-        int covered = 0;
-        for (int i = 0; i < width * height; ++i)
-            covered += coverage[i] > 128 ? 1 : 0;
-        EXPECT_GT(covered, 0) << "a glyph's outline";
+        texture.patches.push_back({x, y, width, height, {coverage, coverage + width * height}});
+        for (int j = 0; j < height; ++j)
+            std::copy_n(coverage + j * width, width,
+                        &texture.texels[static_cast<std::size_t>((y + j) * texture.width + x)]);
     };
     platform::UiTextureLookup textures = [](const std::string&) -> void* { return nullptr; };
     auto show = [&](const char* text) {
@@ -110,16 +141,41 @@ TEST(FontAtlasTest, AnOutlineIsBakedIntoItsRoomWhenATextFirstShowsItsCharacter) 
         ui.Ui().Layout();
         ASSERT_NE(builder.Build(scene, 1280, 720, textures, upload, patch), nullptr);
     };
+    // Outlines are patched one glyph at a time; ImGui's glyphs come in one patch of their own.
+    auto outlinePatches = [&] { return texture.patches.size() - 1; };
 
     show("5 / 6");
     EXPECT_EQ(uploads, 1);
-    EXPECT_EQ(patches, 0) << "the outlines first shown come with the atlas";
+    EXPECT_EQ(outlinePatches(), 3u) << "the outlines first shown come with the atlas";
+    EXPECT_TRUE(texture.PatchesKept(0)) << "no outline over another or over ImGui's glyphs";
+    // ImGui's glyphs land where its coordinates, moved for the outlines' room, point.
+    const ImFont* font = FontOfSize(48);
+    ASSERT_NE(font, nullptr);
+    const ImFontGlyph* five = font->FindGlyphNoFallback('5');
+    ASSERT_NE(five, nullptr);
+    int covered = 0;
+    for (int y = static_cast<int>(five->V0 * static_cast<float>(texture.height));
+         y < static_cast<int>(five->V1 * static_cast<float>(texture.height)); ++y) {
+        for (int x = static_cast<int>(five->U0 * static_cast<float>(texture.width));
+             x < static_cast<int>(five->U1 * static_cast<float>(texture.width)); ++x)
+            covered += texture.Coverage(x, y) > 128 ? 1 : 0;
+    }
+    EXPECT_GT(covered, 0) << "the glyph of '5'";
+    for (std::size_t p = 1; p < texture.patches.size(); ++p) {
+        const AtlasTexture::Patch& outline = texture.patches[p];
+        EXPECT_GT(std::count_if(outline.coverage.begin(), outline.coverage.end(),
+                                [](unsigned char c) { return c > 128; }),
+                  0)
+            << "a glyph's outline";
+    }
+
     show("5 / 7");
     show("5 / 7");
     EXPECT_EQ(uploads, 1) << "an outline with room for the new figure is not baked afresh";
-    EXPECT_EQ(patches, 1) << "only the new figure's outline is baked, once";
+    EXPECT_EQ(outlinePatches(), 4u) << "only the new figure's outline is baked, once";
+    EXPECT_TRUE(texture.PatchesKept(0)) << "the new outline keeps to its room";
     show("6 / 5");
-    EXPECT_EQ(patches, 1) << "characters shown before are baked already";
+    EXPECT_EQ(outlinePatches(), 4u) << "characters shown before are baked already";
 }
 
 }  // namespace
