@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/render/model/GltfReader.h"
-#include "platform/render/model/PngDecoder.h"
+#include "platform/render/PngFile.h"
 #include "platform/scene/DataError.h"
 
 namespace {

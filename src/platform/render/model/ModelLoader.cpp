@@ -22,7 +22,7 @@
 #include <stb_image.h>
 
 #include "platform/render/model/GltfReader.h"
-#include "platform/render/model/PngDecoder.h"
+#include "platform/render/PngFile.h"
 #include "platform/scene/DataError.h"
 
 namespace crumple::platform {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/model/PngDecoder.h"
+#include "platform/render/PngFile.h"
 
 namespace crumple::platform {
 namespace {
